@@ -1,0 +1,96 @@
+#include "database/catalogue.h"
+
+#include <cmath>
+
+#include "database/definition.h"
+#include "platform/cp437.h"
+
+namespace tbx {
+namespace {
+
+constexpr int kCatalogueFile = 5;
+constexpr size_t kNameColumns = 9;
+constexpr size_t kTitleColumns = 64;
+constexpr size_t kMaxBaseName = 8;
+
+// Base names of the first definition files of the directory, in its order. searchCode is the
+// first search's result, which says why nothing was found.
+std::vector<std::string> ListDefinitionNames(DosFiles& files, const std::string& dataPath,
+                                             int& searchCode) {
+  std::vector<std::string> names;
+  std::string found = dataPath + "*.DEF";
+  searchCode = FindFile(files, found);
+  for (int code = searchCode; code == 0; code = FindFile(files, found)) {
+    names.push_back(found.substr(0, found.find('.')));
+    if (names.size() == kMaxCatalogueEntries) break;
+    found.clear();
+  }
+  return names;
+}
+
+// The version the first line begins with; 0 when that is not a whole number.
+int LineVersion(const std::string& line) {
+  double version = LeadingNumber(line);
+  bool whole = version >= 0 && version <= 32767 && version == std::trunc(version);
+  return whole ? static_cast<int>(version) : 0;
+}
+
+std::string ReadCatalogueTitle(DosFiles& files, int version, bool uiEnglish) {
+  int skipped = version >= 8602 && version <= 8605 ? 3 : 1;  // dbCode, and two numbers of 86xx
+  for (int k = 0; k < skipped; ++k) InputString(files, kCatalogueFile);
+  std::string title = InputString(files, kCatalogueFile);
+  if (!uiEnglish) title = InputString(files, kCatalogueFile);
+  return title;
+}
+
+std::string BuildEntry(const std::string& name, int version, const std::string& title) {
+  std::string entry = name;
+  entry.resize(kNameColumns, ' ');
+  entry += version < 9100 ? kOldFormatMarker : ' ';
+  return entry + title.substr(0, kTitleColumns);
+}
+
+// The entry of one definition file, or "" when it is not a database this program reads. A name
+// longer than a DOS base name could not be opened again from its entry, so it is left out too.
+std::string EntryFor(DosFiles& files, const std::string& dataPath, const std::string& name,
+                     bool uiEnglish) {
+  if (name.size() > kMaxBaseName) return "";
+  if (OpenChecked(files, dataPath + name + ".DEF", kCatalogueFile, 0) != 0) return "";
+  int version = LineVersion(LineInput(files, kCatalogueFile));
+  std::string entry;
+  if (IsKnownFormatVersion(version))
+    entry = BuildEntry(name, version, ReadCatalogueTitle(files, version, uiEnglish));
+  CloseFile(files, kCatalogueFile);
+  return entry;
+}
+
+}  // namespace
+
+int ScanDataPath(DosFiles& files, const std::string& dataPath, bool uiEnglish,
+                 DatabaseCatalogue& catalogue, std::string& messageLine) {
+  messageLine.clear();
+  catalogue = DatabaseCatalogue{};
+  int searchCode = 0;
+  std::vector<std::string> names = ListDefinitionNames(files, dataPath, searchCode);
+  if (names.empty()) {
+    messageLine = uiEnglish ? "No data on specified path " + dataPath
+                            : Cp437("Aucune donnée n'a été trouvée sur ") + dataPath;
+    return searchCode;
+  }
+  for (const std::string& name : names) {
+    std::string entry = EntryFor(files, dataPath, name, uiEnglish);
+    if (!entry.empty()) catalogue.entries[++catalogue.count] = entry;
+  }
+  if (catalogue.count > 0) return 0;
+  messageLine = uiEnglish ? "No data compatible with this software on specified path"
+                          : Cp437("Aucune donnée compatible avec ce logiciel n'a été trouvée");
+  return 1;
+}
+
+std::string CatalogueEntryName(const std::string& entry) {
+  std::string name = entry.substr(0, kMaxBaseName);
+  name.erase(name.find_last_not_of(' ') + 1);
+  return name;
+}
+
+}  // namespace tbx

@@ -1,0 +1,227 @@
+#include "database/definition.h"
+
+#include <cctype>
+#include <charconv>
+#include <utility>
+
+#include "platform/fatal.h"
+
+namespace tbx {
+namespace {
+
+constexpr int kDefinitionFile = 5;
+
+bool IsOldFormat(int version) {
+  return version < 9100;
+}
+
+bool HasDimensionRecords(int version) {
+  return !IsOldFormat(version) || version == 8605;
+}
+
+bool HasTableRecords(int version) {
+  return version != 8602 && version != 8604;
+}
+
+// Counts become array sizes and numbers become subscripts: one that cannot be real must stop
+// the read before anything is allocated or indexed with it.
+void RequireInRange(int32_t value, int32_t low, int32_t high) {
+  if (value < low || value > high) Fatal(failure::kSubscriptOutOfRange);
+}
+
+std::string PickTitle(DosFiles& files, std::string english, bool textEnglish) {
+  std::string french = InputString(files, kDefinitionFile);
+  return textEnglish ? std::move(english) : std::move(french);
+}
+
+std::string ReadTitles(DosFiles& files, bool textEnglish) {
+  return PickTitle(files, InputString(files, kDefinitionFile), textEnglish);
+}
+
+void ReadNewHeader(DosFiles& files, DatabaseDefinition& definition, bool textEnglish) {
+  definition.codeWidth = InputInt16(files, kDefinitionFile);
+  definition.nameWidth = InputInt16(files, kDefinitionFile);
+  definition.areaCount = InputInt32(files, kDefinitionFile);
+  definition.tableCount = InputInt16(files, kDefinitionFile);
+  definition.dimensionCount = InputInt16(files, kDefinitionFile);
+  definition.storageMode = InputInt16(files, kDefinitionFile);
+  definition.widthCode = InputInt16(files, kDefinitionFile);
+  definition.dbCode = InputString(files, kDefinitionFile);
+  definition.databaseTitle = ReadTitles(files, textEnglish);
+}
+
+void ReadOldHeader(DosFiles& files, DatabaseDefinition& definition, bool textEnglish) {
+  int codeWidth = 0;
+  for (int part = 0; part < 3; ++part) codeWidth += InputInt16(files, kDefinitionFile);
+  if (codeWidth < -32768 || codeWidth > 32767) Fatal(failure::kOverflow);
+  definition.codeWidth = static_cast<int16_t>(codeWidth);
+  definition.areaCount = InputInt32(files, kDefinitionFile);
+  definition.tableCount = InputInt16(files, kDefinitionFile);
+  bool hasDimensions = definition.formatVersion == 8605;
+  definition.dimensionCount = hasDimensions ? InputInt16(files, kDefinitionFile) : 0;
+  definition.storageMode = InputInt16(files, kDefinitionFile) == 0 ? 1 : 0;
+  definition.widthCode = InputInt16(files, kDefinitionFile);
+  definition.defaultScaleFactor = InputNumber(files, kDefinitionFile);
+  definition.dbCode = InputString(files, kDefinitionFile);
+  if (definition.formatVersion != 8601) {
+    InputNumber(files, kDefinitionFile);  // carries nothing the program uses
+    definition.nameWidth = static_cast<int16_t>(InputInt16(files, kDefinitionFile) - 2);
+  }
+  definition.databaseTitle = ReadTitles(files, textEnglish);
+}
+
+void ReadDimension(DosFiles& files, DimensionDef& dimension, bool textEnglish) {
+  dimension.dimensionCode = InputString(files, kDefinitionFile);
+  dimension.itemCount = InputInt16(files, kDefinitionFile);
+  RequireInRange(dimension.itemCount, 0, 32767);
+  dimension.dimensionTitle = ReadTitles(files, textEnglish);
+}
+
+std::vector<int16_t> ReadTableDimensions(DosFiles& files, int16_t dimensionCount) {
+  int16_t count = InputInt16(files, kDefinitionFile);
+  RequireInRange(count, 0, dimensionCount);
+  std::vector<int16_t> numbers(count);
+  for (int16_t& number : numbers) {
+    number = InputInt16(files, kDefinitionFile);
+    RequireInRange(number, 1, dimensionCount);
+  }
+  return numbers;
+}
+
+void ReadNewTable(DosFiles& files, const DatabaseDefinition& definition, TableDef& table,
+                  bool textEnglish) {
+  table.tableCode = InputString(files, kDefinitionFile);
+  table.cellsPerArea = InputInt16(files, kDefinitionFile);
+  if (definition.dimensionCount > 0)
+    table.tableDimensions = ReadTableDimensions(files, definition.dimensionCount);
+  table.tableTitle = ReadTitles(files, textEnglish);
+  table.scaleFactor = InputNumber(files, kDefinitionFile);
+  if (definition.formatVersion == 9105) {  // holds the table's offset where others hold its size
+    table.tableCellOffset = table.cellsPerArea;
+    table.cellsPerArea = 0;
+  }
+}
+
+// The item after the cell offset is the scale factor when it begins with a nonzero number;
+// otherwise the table has none and the item is already its English title.
+void ReadScaleAndTitles(DosFiles& files, const DatabaseDefinition& definition, TableDef& table,
+                        bool textEnglish) {
+  std::string item = InputString(files, kDefinitionFile);
+  double scale = LeadingNumber(item);
+  if (scale != 0) {
+    table.scaleFactor = scale;
+    item = InputString(files, kDefinitionFile);
+  } else {
+    table.scaleFactor = definition.defaultScaleFactor;
+  }
+  table.tableTitle = PickTitle(files, std::move(item), textEnglish);
+}
+
+void ReadOldTable(DosFiles& files, const DatabaseDefinition& definition, TableDef& table,
+                  bool textEnglish) {
+  int version = definition.formatVersion;
+  table.tableCode = InputString(files, kDefinitionFile);
+  table.cellsPerArea = InputInt16(files, kDefinitionFile);
+  if (version != 8601) table.tableCellOffset = InputInt16(files, kDefinitionFile);
+  if (version == 8605)
+    table.tableDimensions = ReadTableDimensions(files, definition.dimensionCount);
+  if (version == 8603) {
+    ReadScaleAndTitles(files, definition, table, textEnglish);
+  } else {
+    table.tableTitle = ReadTitles(files, textEnglish);
+    table.scaleFactor = definition.defaultScaleFactor;
+  }
+}
+
+void ReadTables(DosFiles& files, DatabaseDefinition& definition, bool textEnglish) {
+  int version = definition.formatVersion;
+  if (!HasTableRecords(version)) return;
+  bool offsetsWritten = version == 9105 || version == 8603 || version == 8605;
+  for (int k = 1; k <= definition.tableCount; ++k) {
+    TableDef& table = definition.tables[k];
+    if (IsOldFormat(version))
+      ReadOldTable(files, definition, table, textEnglish);
+    else
+      ReadNewTable(files, definition, table, textEnglish);
+    if (offsetsWritten) definition.combinedTables = table.tableCellOffset > 0;
+  }
+}
+
+// Every element starts empty or 0. maxItemCount is a field of its own, so it survives.
+void RecreateArrays(DatabaseDefinition& definition) {
+  RequireInRange(definition.areaCount, 0, INT32_MAX);
+  RequireInRange(definition.tableCount, 0, INT16_MAX);
+  RequireInRange(definition.dimensionCount, 0, INT16_MAX);
+  definition.dimensions.assign(definition.dimensionCount + 1, DimensionDef{});
+  TableDef emptyTable;
+  emptyTable.scaleFactor = 0;
+  definition.tables.assign(definition.tableCount + 1, emptyTable);
+}
+
+void SetDerivedFlags(DatabaseDefinition& definition) {
+  int version = definition.formatVersion;
+  if (IsOldFormat(version))
+    definition.signedValues = definition.defaultScaleFactor > 0;
+  else
+    definition.signedValues = definition.storageMode == 0 || definition.widthCode < 0;
+  definition.textGeography = version % 100 == 1 || version % 100 == 2;
+  definition.transposedDatabase = version == 8601 || version == 9102;
+}
+
+}  // namespace
+
+bool IsKnownFormatVersion(int version) {
+  return (version >= 8601 && version <= 8605) || (version >= 9101 && version <= 9105);
+}
+
+double LeadingNumber(std::string_view text) {
+  size_t at = text.find_first_not_of(" \t");
+  if (at == std::string_view::npos) return 0;
+  bool negative = text[at] == '-';
+  if (text[at] == '-' || text[at] == '+') ++at;
+  std::string number;
+  auto takeDigits = [&] {
+    while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])))
+      number += text[at++];
+  };
+  takeDigits();
+  if (at < text.size() && text[at] == '.') {
+    number += text[at++];
+    takeDigits();
+  }
+  if (number.find_first_of("0123456789") == std::string::npos) return 0;
+  if (at < text.size() && std::string_view("EeDd").find(text[at]) != std::string_view::npos) {
+    std::string mantissa = number;
+    number += 'e';
+    ++at;
+    if (at < text.size() && (text[at] == '-' || text[at] == '+')) number += text[at++];
+    size_t before = number.size();
+    takeDigits();
+    if (number.size() == before) number = mantissa;  // "12E" is just 12
+  }
+  double value = 0;
+  std::from_chars(number.data(), number.data() + number.size(), value);
+  return negative ? -value : value;
+}
+
+void ReadDefinition(DosFiles& files, const std::string& pathAndName, bool textEnglish,
+                    DatabaseDefinition& definition) {
+  CloseFile(files, kDefinitionFile);
+  OpenRequired(files, pathAndName + ".DEF", kDefinitionFile, FileMode::Input);
+  definition.formatVersion = InputInt16(files, kDefinitionFile);
+  if (!IsKnownFormatVersion(definition.formatVersion)) Fatal(failure::kIllegalFunctionCall);
+  definition.combinedTables = false;
+  if (IsOldFormat(definition.formatVersion))
+    ReadOldHeader(files, definition, textEnglish);
+  else
+    ReadNewHeader(files, definition, textEnglish);
+  RecreateArrays(definition);
+  if (HasDimensionRecords(definition.formatVersion))
+    for (int k = 1; k <= definition.dimensionCount; ++k)
+      ReadDimension(files, definition.dimensions[k], textEnglish);
+  ReadTables(files, definition, textEnglish);
+  SetDerivedFlags(definition);
+  CloseFile(files, kDefinitionFile);
+}
+
+}  // namespace tbx

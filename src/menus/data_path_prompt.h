@@ -1,0 +1,17 @@
+// Asking where the data are.
+#pragma once
+#include <string>
+
+#include "startup/program.h"
+
+namespace tbx {
+
+// Asks for the data drive and path at the cursor and sets dataPath. Returns the answer as
+// typed, or the single character 27 when the user cancelled.
+std::string AskDataPath(Program& program);
+
+// dataPath from an answer: a drive letter, a path, or a path with a drive.
+std::string CombineDataPath(const std::string& defaultDrive, const std::string& presetDataDir,
+                            const std::string& answer);
+
+}  // namespace tbx

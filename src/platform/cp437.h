@@ -1,0 +1,24 @@
+// Code page 437: the byte encoding of every text the program holds.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tbx {
+
+// Unicode code point shown for a CP437 byte (box characters, accents, arrows).
+char32_t Cp437ToUnicode(uint8_t byte);
+
+// CP437 byte for a code point, or 0 when the code page has none.
+uint8_t UnicodeToCp437(char32_t codePoint);
+
+// UTF-8 source text to CP437 bytes; characters outside the code page become "?".
+std::string Cp437(std::string_view utf8);
+
+// CP437 bytes to UTF-8, for file names and terminal output.
+std::string Cp437ToUtf8(std::string_view cp437);
+
+// Appends the UTF-8 encoding of a code point.
+void AppendUtf8(std::string& out, char32_t codePoint);
+
+}  // namespace tbx

@@ -1,0 +1,375 @@
+#include "platform/dos_files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/cp437.h"
+#include "platform/dos_path.h"
+#include "platform/fatal.h"
+
+namespace tbx {
+namespace {
+
+constexpr int kEndOfText = 0x1A;  // DOS text files may end with Ctrl+Z
+constexpr size_t kOutputBuffer = 1 << 16;
+
+DosFile* Slot(DosFiles& files, int number) {
+  if (number < 1 || number > kMaxFileNumber) Fatal(failure::kBadFileNumber);
+  return files.slots[number].get();
+}
+
+DosFile& Required(DosFiles& files, int number) {
+  DosFile* f = Slot(files, number);
+  if (!f) Fatal(failure::kBadFileNumber);
+  return *f;
+}
+
+std::string Upper(std::string_view s) {
+  std::string out(s);
+  for (char& ch : out) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  return out;
+}
+
+// "LPT1" or "LPT2" (an optional ":" allowed): the port number, else 0.
+int PrinterPort(std::string_view name) {
+  std::string up = Upper(name);
+  if (up == "LPT1" || up == "LPT1:") return 1;
+  if (up == "LPT2" || up == "LPT2:") return 2;
+  return 0;
+}
+
+bool CommandExists(const std::string& command) {
+  std::string word = command.substr(0, command.find_first_of(" \t"));
+  if (word.empty()) return false;
+  if (word.find('/') != std::string::npos) return ::access(word.c_str(), X_OK) == 0;
+  const char* path = std::getenv("PATH");
+  std::string dirs = path ? path : "/usr/bin:/bin";
+  size_t pos = 0;
+  while (pos <= dirs.size()) {
+    size_t colon = dirs.find(':', pos);
+    if (colon == std::string::npos) colon = dirs.size();
+    std::string dir = dirs.substr(pos, colon - pos);
+    if (dir.empty()) dir = ".";
+    if (::access((dir + "/" + word).c_str(), X_OK) == 0) return true;
+    pos = colon + 1;
+  }
+  return false;
+}
+
+// The print command of a port (TBX_LPT1, TBX_LPT2; "lp" by default) reading a pipe. Its own
+// output goes nowhere so that it cannot scribble over the screen.
+int OpenPrinter(DosFile& f, int port) {
+  const char* setting = std::getenv(port == 1 ? "TBX_LPT1" : "TBX_LPT2");
+  std::string command = setting && *setting ? setting : "lp";
+  if (!CommandExists(command)) return failure::kDeviceFault;
+  int fds[2];
+  if (::pipe(fds) != 0) return failure::kDeviceFault;
+  std::signal(SIGPIPE, SIG_IGN);
+  pid_t pid = ::fork();
+  if (pid < 0) {
+    ::close(fds[0]);
+    ::close(fds[1]);
+    return failure::kDeviceFault;
+  }
+  if (pid == 0) {
+    ::dup2(fds[0], 0);
+    int devNull = ::open("/dev/null", O_WRONLY);
+    ::dup2(devNull, 1);
+    ::dup2(devNull, 2);
+    ::close(fds[0]);
+    ::close(fds[1]);
+    ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(fds[0]);
+  ::fcntl(fds[1], F_SETFD, FD_CLOEXEC);
+  f.stream = ::fdopen(fds[1], "wb");
+  f.printer = pid;
+  return 0;
+}
+
+int OpenHostFile(DosFile& f) {
+  const char* modes[3] = {nullptr, nullptr, nullptr};
+  switch (f.mode) {
+    case FileMode::Input: modes[0] = "rb"; break;
+    case FileMode::Output: modes[0] = "wb"; break;
+    case FileMode::Append: modes[0] = "ab"; break;
+    // existing files only, read-only when the medium is (a CD-ROM)
+    case FileMode::Binary: modes[0] = "r+b", modes[1] = "rb"; break;
+  }
+  int err = 0;
+  for (const char* mode : modes) {
+    if (!mode) break;
+    f.stream = std::fopen(f.path.c_str(), mode);
+    if (f.stream) break;
+    err = errno;
+  }
+  if (!f.stream) return FailureFromErrno(err);
+  struct stat st;
+  if (::fstat(::fileno(f.stream), &st) == 0 && S_ISDIR(st.st_mode)) {
+    std::fclose(f.stream);
+    f.stream = nullptr;
+    return failure::kPathFileAccessError;
+  }
+  if (f.mode == FileMode::Output || f.mode == FileMode::Append)
+    std::setvbuf(f.stream, nullptr, _IOFBF, kOutputBuffer);
+  return 0;
+}
+
+int PeekChar(DosFile& f) {
+  int ch = std::getc(f.stream);
+  if (ch != EOF) std::ungetc(ch, f.stream);
+  return ch == kEndOfText ? EOF : ch;
+}
+
+int NextChar(DosFile& f) {
+  int ch = std::getc(f.stream);
+  if (ch == kEndOfText) {
+    std::ungetc(ch, f.stream);
+    return EOF;
+  }
+  return ch;
+}
+
+// After an item: blanks, then one comma or one line end.
+void SkipDelimiter(DosFile& f) {
+  while (PeekChar(f) == ' ' || PeekChar(f) == '\t') NextChar(f);
+  int ch = PeekChar(f);
+  if (ch == ',') {
+    NextChar(f);
+  } else if (ch == '\r') {
+    NextChar(f);
+    if (PeekChar(f) == '\n') NextChar(f);
+  } else if (ch == '\n') {
+    NextChar(f);
+  }
+}
+
+DosFile& InputFile(DosFiles& files, int number) {
+  DosFile& f = Required(files, number);
+  if (f.mode != FileMode::Input) Fatal(failure::kBadFileMode);
+  return f;
+}
+
+int CheckWrite(DosFile& f, size_t written, size_t wanted) {
+  if (written == wanted && !std::ferror(f.stream)) return 0;
+  int err = errno ? FailureFromErrno(errno) : failure::kDeviceIoError;
+  if (f.writeError == 0) f.writeError = err;
+  return err;
+}
+
+bool ParseNumber(std::string text, double& value) {
+  size_t start = text.find_first_not_of(" \t");
+  if (start == std::string::npos) {
+    value = 0;  // an empty numeric item reads as 0
+    return true;
+  }
+  text = text.substr(start, text.find_last_not_of(" \t") - start + 1);
+  for (char& ch : text)
+    if (ch == 'D' || ch == 'd') ch = 'E';  // double-precision exponents
+  if (text[0] == '+') text.erase(0, 1);
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return ec == std::errc() && end == text.data() + text.size() && std::isfinite(value);
+}
+
+}  // namespace
+
+DosFiles::DosFiles() = default;
+
+DosFiles::~DosFiles() { CloseFiles(*this, 1, kMaxFileNumber); }
+
+int OpenFile(DosFiles& files, std::string_view name, int number, FileMode mode) {
+  files.errorCode = 0;
+  if (Slot(files, number)) return files.errorCode = failure::kFileAlreadyOpen;
+  auto f = std::make_unique<DosFile>();
+  f->mode = mode;
+  f->name = std::string(name);
+  int port = PrinterPort(name);
+  if (port && mode != FileMode::Input) {
+    files.errorCode = OpenPrinter(*f, port);
+  } else {
+    f->path = ResolveHostPath(name);
+    files.errorCode = f->path.empty() ? failure::kBadFileName : OpenHostFile(*f);
+  }
+  if (files.errorCode == 0) files.slots[number] = std::move(f);
+  return files.errorCode;
+}
+
+int OpenChecked(DosFiles& files, std::string_view name, int number, int mode) {
+  FileMode fileMode = mode == 0 ? FileMode::Input : mode > 0 ? FileMode::Output : FileMode::Append;
+  if (OpenFile(files, name, number, fileMode) != 0) return files.errorCode;
+  if (fileMode != FileMode::Input && Upper(name.substr(0, 3)) == "LPT") {
+    int err = WriteLine(files, number, " ");
+    if (err == 0 && std::fflush(files.slots[number]->stream) != 0) err = failure::kDeviceFault;
+    if (err != 0) {
+      CloseFile(files, number);
+      return files.errorCode = err;
+    }
+  }
+  return files.errorCode;
+}
+
+void OpenRequired(DosFiles& files, std::string_view name, int number, FileMode mode) {
+  if (int err = OpenFile(files, name, number, mode); err != 0) Fatal(err);
+}
+
+bool IsOpen(const DosFiles& files, int number) {
+  return number >= 1 && number <= kMaxFileNumber && files.slots[number] != nullptr;
+}
+
+int CloseFile(DosFiles& files, int number) {
+  if (!IsOpen(files, number)) return 0;
+  std::unique_ptr<DosFile> f = std::move(files.slots[number]);
+  int err = f->writeError;
+  if (std::fclose(f->stream) != 0 && err == 0) err = FailureFromErrno(errno);
+  if (f->printer > 0) {
+    int status = 0;
+    if (::waitpid(f->printer, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+      err = failure::kDeviceFault;
+  }
+  return err;
+}
+
+void CloseFiles(DosFiles& files, int first, int last) {
+  for (int n = first; n <= last; ++n) CloseFile(files, n);
+}
+
+bool AtEndOfFile(DosFiles& files, int number) { return PeekChar(InputFile(files, number)) == EOF; }
+
+std::string LineInput(DosFiles& files, int number) {
+  DosFile& f = InputFile(files, number);
+  if (PeekChar(f) == EOF) Fatal(failure::kInputPastEnd);
+  std::string line;
+  for (int ch = NextChar(f); ch != EOF && ch != '\n'; ch = NextChar(f)) {
+    if (ch == '\r') {
+      if (PeekChar(f) == '\n') NextChar(f);
+      break;
+    }
+    line += static_cast<char>(ch);
+  }
+  return line;
+}
+
+std::string InputString(DosFiles& files, int number) {
+  DosFile& f = InputFile(files, number);
+  for (int ch = PeekChar(f); ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n'; ch = PeekChar(f))
+    NextChar(f);
+  if (PeekChar(f) == EOF) Fatal(failure::kInputPastEnd);
+  std::string item;
+  if (PeekChar(f) == '"') {
+    NextChar(f);
+    for (int ch = NextChar(f); ch != EOF && ch != '"'; ch = NextChar(f))
+      item += static_cast<char>(ch);
+  } else {
+    for (int ch = PeekChar(f); ch != EOF && ch != ',' && ch != '\r' && ch != '\n';
+         ch = PeekChar(f))
+      item += static_cast<char>(NextChar(f));
+    item.erase(item.find_last_not_of(" \t") + 1);
+  }
+  SkipDelimiter(f);
+  return item;
+}
+
+double InputNumber(DosFiles& files, int number) {
+  double value = 0;
+  if (!ParseNumber(InputString(files, number), value)) Fatal(failure::kTypeMismatch);
+  return value;
+}
+
+int16_t InputInt16(DosFiles& files, int number) {
+  double value = std::nearbyint(InputNumber(files, number));
+  if (value < -32768 || value > 32767) Fatal(failure::kOverflow);
+  return static_cast<int16_t>(value);
+}
+
+int32_t InputInt32(DosFiles& files, int number) {
+  double value = std::nearbyint(InputNumber(files, number));
+  if (value < -2147483648.0 || value > 2147483647.0) Fatal(failure::kOverflow);
+  return static_cast<int32_t>(value);
+}
+
+int WriteText(DosFiles& files, int number, std::string_view text) {
+  DosFile& f = Required(files, number);
+  if (f.mode == FileMode::Input) Fatal(failure::kBadFileMode);
+  errno = 0;
+  return files.errorCode = CheckWrite(f, std::fwrite(text.data(), 1, text.size(), f.stream),
+                                      text.size());
+}
+
+int WriteLine(DosFiles& files, int number, std::string_view text) {
+  if (int err = WriteText(files, number, text); err != 0) return err;
+  return WriteText(files, number, "\r\n");
+}
+
+size_t ReadBytesAt(DosFiles& files, int number, int64_t position, void* buffer, size_t count) {
+  DosFile& f = Required(files, number);
+  std::memset(buffer, 0, count);
+  if (position < 0 || ::fseeko(f.stream, position, SEEK_SET) != 0) return 0;
+  return std::fread(buffer, 1, count, f.stream);
+}
+
+int WriteBytesAt(DosFiles& files, int number, int64_t position, const void* buffer,
+                 size_t count) {
+  DosFile& f = Required(files, number);
+  errno = 0;
+  if (::fseeko(f.stream, position, SEEK_SET) != 0) return CheckWrite(f, 0, count);
+  return files.errorCode = CheckWrite(f, std::fwrite(buffer, 1, count, f.stream), count);
+}
+
+int64_t FileLength(DosFiles& files, int number) {
+  DosFile& f = Required(files, number);
+  std::fflush(f.stream);
+  struct stat st;
+  return ::fstat(::fileno(f.stream), &st) == 0 ? static_cast<int64_t>(st.st_size) : 0;
+}
+
+int FindFile(DosFiles& files, std::string& pattern) {
+  DirectorySearch& s = files.search;
+  if (!pattern.empty()) {
+    size_t cut = pattern.find_last_of("\\/:");
+    std::string dir = cut == std::string::npos ? "" : pattern.substr(0, cut + 1);
+    std::string namePattern = Cp437ToUtf8(cut == std::string::npos ? pattern : pattern.substr(cut + 1));
+    std::string hostDir = ResolveHostPath(dir);
+    s = DirectorySearch{};
+    DIR* d = ::opendir(hostDir.empty() ? "." : hostDir.c_str());
+    if (!d) {
+      pattern.clear();
+      return files.errorCode = 3;
+    }
+    while (dirent* e = ::readdir(d)) {
+      struct stat st;
+      std::string full = (hostDir.empty() ? "" : hostDir + (hostDir.ends_with('/') ? "" : "/")) +
+                         e->d_name;
+      if (MatchesPattern(e->d_name, namePattern) && ::stat(full.c_str(), &st) == 0 &&
+          S_ISREG(st.st_mode))
+        s.names.push_back(Cp437(e->d_name));
+    }
+    ::closedir(d);
+    std::sort(s.names.begin(), s.names.end(),
+              [](const std::string& a, const std::string& b) { return Upper(a) < Upper(b); });
+    if (s.names.empty()) {
+      pattern.clear();
+      return files.errorCode = 2;
+    }
+  }
+  if (s.next >= s.names.size()) {
+    pattern.clear();
+    return files.errorCode = 18;
+  }
+  pattern = s.names[s.next++];
+  return files.errorCode = 0;
+}
+
+}  // namespace tbx

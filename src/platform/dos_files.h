@@ -1,0 +1,91 @@
+// Files by number, as the program uses them: sequential text in and out, append, and binary
+// access by position. Names are DOS-style ("\" or "/" separators, any letter case).
+#pragma once
+#include <sys/types.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tbx {
+
+constexpr int kMaxFileNumber = 22;
+
+enum class FileMode { Input, Output, Append, Binary };
+
+struct DosFile {
+  std::FILE* stream = nullptr;
+  FileMode mode = FileMode::Input;
+  std::string name;     // as the program gave it (CP437)
+  std::string path;     // where it lives on this machine
+  pid_t printer = -1;   // print command fed through a pipe (LPT1, LPT2)
+  int writeError = 0;  // the first failed write, reported again by CloseFile
+};
+
+struct DirectorySearch {
+  std::vector<std::string> names;  // matches of the last first-search, in name order
+  size_t next = 0;
+};
+
+struct DosFiles {
+  std::array<std::unique_ptr<DosFile>, kMaxFileNumber + 1> slots;  // index = file number
+  int errorCode = 0;
+  DirectorySearch search;
+  DosFiles();
+  ~DosFiles();
+  DosFiles(const DosFiles&) = delete;
+  DosFiles& operator=(const DosFiles&) = delete;
+};
+
+// Opens a file under a number. mode 0 reads sequentially, > 0 writes a new or truncated file,
+// < 0 appends (creating the file when missing). Returns 0, or the failure number (see fatal.h);
+// the number stays free on failure. A name beginning "LPT" written to gets one blank line at
+// once, so a printer that cannot print fails here.
+int OpenChecked(DosFiles& files, std::string_view name, int number, int mode);
+// Opens in any mode; returns 0 or the failure number.
+int OpenFile(DosFiles& files, std::string_view name, int number, FileMode mode);
+// Opens a file the program cannot go on without: a failure is fatal.
+void OpenRequired(DosFiles& files, std::string_view name, int number, FileMode mode);
+
+bool IsOpen(const DosFiles& files, int number);
+// Closes a file; returns 0, or the failure number when buffered output or the print command
+// failed. Closing a free number does nothing.
+int CloseFile(DosFiles& files, int number);
+// Closes every open file among numbers first..last.
+void CloseFiles(DosFiles& files, int first, int last);
+
+// Sequential text input. Lines end in CR LF or LF; a lone CR LF pair counts once.
+bool AtEndOfFile(DosFiles& files, int number);
+// One whole line; reading past the end is fatal.
+std::string LineInput(DosFiles& files, int number);
+// One item of a comma-separated stream: blanks before it are skipped; a quoted item may hold
+// commas; an unquoted one runs to the next comma or line end, trailing blanks dropped.
+// Reading past the end is fatal.
+std::string InputString(DosFiles& files, int number);
+// A numeric item; text that is not a number is fatal, as is a value out of range.
+double InputNumber(DosFiles& files, int number);
+int16_t InputInt16(DosFiles& files, int number);
+int32_t InputInt32(DosFiles& files, int number);
+
+// Output. Each returns 0 or the failure number (a failed write is also kept for CloseFile).
+int WriteText(DosFiles& files, int number, std::string_view text);
+int WriteLine(DosFiles& files, int number, std::string_view text);  // text + CR LF
+
+// Binary access, positions from 0. Bytes past the end of the file read as zeros; returns the
+// number of bytes the file really held.
+size_t ReadBytesAt(DosFiles& files, int number, int64_t position, void* buffer, size_t count);
+int WriteBytesAt(DosFiles& files, int number, int64_t position, const void* buffer,
+                 size_t count);
+int64_t FileLength(DosFiles& files, int number);
+
+// Directory search. A non-empty pattern ("dir\*.DEF") starts a search, "" continues it.
+// Returns 0 with the name found (name and extension, no directory) put into pattern, or
+// 2 (file not found), 3 (path not found), 18 (no more files) with pattern set to "".
+// Names match case-insensitively and come in name order; only regular files are listed.
+int FindFile(DosFiles& files, std::string& pattern);
+
+}  // namespace tbx

@@ -1,0 +1,42 @@
+// A backend with no terminal: input from a key script, a clock the script moves, and the
+// screen kept only in the machine (tests read it, --dump-screen writes it).
+#pragma once
+#include <cstddef>
+
+#include "platform/key_script.h"
+#include "platform/machine.h"
+
+namespace tbx {
+
+// Thrown when the program waits for input after the script's last event.
+struct ScriptEnded {};
+
+class HeadlessBackend : public Backend {
+ public:
+  explicit HeadlessBackend(KeyScript script);
+  void Present(Machine& machine) override;
+  void WaitForInput(Machine& machine, int timeoutMs) override;
+  // A poll (timeoutMs >= 0) takes the next key or clock step but leaves a mouse report for
+  // the pause that follows it, as a real mouse moves while the program pauses; a wait
+  // (timeoutMs < 0) takes the next event of any kind. One event per call either way.
+  void Pause(Machine& machine, int milliseconds) override;
+  int64_t NowMs() override { return clockMs_; }
+  bool SupportsMode(int mode) override;
+  bool HasMouse() override { return true; }
+  void Suspend() override {}
+  void Resume() override {}
+
+  int presentCount() const { return presentCount_; }
+  bool finished() const { return next_ >= script_.events.size(); }
+
+ private:
+  void Apply(Machine& machine, const ScriptEvent& event);
+  bool NextIsMouse() const;
+
+  KeyScript script_;
+  size_t next_ = 0;
+  int64_t clockMs_ = 12 * 3600 * 1000;  // the session starts at noon
+  int presentCount_ = 0;
+};
+
+}  // namespace tbx

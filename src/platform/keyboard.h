@@ -1,0 +1,34 @@
+// Keys and mouse as one key stream: a button press becomes the caller's key, the right button
+// Esc, both buttons F10, and moving the mouse far enough an arrow key.
+#pragma once
+#include <string>
+
+#include "platform/machine.h"
+
+namespace tbx {
+
+struct KeyRead {
+  Key key;        // "" when no key came (PollKey)
+  int flags = 0;  // keyboard flag byte for a key, or the button bits when the mouse made it
+};
+
+struct MouseState {
+  int buttons = 0;
+  int x = 0;
+  int y = 0;
+};
+
+bool ResetMouse(Machine& machine);
+MouseState GetMouseState(const Machine& machine);
+void SetMousePosition(Machine& machine, int x, int y);
+
+// Waits for a key; the left button gives clickKey.
+KeyRead ReadKey(Machine& machine, int clickKey);
+// Returns at once with a key or ""; a negative clickKey only reads the buttons (in flags).
+KeyRead PollKey(Machine& machine, int clickKey);
+
+// Takes the next key waiting on the keyboard, updating the flag byte (Ins toggles the
+// insert state); "" when none is waiting.
+KeyRead TakeKeyboardKey(Machine& machine);
+
+}  // namespace tbx

@@ -1,0 +1,16 @@
+// The one-line editor behind every typed answer.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "platform/machine.h"
+
+namespace tbx {
+
+// Writes the prompt at the cursor and edits a line in the field that follows it, at most
+// maxWidth characters (0 or less: to the end of the line). Enter ends the line; Esc clears a
+// typed text, and on an empty one ends with the single character 27 as the result. Typing
+// inserts or overtypes by the keyboard's insert state (the Ins key).
+std::string EditLine(Machine& machine, std::string_view prompt, int maxWidth);
+
+}  // namespace tbx

@@ -1,0 +1,15 @@
+#include "platform/machine.h"
+
+namespace tbx {
+
+void PumpInput(Machine& m, int timeoutMs) {
+  if (!m.backend) return;
+  m.backend->Present(m);
+  m.backend->WaitForInput(m, timeoutMs);
+}
+
+int64_t NowMs(Machine& m) { return m.backend ? m.backend->NowMs() : 0; }
+
+int SecondsSinceMidnight(Machine& m) { return static_cast<int>(NowMs(m) / 1000 % 86400); }
+
+}  // namespace tbx

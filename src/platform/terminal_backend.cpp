@@ -1,0 +1,397 @@
+#include "platform/terminal_backend.h"
+
+#include <curses.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <clocale>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "platform/cp437.h"
+#include "platform/fatal.h"
+
+namespace tbx {
+namespace {
+
+constexpr const char* kMouseOn = "\033[?1000h\033[?1002h\033[?1003h\033[?1006h";
+constexpr const char* kMouseOff = "\033[?1006l\033[?1003l\033[?1002l\033[?1000l";
+constexpr int kUnitsPerCell = 8;
+
+// What the signal handlers need, set up before any of them can run. Handlers only write these
+// bytes and modes back; everything else happens in the input loop.
+volatile sig_atomic_t terminalTaken = 0;
+volatile sig_atomic_t resizePending = 0;
+termios shellModes;
+char resetText[512];
+size_t resetLength = 0;
+TerminalBackend* liveBackend = nullptr;  // for the atexit hook
+constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+void WriteAll(const char* text, size_t length) {
+  while (length > 0) {
+    ssize_t n = write(STDOUT_FILENO, text, length);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    text += n;
+    length -= static_cast<size_t>(n);
+  }
+}
+
+void WriteAll(const std::string& text) { WriteAll(text.data(), text.size()); }
+
+extern "C" void OnResize(int) { resizePending = 1; }
+
+// Gives the terminal back and dies of the same signal, so the parent sees how we ended.
+extern "C" void OnFatalSignal(int sig) {
+  if (terminalTaken) {
+    WriteAll(resetText, resetLength);
+    tcsetattr(STDIN_FILENO, TCSANOW, &shellModes);
+  }
+  signal(sig, SIG_DFL);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, sig);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  raise(sig);
+  _exit(128 + sig);
+}
+
+void SetHandler(int sig, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  sigaction(sig, &action, nullptr);
+}
+
+void InstallSignalHandlers() {
+  for (int sig : kFatalSignals) SetHandler(sig, OnFatalSignal);
+  SetHandler(SIGWINCH, OnResize);
+}
+
+void RemoveSignalHandlers() {
+  for (int sig : kFatalSignals) SetHandler(sig, SIG_DFL);
+  SetHandler(SIGWINCH, SIG_DFL);
+}
+
+void AppendCapability(std::string& out, const char* name) {
+  const char* text = tigetstr(name);
+  if (text && text != reinterpret_cast<const char*>(-1)) out += text;
+}
+
+// The bytes that put the terminal back as the shell had it: mouse reports off, attributes
+// reset, cursor shown, main screen back.
+void PrepareResetText() {
+  std::string text = kMouseOff;
+  AppendCapability(text, "sgr0");
+  AppendCapability(text, "cnorm");
+  AppendCapability(text, "rmcup");
+  resetLength = std::min(text.size(), sizeof resetText);
+  std::memcpy(resetText, text.data(), resetLength);
+}
+
+// Ctrl+S and Ctrl+Q are keys here, not flow control.
+void DisableFlowControl() {
+  termios modes;
+  if (tcgetattr(STDIN_FILENO, &modes) != 0) return;
+  modes.c_iflag &= ~(IXON | IXOFF);
+  tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+  def_prog_mode();
+}
+
+// CGA colours are blue 1, green 2, red 4; curses has red 1, green 2, blue 4.
+short CursesColour(int cga) {
+  return static_cast<short>((cga & 8) | (cga & 2) | ((cga & 1) << 2) | ((cga & 4) >> 2));
+}
+
+bool SixteenColours() { return COLORS >= 16 && COLOR_PAIRS > 16 * 8; }
+
+// One pair per foreground and background; on 8-colour terminals bright foregrounds share the
+// pair of their dark colour and black on black is pair 0, the default colours.
+short PairNumber(int fg, int bg) {
+  if (SixteenColours()) return static_cast<short>(1 + fg + 16 * bg);
+  return static_cast<short>((fg & 7) + 8 * bg);
+}
+
+void InitColourPairs() {
+  if (!has_colors() || start_color() == ERR) return;
+  if (!SixteenColours()) assume_default_colors(COLOR_BLACK, COLOR_BLACK);
+  int foregrounds = SixteenColours() ? 16 : 8;
+  for (int bg = 0; bg < 8; ++bg)
+    for (int fg = 0; fg < foregrounds; ++fg)
+      if (short pair = PairNumber(fg, bg); pair > 0 && pair < COLOR_PAIRS)
+        init_pair(pair, CursesColour(fg), CursesColour(bg));
+}
+
+void DrawCell(int row, int col, Cell cell) {
+  int fg = cell.attr & 15;
+  int bg = (cell.attr >> 4) & 7;
+  attr_t attrs = (cell.attr & 0x80) ? A_BLINK : A_NORMAL;
+  short pair = 0;
+  if (has_colors()) {
+    pair = PairNumber(fg, bg);
+    if (fg >= 8 && !SixteenColours()) attrs |= A_BOLD;
+  } else {
+    if (fg >= 8) attrs |= A_BOLD;
+    if (bg != 0) attrs |= A_REVERSE;
+  }
+  bool blank = cell.ch == 0 || cell.ch == 255;
+  wchar_t text[2] = {blank ? L' ' : static_cast<wchar_t>(Cp437ToUnicode(cell.ch)), 0};
+  cchar_t shown;
+  setcchar(&shown, text, attrs, pair, nullptr);
+  mvadd_wch(row, col, &shown);  // the bottom-right cell reports an error yet is drawn
+}
+
+// The line editor shows insert mode as a taller cursor (two scan lines against one).
+void PlaceCursor(const TextScreen& s) {
+  if (!s.cursorVisible) {
+    curs_set(0);
+    return;
+  }
+  move(s.cursorRow - 1, s.cursorCol - 1);
+  curs_set(s.cursorStop > s.cursorStart ? 2 : 1);
+}
+
+void RingBell(Speaker& speaker) {
+  if (speaker.log.size() > speaker.announced && !std::getenv("TBX_QUIET")) beep();
+  speaker.announced = speaker.log.size();
+}
+
+bool TerminalTooSmall(int rows) { return LINES < rows || COLS < kScreenColumns; }
+
+int64_t MonotonicMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Waits for a byte on stdin, a resize or the time-out (negative: no limit). The resize signal
+// is held off between the check of its flag and the wait, so none slips through unseen.
+// Returns > 0 when bytes are waiting, 0 on time-out or resize.
+int WaitForBytes(int timeoutMs) {
+  sigset_t winch, before;
+  sigemptyset(&winch);
+  sigaddset(&winch, SIGWINCH);
+  sigprocmask(SIG_BLOCK, &winch, &before);
+  int ready = 0;
+  if (!resizePending) {
+    pollfd fd{STDIN_FILENO, POLLIN, 0};
+    timespec limit{timeoutMs / 1000, (timeoutMs % 1000) * 1000000L};
+    sigset_t during = before;
+    sigdelset(&during, SIGWINCH);
+    ready = ppoll(&fd, 1, timeoutMs < 0 ? nullptr : &limit, &during);
+  }
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+  return ready > 0 ? ready : 0;
+}
+
+void GiveTerminalBack() {
+  if (!terminalTaken) return;
+  WriteAll(kMouseOff, std::strlen(kMouseOff));
+  curs_set(1);
+  endwin();
+  terminalTaken = 0;
+}
+
+void GiveBackAtExit() {
+  if (liveBackend) liveBackend->Suspend();
+}
+
+}  // namespace
+
+TerminalBackend::TerminalBackend() {
+  std::setlocale(LC_ALL, "");
+  tcgetattr(STDIN_FILENO, &shellModes);
+  InstallSignalHandlers();  // before ncurses starts, so it keeps these rather than its own
+  if (!newterm(nullptr, stdout, stdin)) {
+    RemoveSignalHandlers();
+    Fatal(failure::kDeviceFault);
+  }
+  cbreak();  // not raw: Ctrl+C still interrupts
+  noecho();
+  nonl();
+  keypad(stdscr, FALSE);  // sequences are decoded here, from the raw bytes
+  DisableFlowControl();
+  InitColourPairs();
+  PrepareResetText();
+  static bool hooked = false;
+  if (!hooked) std::atexit(GiveBackAtExit);
+  hooked = true;
+  liveBackend = this;
+  terminalTaken = 1;
+  active = true;
+  if (HasMouse()) WriteAll(kMouseOn, std::strlen(kMouseOn));
+}
+
+TerminalBackend::~TerminalBackend() {
+  Suspend();
+  liveBackend = nullptr;
+  RemoveSignalHandlers();
+}
+
+void TerminalBackend::Present(Machine& m) {
+  if (!active) return;
+  if (resizePending) FollowTerminalSize();
+  while (TerminalTooSmall(m.screen.rows)) WaitForBiggerTerminal(m.screen.rows);
+  DrawScreen(m.screen);
+  PlaceCursor(m.screen);
+  refresh();
+  RingBell(m.speaker);
+}
+
+void TerminalBackend::FollowTerminalSize() {
+  resizePending = 0;
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
+    resize_term(size.ws_row, size.ws_col);
+  shadowRows = 0;
+  clearok(curscr, TRUE);
+}
+
+// Asks the terminal once to grow, then says what is needed until the user makes it so.
+// Keys typed meanwhile are thrown away: their screen cannot be seen.
+void TerminalBackend::WaitForBiggerTerminal(int rows) {
+  if (!askedToGrow) {
+    askedToGrow = true;
+    refresh();
+    WriteAll("\033[8;" + std::to_string(rows) + ";80t");
+  }
+  erase();
+  mvaddstr(0, 0, ("The terminal must be at least 80 columns by " + std::to_string(rows) + " rows")
+                     .c_str());
+  curs_set(0);
+  refresh();
+  shadowRows = 0;
+  while (!resizePending) {
+    if (WaitForBytes(-1) > 0) ReadInput();
+  }
+  queued.clear();
+  FollowTerminalSize();
+}
+
+void TerminalBackend::DrawScreen(const TextScreen& s) {
+  bool full = shadowRows != s.rows;
+  if (full) erase();
+  for (int row = 0; row < s.rows; ++row)
+    for (int col = 0; col < kScreenColumns; ++col) {
+      size_t i = static_cast<size_t>(row * kScreenColumns + col);
+      if (!full && shadow[i] == s.cells[i]) continue;
+      DrawCell(row, col, s.cells[i]);
+      shadow[i] = s.cells[i];
+    }
+  shadowRows = s.rows;
+}
+
+void TerminalBackend::WaitForInput(Machine& m, int timeoutMs) {
+  if (!active) return;
+  int64_t deadline = timeoutMs < 0 ? -1 : MonotonicMs() + timeoutMs;
+  while (queued.empty()) {
+    int64_t left = deadline < 0 ? -1 : std::max<int64_t>(0, deadline - MonotonicMs());
+    bool partial = NeedsMoreInput(decoder);
+    int slice = partial && (left < 0 || left > kEscapeDelayMs) ? kEscapeDelayMs
+                                                               : static_cast<int>(left);
+    if (WaitForBytes(slice) > 0) {
+      ReadInput();
+    } else if (resizePending) {
+      FollowTerminalSize();
+      Present(m);
+    } else if (partial) {
+      for (const TerminalEvent& e : FlushTerminalInput(decoder)) queued.push_back(e);
+    }
+    if (deadline >= 0 && MonotonicMs() >= deadline && !NeedsMoreInput(decoder)) break;
+  }
+  ApplyQueuedInput(m);
+}
+
+// A terminal that has gone away cannot be read again: that ends the program.
+void TerminalBackend::ReadInput() {
+  char bytes[512];
+  ssize_t n = read(STDIN_FILENO, bytes, sizeof bytes);
+  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+  if (n <= 0) Fatal(failure::kDeviceIoError);
+  for (const TerminalEvent& e :
+       DecodeTerminalInput(decoder, std::string_view(bytes, static_cast<size_t>(n))))
+    queued.push_back(e);
+}
+
+// Keys all go to the machine; mouse reports one at a time, so that the program sees a press
+// and its release as two states. Wheel steps are arrow keys.
+void TerminalBackend::ApplyQueuedInput(Machine& m) {
+  bool reported = false;
+  while (!queued.empty()) {
+    const TerminalEvent& e = queued.front();
+    if (e.isMouse && e.mouse.wheel) {
+      m.keys.push_back({ExtendedKey(e.mouse.wheel < 0 ? scan::kUp : scan::kDown), 0});
+    } else if (e.isMouse) {
+      if (reported) break;
+      ApplyMouseReport(m, e.mouse);
+      reported = true;
+    } else {
+      m.keys.push_back(e.key);
+    }
+    queued.pop_front();
+  }
+}
+
+// The driver position moves by 8 units per cell the pointer has crossed since the last
+// report; where it stands is the program's business (it puts it back itself).
+void TerminalBackend::ApplyMouseReport(Machine& m, const MouseReport& report) {
+  if (haveMousePosition) {
+    m.mouse.x += (report.col - lastMouseCol) * kUnitsPerCell;
+    m.mouse.y += (report.row - lastMouseRow) * kUnitsPerCell;
+  }
+  haveMousePosition = true;
+  lastMouseCol = report.col;
+  lastMouseRow = report.row;
+  m.mouse.buttons = report.buttons;
+}
+
+int64_t TerminalBackend::NowMs() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  tm local{};
+  localtime_r(&now.tv_sec, &local);
+  int64_t seconds = local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+  return seconds * 1000 + now.tv_nsec / 1000000;
+}
+
+bool TerminalBackend::SupportsMode(int mode) {
+  switch (mode) {
+    case 0: return true;
+    case 2: return LINES >= 25 && std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    case 9: return LINES >= 25 && COLORS >= 8;
+    case 12: return LINES >= 30 && COLORS >= 16;
+    default: return false;
+  }
+}
+
+// The Linux console sends no mouse reports without gpm, and a dumb terminal none at all.
+bool TerminalBackend::HasMouse() {
+  const char* term = std::getenv("TERM");
+  if (std::getenv("TBX_NOMOUSE") || !term) return false;
+  return std::strcmp(term, "dumb") != 0 && std::strcmp(term, "linux") != 0;
+}
+
+void TerminalBackend::Suspend() {
+  if (!active) return;
+  GiveTerminalBack();
+  active = false;
+}
+
+void TerminalBackend::Resume() {
+  if (active) return;
+  refresh();  // the first refresh after endwin puts the program's modes back
+  terminalTaken = 1;
+  active = true;
+  if (HasMouse()) WriteAll(kMouseOn, std::strlen(kMouseOn));
+  FollowTerminalSize();
+}
+
+}  // namespace tbx

@@ -1,0 +1,24 @@
+// What the user has marked in the active table: characteristics and areas.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+namespace tbx {
+
+constexpr int kAreaMarkWords = 8192;  // areaMarks holds indices 0..8192
+constexpr int32_t kNoFirstMarkedArea = 99999;
+
+struct SelectionState {
+  std::vector<int16_t> areaMarks = std::vector<int16_t>(kAreaMarkWords + 1);
+  std::vector<int16_t> itemMarks;
+  int32_t firstMarkedArea = kNoFirstMarkedArea;
+  int32_t lastMarkedArea = 0;
+  // The active table's dimensions, indices 1..levelCount (element 0 unused).
+  int16_t levelCount = 0;
+  std::vector<int16_t> levelDimension;
+  std::vector<int16_t> levelSize;
+  std::vector<int16_t> levelOrder;
+  int16_t charItemsSelectedTotal = 0;
+};
+
+}  // namespace tbx

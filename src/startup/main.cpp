@@ -1,0 +1,128 @@
+// tbx [--keys FILE] [--dump-screen FILE] [--dump-cells FILE] [switches...]
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "platform/cp437.h"
+#include "platform/fatal.h"
+#include "platform/headless_backend.h"
+#include "platform/screen_dump.h"
+#include "platform/terminal_backend.h"
+#include "startup/startup.h"
+
+namespace {
+
+constexpr int kStatusFatal = 1;
+constexpr int kStatusUsage = 2;
+constexpr int kStatusScriptEnded = 3;
+
+struct Options {
+  std::string keysFile;
+  std::string dumpScreenFile;
+  std::string dumpCellsFile;
+  std::string commandTail;
+};
+
+const char kUsage[] =
+    "usage: tbx [--keys FILE] [--dump-screen FILE] [--dump-cells FILE] [/NOVGA] [LAN=E|LAN=F]\n"
+    "  --keys FILE         run without a terminal, reading the keys from FILE\n"
+    "  --dump-screen FILE  at the end, write the screen's text to FILE\n"
+    "  --dump-cells FILE   at the end, write the screen with its colours to FILE\n";
+
+std::optional<Options> ParseOptions(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    std::string* target = arg == "--keys"          ? &options.keysFile
+                          : arg == "--dump-screen" ? &options.dumpScreenFile
+                          : arg == "--dump-cells"  ? &options.dumpCellsFile
+                                                   : nullptr;
+    if (target) {
+      if (++i >= argc) return std::nullopt;
+      *target = argv[i];
+    } else if (arg.starts_with("--")) {
+      return std::nullopt;
+    } else {
+      options.commandTail += (options.commandTail.empty() ? "" : " ") + arg;
+    }
+  }
+  return options;
+}
+
+bool ReadWholeFile(const std::string& name, std::string& text) {
+  std::ifstream in(name, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  text = buffer.str();
+  return true;
+}
+
+void WriteDumps(const Options& options, const tbx::TextScreen& screen) {
+  if (!options.dumpScreenFile.empty())
+    std::ofstream(options.dumpScreenFile, std::ios::binary) << tbx::ScreenText(screen) << "\n";
+  if (!options.dumpCellsFile.empty())
+    std::ofstream(options.dumpCellsFile, std::ios::binary) << tbx::ScreenDump(screen);
+}
+
+// Runs the program on a backend; the fatal report is left in report.
+int RunGuarded(tbx::Program& program, const Options& options, std::string& report) {
+  try {
+    return tbx::RunTbx(program, options.commandTail);
+  } catch (const tbx::FatalError& error) {
+    report = tbx::FatalReport(error.code);
+    tbx::PrintLine(program.machine.screen, report);
+    return kStatusFatal;
+  } catch (const tbx::ScriptEnded&) {
+    return kStatusScriptEnded;
+  }
+}
+
+std::unique_ptr<tbx::Backend> MakeBackend(const Options& options) {
+  if (options.keysFile.empty()) {
+    if (!::isatty(0) || !::isatty(1)) {
+      std::cerr << "tbx: this program needs a terminal (or --keys FILE to run without one)\n";
+      return nullptr;
+    }
+    return std::make_unique<tbx::TerminalBackend>();
+  }
+  std::string text;
+  if (!ReadWholeFile(options.keysFile, text)) {
+    std::cerr << "tbx: cannot read key script " << options.keysFile << "\n";
+    return nullptr;
+  }
+  tbx::KeyScript script = tbx::ParseKeyScript(text);
+  if (!script.error.empty()) {
+    std::cerr << "tbx: " << options.keysFile << ": " << script.error << "\n";
+    return nullptr;
+  }
+  return std::make_unique<tbx::HeadlessBackend>(std::move(script));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::optional<Options> options = ParseOptions(argc, argv);
+  if (!options) {
+    std::cerr << kUsage;
+    return kStatusUsage;
+  }
+  std::unique_ptr<tbx::Backend> backend = MakeBackend(*options);
+  if (!backend) return kStatusUsage;
+  auto program = std::make_unique<tbx::Program>();
+  program->machine.backend = backend.get();
+  std::string report;
+  int status = RunGuarded(*program, *options, report);
+  WriteDumps(*options, program->machine.screen);
+  program->machine.backend = nullptr;
+  backend.reset();  // the terminal is given back before anything is printed
+  if (!program->farewell.empty()) std::cout << tbx::Cp437ToUtf8(program->farewell) << "\n";
+  if (!report.empty()) std::cerr << report << "\n";
+  return status;
+}

@@ -1,0 +1,26 @@
+// One running program: the machine it draws on and every record the screens share.
+#pragma once
+#include <string>
+
+#include "database/catalogue.h"
+#include "database/definition.h"
+#include "platform/machine.h"
+#include "selection/selection_state.h"
+#include "startup/program_state.h"
+#include "ui/screen_stack.h"
+
+namespace tbx {
+
+struct Program {
+  Machine machine;
+  ProgramState state;
+  ScreenStack screenStack;
+  DatabaseCatalogue catalogue;
+  DatabaseDefinition definition;
+  SelectionState selection;
+  // Printed once the terminal is given back, so that a last message is not lost with the
+  // program's screen.
+  std::string farewell;
+};
+
+}  // namespace tbx

@@ -1,0 +1,42 @@
+// The program-wide state every screen reads and writes.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace tbx {
+
+// The not-available cell value, 16^-9 in single precision.
+inline const float NA = 1.0f / 68719476736.0f;
+
+struct ProgramState {
+  int16_t screenMode = 0;  // best graphics mode accepted at start-up: 12, 9, 2 or 0
+  bool uiEnglish = true;
+  bool textEnglish = true;  // language of texts read from the data files
+  std::string messageLine;
+  int16_t helpContext = 0;
+  std::string dataPath;  // ends in "\", "/" or ":" once set; "" is the current directory
+  std::string presetDataDir;
+  int16_t printerPort = 1;
+  bool languageOnCommandLine = false;
+  bool mousePresent = false;
+  std::string activeDatabase;
+  std::string databaseTitle;
+  int16_t activeDatabaseIndex = 0;
+  int16_t activeTable = 0;
+  std::string activeTableTitle;
+  std::string activeTableCode;
+  int32_t activeAreaCount = 0;
+  int16_t activeCellsPerArea = 0;
+  int32_t geoSelectedCount = 0;
+  int32_t charSelectedCount = 0;
+  int16_t decimals = 0;
+  int16_t columnWidth = 0;
+  int16_t stubWidth = 0;
+  std::array<int16_t, 5> menuBarLastItem{};  // entries 1..4
+};
+
+// The text of the interface language, in CP437.
+std::string Tr(const ProgramState& state, const char* english, const char* french);
+
+}  // namespace tbx

@@ -1,0 +1,131 @@
+#include "startup/startup.h"
+
+#include <cstdlib>
+
+#include "menus/data_path_prompt.h"
+#include "menus/open_database.h"
+#include "platform/cp437.h"
+#include "platform/keyboard.h"
+#include "platform/screen_mode.h"
+#include "startup/catalogue_screen.h"
+
+namespace tbx {
+namespace {
+
+constexpr int kLanguageTimeoutSeconds = 10;
+
+// The banner stands where the title screen's picture would be.
+void ShowBanner(Program& p) {
+  TextScreen& screen = p.machine.screen;
+  const bool coloured = p.state.screenMode > 2;
+  SetColour(screen, 7, coloured ? 1 : 0);
+  ClearScreen(screen);
+  auto part = [&](const char* text, int colour) {
+    if (coloured) SetColour(screen, colour);
+    Print(screen, text);
+  };
+  Locate(screen, 4, 40);
+  part("TBX", 15);
+  part(" version 1.13", 7);
+  EndLine(screen);
+  Locate(screen, 5, 40);
+  part("Utilitaire ", 7);
+  part("ORIOLE", 15);
+  part(" Utility", 7);
+}
+
+// The key that answered the prompt, or "" when the wait ran out.
+Key WaitForLanguageKey(Machine& m) {
+  const int start = SecondsSinceMidnight(m);
+  while (true) {
+    if (Key key = PollKey(m, kEnter).key; !key.empty()) return key;
+    // the counter starts again at midnight; the wait still ends on time
+    int elapsed = (SecondsSinceMidnight(m) - start + 86400) % 86400;
+    if (elapsed >= kLanguageTimeoutSeconds) return "";
+  }
+}
+
+void SetLanguage(ProgramState& s, char key) {
+  s.uiEnglish = !(key == 'F' || key == 'f');
+  s.textEnglish = s.uiEnglish;
+}
+
+bool DataPathHoldsDatabases(Program& p) {
+  SetScreenModeChecked(p.machine, 0);
+  SetColour(p.machine.screen, 7, 0);
+  ClearScreen(p.machine.screen);
+  if (ScanDataPath(p.machine.files, p.state.dataPath, p.state.uiEnglish, p.catalogue,
+                   p.state.messageLine) == 0)
+    return true;
+  SetColour(p.machine.screen, 12, 0);
+  PrintLine(p.machine.screen, p.state.messageLine);
+  SetColour(p.machine.screen, 7, 0);
+  p.farewell = p.state.messageLine;
+  return false;
+}
+
+}  // namespace
+
+int ProbeScreenMode(Machine& m, bool noVga) {
+  for (int mode : {12, 9, 2}) {
+    if (mode == 12 && noVga) continue;
+    if (SetScreenModeChecked(m, mode) == 0) return mode;
+  }
+  return 0;
+}
+
+bool AskLanguage(Program& p) {
+  TextScreen& screen = p.machine.screen;
+  const bool coloured = p.state.screenMode > 2;
+  const int row = p.state.screenMode == 12 ? 24 : 20;
+  Locate(screen, row, 12);
+  if (coloured) SetColour(screen, 14);
+  Print(screen, Cp437("English / Français? E/F?  "));
+  ShowCursor(screen, true);
+  Key key = WaitForLanguageKey(p.machine);
+  ShowCursor(screen, false);
+  if (key == CharKey(kEsc)) return false;
+  bool printable = key.size() == 1 && static_cast<uint8_t>(key[0]) >= 32;
+  SetLanguage(p.state, printable ? key[0] : 'E');
+  if (coloured) SetColour(screen, 7);
+  // no key, Enter, or a key with nothing to show echoes the English it stands for
+  PrintLine(screen, printable ? key : "E");
+  Locate(screen, screen.cursorRow, 12);
+  return true;
+}
+
+StartupResult StartUp(Program& p, std::string_view commandTail) {
+  Machine& m = p.machine;
+  p.state.printerPort = 1;
+  if (const char* preset = std::getenv("TBX_DATA_DIR")) p.state.presetDataDir = preset;
+  p.state.mousePresent = ResetMouse(m);
+  CommandTail tail = ParseCommandTail(commandTail);
+  p.state.screenMode = static_cast<int16_t>(ProbeScreenMode(m, tail.noVga));
+  if (tail.languageSwitch) {
+    p.state.languageOnCommandLine = true;
+    SetLanguage(p.state, tail.languageKey);
+    SetScreenModeChecked(m, 0);
+    ClearScreen(m.screen);
+  } else {
+    SetScreenModeChecked(m, 0);
+    ShowBanner(p);
+    if (!AskLanguage(p)) return StartupResult::Quit;
+  }
+  AskDataPath(p);
+  if (!DataPathHoldsDatabases(p)) return StartupResult::NoData;
+  if (p.catalogue.count == 1) OpenDatabase(p, 1);
+  ClearScreen(m.screen);
+  return StartupResult::Continue;
+}
+
+int RunTbx(Program& p, std::string_view commandTail) {
+  switch (StartUp(p, commandTail)) {
+    case StartupResult::Quit: return 0;
+    case StartupResult::NoData: return 1;
+    case StartupResult::Continue: break;
+  }
+  ShowCatalogueScreen(p);
+  return 0;
+}
+
+}  // namespace tbx

@@ -1,0 +1,27 @@
+// From program entry to the first screen of the running program.
+#pragma once
+#include <string_view>
+
+#include "startup/command_tail.h"
+#include "startup/program.h"
+
+namespace tbx {
+
+// How the start-up ended.
+enum class StartupResult { Continue, Quit, NoData };
+
+// The best screen mode the display accepts: 12 (unless noVga), 9, 2, else 0.
+int ProbeScreenMode(Machine& machine, bool noVga);
+
+// Shows the language prompt and waits up to 10 seconds for an answer. Returns false when
+// the user pressed Esc; otherwise sets uiEnglish and textEnglish and echoes the choice.
+bool AskLanguage(Program& program);
+
+// Every start-up step up to the first menu: switches, display probe, banner, language and
+// data path prompts, the catalogue, and a lone database opened at once.
+StartupResult StartUp(Program& program, std::string_view commandTail);
+
+// The whole run; returns the process exit status.
+int RunTbx(Program& program, std::string_view commandTail);
+
+}  // namespace tbx

@@ -1,0 +1,25 @@
+// Whole text screens saved and restored as menus and dialogs open over each other.
+#pragma once
+#include <vector>
+
+#include "platform/machine.h"
+
+namespace tbx {
+
+constexpr int kScreenWords = 25 * kScreenColumns;
+constexpr int kScreenStackWords = 8000;  // room for four screens
+
+struct ScreenStack {
+  std::vector<Cell> words;  // made on first use
+  int pointer = 0;          // words in use
+};
+
+// Saves rows 1 to 25; with four screens saved already, plays the warning tune instead.
+void PushScreen(Machine& machine, ScreenStack& stack);
+// Restores the last saved screen; with none saved, plays the warning tune instead.
+void PopScreen(Machine& machine, ScreenStack& stack);
+
+// Switches the text screen to 28 rows (the tall lists of a VGA display).
+void SetTallTextMode(Machine& machine);
+
+}  // namespace tbx

@@ -1,0 +1,29 @@
+#include "platform/key_script.h"
+
+#include <gtest/gtest.h>
+
+namespace tbx {
+namespace {
+
+TEST(KeyScript, KeysDirectivesAndErrors) {
+  KeyScript s = ParseKeyScript("# a comment line\nAé<Enter><S-Tab><A-s><C-Right><F10>\n<Wait 10s><Wait 250ms><Click><Mode 9><lt>");
+  ASSERT_EQ(s.error, "");
+  EXPECT_EQ(s.bestMode, 9);
+  std::vector<Key> keys;
+  int waited = 0, mouse = 0;
+  for (const ScriptEvent& e : s.events) {
+    if (e.kind == ScriptEvent::Kind::Key) keys.push_back(e.key.key);
+    if (e.kind == ScriptEvent::Kind::Wait) waited += e.milliseconds;
+    if (e.kind == ScriptEvent::Kind::Mouse) ++mouse;
+  }
+  EXPECT_EQ(keys, (std::vector<Key>{"A", "\x82", "\r", ExtendedKey(15), ExtendedKey(31),
+                                    ExtendedKey(116), ExtendedKey(68), "<"}));
+  EXPECT_EQ(waited, 10250);
+  EXPECT_EQ(mouse, 2);  // a press and a release
+
+  EXPECT_NE(ParseKeyScript("<Bogus>").error, "");
+  EXPECT_NE(ParseKeyScript("<Enter").error, "");
+}
+
+}  // namespace
+}  // namespace tbx

@@ -1,0 +1,18 @@
+// A program on the headless backend, driven by a key script.
+#pragma once
+#include <string_view>
+
+#include "platform/headless_backend.h"
+#include "startup/program.h"
+
+namespace tbx {
+
+struct TestProgram {
+  HeadlessBackend backend;
+  Program program;
+  explicit TestProgram(std::string_view script);
+  Machine& machine() { return program.machine; }
+  TextScreen& screen() { return program.machine.screen; }
+};
+
+}  // namespace tbx
