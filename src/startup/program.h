@@ -11,6 +11,9 @@
 
 namespace tbx {
 
+// Where the help file stands; it is looked for once per run and then stays open.
+enum class HelpFileState { NotSearched, Open, NotFound };
+
 struct Program {
   Machine machine;
   ProgramState state;
@@ -18,6 +21,7 @@ struct Program {
   DatabaseCatalogue catalogue;
   DatabaseDefinition definition;
   SelectionState selection;
+  HelpFileState helpFile = HelpFileState::NotSearched;
   // Printed once the terminal is given back, so that a last message is not lost with the
   // program's screen.
   std::string farewell;

@@ -1,0 +1,7 @@
+#include "selection/pick_list.h"
+
+namespace tbx {
+
+int16_t PickList(Program&, PickListRequest) { return 0; }
+
+}  // namespace tbx

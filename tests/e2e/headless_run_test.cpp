@@ -1,0 +1,87 @@
+// Whole runs of the program binary on the headless backend.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "support/fixture_builder.h"
+
+namespace tbx {
+namespace {
+
+struct RunResult {
+  int status = -1;
+  std::string screen;
+  std::string output;  // standard output and error
+};
+
+std::string ReadFile(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Runs tbx in dir with a key script and the given switches.
+RunResult RunTbx(const TempDir& dir, const std::string& keys, const std::string& switches) {
+  WriteTextFile(dir.path(), "keys.txt", keys);
+  std::string command = "cd '" + dir.path() + "' && '" TBX_BINARY "' --keys keys.txt --dump-screen screen.txt " +
+                        switches + " > output.txt 2>&1";
+  RunResult r;
+  int raw = std::system(command.c_str());
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  r.screen = ReadFile(dir.path() + "screen.txt");
+  r.output = ReadFile(dir.path() + "output.txt");
+  return r;
+}
+
+TEST(HeadlessRun, LoneDatabaseStartsActive) {
+  TempDir dir;
+  FixtureDatabase db;
+  db.defName = "CENSUS";
+  db.titleEn = "Census of the sample";
+  db.tables = {{"T1", 4, 0, {}, "Persons by age", "Personnes selon l'âge"}};
+  WriteDefinitionFile(dir.path(), db);
+  RunResult r = RunTbx(dir, "<Enter><Esc>", "LAN=E");
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.screen.find("CENSUS   "), std::string::npos) << r.screen;
+  EXPECT_NE(r.screen.find("Active database:"), std::string::npos) << r.screen;
+  EXPECT_NE(r.screen.find("Census of the sample"), std::string::npos) << r.screen;
+  EXPECT_NE(r.screen.find("#1"), std::string::npos) << r.screen;
+  EXPECT_NE(r.screen.find("Persons by age"), std::string::npos) << r.screen;
+}
+
+TEST(HeadlessRun, PathWithoutDataEndsWithItsMessage) {
+  TempDir dir;
+  RunResult r = RunTbx(dir, "E<Enter>", "");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.screen.find("No data on specified path"), std::string::npos) << r.screen;
+  EXPECT_NE(r.output.find("No data on specified path"), std::string::npos) << r.output;
+
+  RunResult typed = RunTbx(dir, "F" + dir.path() + "<Enter>", "");
+  EXPECT_NE(typed.screen.find(std::string("Aucune donnée n'a été trouvée sur ") + dir.path()),
+            std::string::npos)
+      << typed.screen;
+}
+
+TEST(HeadlessRun, MalformedDefinitionEndsWithTheErrorReport) {
+  TempDir dir;
+  WriteTextFile(dir.path(), "BROKEN.DEF", "9101,7,30,3,1,0,1,2\r\n\"BR\",\"Broken\",\"Cassé\"\r\n\"T1\",many\r\n");
+  RunResult r = RunTbx(dir, "<Enter>", "LAN=E");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.output.find("Error 13 occurred"), std::string::npos) << r.output;
+  EXPECT_NE(r.screen.find("Error 13 occurred"), std::string::npos) << r.screen;
+}
+
+TEST(HeadlessRun, ScriptThatRunsOutIsReported) {
+  TempDir dir;
+  RunResult r = RunTbx(dir, "", "");
+  // the language prompt times out; the data-path prompt then waits with no keys left
+  EXPECT_EQ(r.status, 3);
+  EXPECT_NE(r.screen.find("Drive and Path for data?"), std::string::npos) << r.screen;
+}
+
+}  // namespace
+}  // namespace tbx
