@@ -246,6 +246,8 @@ void CloseFiles(DosFiles& files, int first, int last) {
   for (int n = first; n <= last; ++n) CloseFile(files, n);
 }
 
+void RewindFile(DosFiles& files, int number) { std::rewind(Required(files, number).stream); }
+
 bool AtEndOfFile(DosFiles& files, int number) { return PeekChar(InputFile(files, number)) == EOF; }
 
 std::string LineInput(DosFiles& files, int number) {

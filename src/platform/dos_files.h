@@ -58,6 +58,9 @@ int CloseFile(DosFiles& files, int number);
 // Closes every open file among numbers first..last.
 void CloseFiles(DosFiles& files, int first, int last);
 
+// Goes back to the first byte of an open file.
+void RewindFile(DosFiles& files, int number);
+
 // Sequential text input. Lines end in CR LF or LF; a lone CR LF pair counts once.
 bool AtEndOfFile(DosFiles& files, int number);
 // One whole line; reading past the end is fatal.

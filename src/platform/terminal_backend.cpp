@@ -46,9 +46,13 @@ void WriteAll(const char* text, size_t length) {
   }
 }
 
-void WriteAll(const std::string& text) { WriteAll(text.data(), text.size()); }
+void WriteAll(const std::string& text) {
+  WriteAll(text.data(), text.size());
+}
 
-extern "C" void OnResize(int) { resizePending = 1; }
+extern "C" void OnResize(int) {
+  resizePending = 1;
+}
 
 // Gives the terminal back and dies of the same signal, so the parent sees how we ended.
 extern "C" void OnFatalSignal(int sig) {
@@ -112,7 +116,9 @@ short CursesColour(int cga) {
   return static_cast<short>((cga & 8) | (cga & 2) | ((cga & 1) << 2) | ((cga & 4) >> 2));
 }
 
-bool SixteenColours() { return COLORS >= 16 && COLOR_PAIRS > 16 * 8; }
+bool SixteenColours() {
+  return COLORS >= 16 && COLOR_PAIRS > 16 * 8;
+}
 
 // One pair per foreground and background; on 8-colour terminals bright foregrounds share the
 // pair of their dark colour and black on black is pair 0, the default colours.
@@ -165,7 +171,9 @@ void RingBell(Speaker& speaker) {
   speaker.announced = speaker.log.size();
 }
 
-bool TerminalTooSmall(int rows) { return LINES < rows || COLS < kScreenColumns; }
+bool TerminalTooSmall(int rows) {
+  return LINES < rows || COLS < kScreenColumns;
+}
 
 int64_t MonotonicMs() {
   using namespace std::chrono;
@@ -263,9 +271,10 @@ void TerminalBackend::WaitForBiggerTerminal(int rows) {
     refresh();
     WriteAll("\033[8;" + std::to_string(rows) + ";80t");
   }
+  std::string notice =
+      "The terminal must be at least 80 columns by " + std::to_string(rows) + " rows";
   erase();
-  mvaddstr(0, 0, ("The terminal must be at least 80 columns by " + std::to_string(rows) + " rows")
-                     .c_str());
+  mvaddstr(0, 0, notice.c_str());
   curs_set(0);
   refresh();
   shadowRows = 0;
@@ -295,8 +304,8 @@ void TerminalBackend::WaitForInput(Machine& m, int timeoutMs) {
   while (queued.empty()) {
     int64_t left = deadline < 0 ? -1 : std::max<int64_t>(0, deadline - MonotonicMs());
     bool partial = NeedsMoreInput(decoder);
-    int slice = partial && (left < 0 || left > kEscapeDelayMs) ? kEscapeDelayMs
-                                                               : static_cast<int>(left);
+    int slice =
+        partial && (left < 0 || left > kEscapeDelayMs) ? kEscapeDelayMs : static_cast<int>(left);
     if (WaitForBytes(slice) > 0) {
       ReadInput();
     } else if (resizePending) {
@@ -364,11 +373,16 @@ int64_t TerminalBackend::NowMs() {
 
 bool TerminalBackend::SupportsMode(int mode) {
   switch (mode) {
-    case 0: return true;
-    case 2: return LINES >= 25 && std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-    case 9: return LINES >= 25 && COLORS >= 8;
-    case 12: return LINES >= 30 && COLORS >= 16;
-    default: return false;
+    case 0:
+      return true;
+    case 2:
+      return LINES >= 25 && std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    case 9:
+      return LINES >= 25 && COLORS >= 8;
+    case 12:
+      return LINES >= 30 && COLORS >= 16;
+    default:
+      return false;
   }
 }
 

@@ -31,13 +31,20 @@ uint8_t XtermModifiers(int m) {
 
 uint8_t CtrlScan(uint8_t scanCode) {
   switch (scanCode) {
-    case scan::kLeft: return scan::kCtrlLeft;
-    case scan::kRight: return scan::kCtrlRight;
-    case scan::kHome: return scan::kCtrlHome;
-    case scan::kEnd: return scan::kCtrlEnd;
-    case scan::kPgUp: return scan::kCtrlPgUp;
-    case scan::kPgDn: return scan::kCtrlPgDn;
-    default: return scanCode;
+    case scan::kLeft:
+      return scan::kCtrlLeft;
+    case scan::kRight:
+      return scan::kCtrlRight;
+    case scan::kHome:
+      return scan::kCtrlHome;
+    case scan::kEnd:
+      return scan::kCtrlEnd;
+    case scan::kPgUp:
+      return scan::kCtrlPgUp;
+    case scan::kPgDn:
+      return scan::kCtrlPgDn;
+    default:
+      return scanCode;
   }
 }
 
@@ -73,11 +80,10 @@ uint8_t LetterScan(char final) {
 // Keys named by the number of "CSI n ~" (xterm, vt220, Linux console).
 uint8_t TildeScan(int n) {
   static constexpr std::pair<int, uint8_t> kNumbers[] = {
-      {1, scan::kHome},  {2, scan::kIns},   {3, scan::kDel},   {4, scan::kEnd},
-      {5, scan::kPgUp},  {6, scan::kPgDn},  {7, scan::kHome},  {8, scan::kEnd},
-      {11, scan::kF1},   {12, scan::kF2},   {13, scan::kF3},   {14, scan::kF4},
-      {15, scan::kF5},   {17, scan::kF6},   {18, scan::kF7},   {19, scan::kF8},
-      {20, scan::kF9},   {21, scan::kF10},  {23, scan::kF11},  {24, scan::kF12}};
+      {1, scan::kHome}, {2, scan::kIns},  {3, scan::kDel},  {4, scan::kEnd},  {5, scan::kPgUp},
+      {6, scan::kPgDn}, {7, scan::kHome}, {8, scan::kEnd},  {11, scan::kF1},  {12, scan::kF2},
+      {13, scan::kF3},  {14, scan::kF4},  {15, scan::kF5},  {17, scan::kF6},  {18, scan::kF7},
+      {19, scan::kF8},  {20, scan::kF9},  {21, scan::kF10}, {23, scan::kF11}, {24, scan::kF12}};
   for (auto [number, code] : kNumbers)
     if (number == n) return code;
   return 0;
@@ -86,30 +92,42 @@ uint8_t TildeScan(int n) {
 // rxvt marks modifiers by the final byte in place of "~".
 uint8_t RxvtModifiers(char final) {
   switch (final) {
-    case '^': return kFlagCtrl;
-    case '$': return kFlagLeftShift;
-    case '@': return kFlagCtrl | kFlagLeftShift;
-    default: return 0;
+    case '^':
+      return kFlagCtrl;
+    case '$':
+      return kFlagLeftShift;
+    case '@':
+      return kFlagCtrl | kFlagLeftShift;
+    default:
+      return 0;
   }
+}
+
+bool PlainParameters(std::string_view text) {
+  return text.find_first_not_of("0123456789;") == std::string_view::npos;
 }
 
 // "1;5" → {1, 5}; false when the text holds anything but digits and semicolons.
 bool ParseNumbers(std::string_view text, std::vector<int>& numbers) {
-  numbers.assign(1, 0);
+  numbers.clear();
+  if (!PlainParameters(text)) return false;
+  if (text.empty()) return true;
+  numbers.push_back(0);
   for (char ch : text) {
     if (ch == ';')
       numbers.push_back(0);
-    else if (ch >= '0' && ch <= '9')
-      numbers.back() = numbers.back() * 10 + (ch - '0');
     else
-      return false;
+      numbers.back() = numbers.back() * 10 + (ch - '0');
   }
-  if (text.empty()) numbers.clear();
   return true;
 }
 
-bool IsParameterByte(char ch) { return ch >= 0x30 && ch <= 0x3F; }
-bool IsFinalByte(char ch) { return ch >= 0x40 && ch <= 0x7E; }
+bool IsParameterByte(char ch) {
+  return ch >= 0x30 && ch <= 0x3F;
+}
+bool IsFinalByte(char ch) {
+  return ch >= 0x40 && ch <= 0x7E;
+}
 
 // One mouse report in either encoding. The button code holds the button in bits 0-1
 // (3: none/released), motion in bit 5 and the wheel in bit 6.
@@ -183,8 +201,7 @@ size_t DecodeCsi(TerminalDecoder& d, std::string_view b, std::vector<TerminalEve
   size_t end = 2;
   while (end < b.size() && IsParameterByte(b[end])) ++end;
   std::string_view params = b.substr(2, end - 2);
-  std::vector<int> unused;
-  bool rxvtShift = end < b.size() && b[end] == '$' && ParseNumbers(params, unused);
+  bool rxvtShift = end < b.size() && b[end] == '$' && PlainParameters(params);
   if (!rxvtShift)
     while (end < b.size() && b[end] >= 0x20 && b[end] <= 0x2F) ++end;
   if (end == b.size()) return b.size() >= kLongestSequence ? end : kIncomplete;
@@ -225,12 +242,17 @@ size_t DecodeEscape(TerminalDecoder& d, std::string_view b, std::vector<Terminal
 void DecodeControl(uint8_t ch, std::vector<TerminalEvent>& out) {
   switch (ch) {
     case 13:
-    case 10: return out.push_back(KeyOf(CharKey(kEnter), 0));
+    case 10:
+      return out.push_back(KeyOf(CharKey(kEnter), 0));
     case 8:
-    case 127: return out.push_back(KeyOf(CharKey(kBackspace), 0));
-    case 9: return out.push_back(KeyOf(CharKey(kTab), 0));
-    case 0: return;  // Ctrl+Space has no character
-    default: return out.push_back(KeyOf(CharKey(ch), kFlagCtrl));
+    case 127:
+      return out.push_back(KeyOf(CharKey(kBackspace), 0));
+    case 9:
+      return out.push_back(KeyOf(CharKey(kTab), 0));
+    case 0:
+      return;  // Ctrl+Space has no character
+    default:
+      return out.push_back(KeyOf(CharKey(ch), kFlagCtrl));
   }
 }
 

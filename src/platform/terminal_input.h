@@ -36,7 +36,9 @@ struct TerminalDecoder {
 std::vector<TerminalEvent> DecodeTerminalInput(TerminalDecoder& decoder, std::string_view bytes);
 
 // Whether the decoder holds the start of a sequence and wants more bytes.
-inline bool NeedsMoreInput(const TerminalDecoder& decoder) { return !decoder.pending.empty(); }
+inline bool NeedsMoreInput(const TerminalDecoder& decoder) {
+  return !decoder.pending.empty();
+}
 
 // Settles what is pending once no byte has followed within kEscapeDelayMs: a lone ESC is the
 // Esc key, ESC + letter/digit is Alt+that key, anything else is dropped.

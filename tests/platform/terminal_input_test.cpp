@@ -26,7 +26,9 @@ struct KeyCase {
 };
 
 constexpr uint8_t kShift = kFlagLeftShift;
-Key X(uint8_t code) { return ExtendedKey(code); }
+Key X(uint8_t code) {
+  return ExtendedKey(code);
+}
 
 const KeyCase kKeyCases[] = {
     {"Up", "\x1b[A", X(scan::kUp), 0},
@@ -89,9 +91,9 @@ const KeyCase kKeyCases[] = {
     {"Alt+F4", "\x1b[1;3S", X(scan::kAltF1 + 3), kFlagAlt},
     {"Shift+Tab", "\x1b[Z", X(scan::kShiftTab), kShift},
     {"Alt+s", "\x1bs", X(scan::kAltS), kFlagAlt},
-    {"Alt+D", "\x1b" "D", X(scan::kAltD), kFlagAlt},
+    {"Alt+D", "\033D", X(scan::kAltD), kFlagAlt},
     {"Alt+h", "\x1bh", X(scan::kAltH), kFlagAlt},
-    {"Alt+1", "\x1b" "1", X(scan::kAlt1), kFlagAlt},
+    {"Alt+1", "\0331", X(scan::kAlt1), kFlagAlt},
     {"Alt+O settles after the delay", "\x1bO", X(scan::kAltO), kFlagAlt},
     {"Esc settles after the delay", "\x1b", CharKey(kEsc), 0},
     {"Enter CR", "\r", CharKey(kEnter), 0},
@@ -118,9 +120,16 @@ TEST(TerminalInput, EveryKeyDecodes) {
 
 // Complete unknown sequences, and sequences that break off and time out.
 TEST(TerminalInput, UnknownSequencesAndForeignCharactersLeaveNoBytes) {
-  const char* const dropped[] = {"\x1b[99~",    "\x1b[?1;2c", "\x1b[1;5E", "\x1bOx",
-                                 "\x1b[200~", "\x1b[[Z",    "\xe2\x82\xac" /* euro */,
-                                 "\xff",      "\x1b[",      "\x1b[1;2"};
+  const char* const dropped[] = {"\x1b[99~",
+                                 "\x1b[?1;2c",
+                                 "\x1b[1;5E",
+                                 "\x1bOx",
+                                 "\x1b[200~",
+                                 "\x1b[[Z",
+                                 "\xe2\x82\xac" /* euro */,
+                                 "\xff",
+                                 "\x1b[",
+                                 "\x1b[1;2"};
   for (const char* bytes : dropped) {
     TerminalDecoder d;
     std::vector<TerminalEvent> events = DecodeSettled(d, bytes);
@@ -131,9 +140,9 @@ TEST(TerminalInput, UnknownSequencesAndForeignCharactersLeaveNoBytes) {
 
 TEST(TerminalInput, KeysInOneReadKeepTheirOrder) {
   TerminalDecoder d;
-  EXPECT_EQ(KeysOf(DecodeSettled(d, "\x1b\x1b[Ab\r")),
-            (std::vector<Key>{CharKey(kEsc), ExtendedKey(scan::kUp), CharKey('b'),
-                              CharKey(kEnter)}));
+  EXPECT_EQ(
+      KeysOf(DecodeSettled(d, "\x1b\x1b[Ab\r")),
+      (std::vector<Key>{CharKey(kEsc), ExtendedKey(scan::kUp), CharKey('b'), CharKey(kEnter)}));
 }
 
 TEST(TerminalInput, SequencesSplitAcrossReadsWaitForTheirEnd) {
@@ -160,8 +169,8 @@ std::string X10(int code, int col, int row) {
 }
 
 std::string Sgr(int code, int col, int row, char final) {
-  return "\x1b[<" + std::to_string(code) + ";" + std::to_string(col) + ";" +
-         std::to_string(row) + final;
+  return "\x1b[<" + std::to_string(code) + ";" + std::to_string(col) + ";" + std::to_string(row) +
+         final;
 }
 
 struct MouseStep {
@@ -184,11 +193,11 @@ void ExpectMouseSteps(const std::vector<MouseStep>& steps) {
 }
 
 TEST(TerminalInput, SgrMouseReports) {
-  ExpectMouseSteps({{Sgr(0, 10, 5, 'M'), 1, 10, 5, 0},    // left press
-                    {Sgr(32, 12, 6, 'M'), 1, 12, 6, 0},   // dragged
-                    {Sgr(2, 12, 6, 'M'), 3, 12, 6, 0},    // right too
-                    {Sgr(2, 12, 6, 'm'), 1, 12, 6, 0},    // right released
-                    {Sgr(0, 12, 6, 'm'), 0, 12, 6, 0},    // left released
+  ExpectMouseSteps({{Sgr(0, 10, 5, 'M'), 1, 10, 5, 0},     // left press
+                    {Sgr(32, 12, 6, 'M'), 1, 12, 6, 0},    // dragged
+                    {Sgr(2, 12, 6, 'M'), 3, 12, 6, 0},     // right too
+                    {Sgr(2, 12, 6, 'm'), 1, 12, 6, 0},     // right released
+                    {Sgr(0, 12, 6, 'm'), 0, 12, 6, 0},     // left released
                     {Sgr(35, 90, 30, 'M'), 0, 90, 30, 0},  // moved, no button
                     {Sgr(64, 1, 1, 'M'), 0, 1, 1, -1},
                     {Sgr(65, 1, 1, 'M'), 0, 1, 1, 1}});

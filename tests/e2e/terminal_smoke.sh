@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# The program in a real terminal: tmux runs it, sends keys and reads the screen back.
+# Checks the size notice, the start-up prompts, the catalogue, a clean exit and that the
+# terminal is given back (also when the program is killed by SIGTERM).
+# usage: terminal_smoke.sh TBX [SOURCE_DIR]
+# The database is written here, so the source tree is not needed.
+set -u
+
+tbx=$(realpath "$1")
+work=$(mktemp -d)
+sockets=()  # one private tmux server per run: a server that is ending refuses a new session
+session=smoke
+lastPane=""
+
+tm() { tmux -S "${sockets[-1]}" "$@"; }
+
+cleanup() {
+  for socket in "${sockets[@]}"; do tmux -S "$socket" kill-server 2>/dev/null; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+unset TMUX
+
+fail() {
+  echo "FAIL: $1"
+  echo "---- last screen ----"
+  printf '%s\n' "$lastPane"
+  echo "---------------------"
+  exit 1
+}
+
+# A database of one table: the definition file alone is enough for the catalogue.
+printf '9101,7,30,3,1,0,1,2\r\n"SMK","Smoke test data","Donn\x82es d'"'"'essai"\r\n' \
+  >"$work/SMOKE.DEF"
+printf '"T1",4,"Table one","Tableau un",1\r\n' >>"$work/SMOKE.DEF"
+
+# Starts the program in a detached 80-column terminal of the given height. The inner shell
+# leaves the program's pid; the outer one records how it ended and the terminal modes after.
+start_tbx() {
+  rm -f "$work/status" "$work/stty" "$work/pid"
+  sockets+=("$work/tmux-${#sockets[@]}")
+  tm -f /dev/null new-session -d -s "$session" -x 80 -y "$1" -c "$work" \
+    "env TERM=tmux-256color TBX_QUIET=1 LANG=C.UTF-8 sh -c 'echo \$\$ >pid; exec \"$tbx\"';
+     echo \$? >status.tmp; stty -a >stty; mv status.tmp status"
+}
+
+# Waits up to 10 seconds for a text on the screen.
+expect_text() {
+  local deadline=$((SECONDS + 10))
+  while ((SECONDS < deadline)); do
+    lastPane=$(tm capture-pane -p -t "$session" 2>/dev/null)
+    grep -qF -- "$1" <<<"$lastPane" && return 0
+    sleep 0.1
+  done
+  fail "expected \"$1\" on the screen"
+}
+
+expect_exit() {
+  local deadline=$((SECONDS + 10))
+  while ((SECONDS < deadline)); do
+    [[ -f $work/status ]] && break
+    sleep 0.1
+  done
+  [[ -f $work/status ]] || fail "the program did not end"
+  local status
+  status=$(<"$work/status")
+  [[ $status == "$1" ]] || fail "exit status $status, expected $1"
+}
+
+expect_terminal_restored() {
+  grep -Eq '(^| )icanon( |$)' "$work/stty" || fail "icanon left off: $(cat "$work/stty")"
+  grep -Eq '(^| )echo( |$)' "$work/stty" || fail "echo left off: $(cat "$work/stty")"
+}
+
+# A whole short session, starting in a terminal one row short.
+start_tbx 24
+expect_text "The terminal must be at least 80 columns by 25 rows"
+tm resize-window -t "$session" -x 80 -y 25
+expect_text "English / Fran"
+tm send-keys -t "$session" E
+expect_text "Drive and Path for data?"
+tm send-keys -t "$session" Enter
+expect_text "Smoke test data"
+tm send-keys -t "$session" Escape
+expect_exit 0
+expect_terminal_restored
+
+# Killed while it waits at the language prompt.
+start_tbx 25
+expect_text "English / Fran"
+kill -TERM "$(<"$work/pid")"
+expect_exit $((128 + 15))
+expect_terminal_restored
+
+# A definition that breaks its layout ends with the error report on a terminal given back.
+printf '9101,7,30,3,1,0,1,2\r\n"SMK","Smoke test data","Essai"\r\n"T1",many\r\n' >"$work/SMOKE.DEF"
+start_tbx 25
+expect_text "English / Fran"
+tm send-keys -t "$session" E
+expect_text "Drive and Path for data?"
+tm send-keys -t "$session" Enter
+expect_text "Error 13 occurred"
+expect_exit 1
+expect_terminal_restored
+
+echo "terminal smoke test passed"
