@@ -14,8 +14,9 @@ build: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
 # Runs on the bundled demo data: the data path prompt's default (Enter) is the current directory.
+# The build directory goes first on PATH, where the help key finds the compiled TBX.HLP.
 run: build
-	cd data/demo && ../../$(BUILD)/tbx
+	cd data/demo && PATH="$(CURDIR)/$(BUILD):$$PATH" ../../$(BUILD)/tbx
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

@@ -5,11 +5,18 @@
 namespace tbx {
 namespace {
 
-void ActivateSingleTable(Program& p) {
+constexpr int kCharacteristicFile = 1;
+constexpr int kGeographyFirst = 2, kGeographyLast = 3;
+constexpr int kDataFile = 4;
+constexpr int kDimensionFirst = 11, kDimensionLast = 19;
+
+// Makes table t active. A transposed database stores its areas the other way round, so the
+// area and cell counts change places.
+void ActivateTable(Program& p, int t) {
   ProgramState& s = p.state;
-  const TableDef& table = p.definition.tables[1];
+  const TableDef& table = p.definition.tables[t];
   s.activeTableCode = table.tableCode;
-  s.activeTable = 1;
+  s.activeTable = static_cast<int16_t>(t);
   s.activeTableTitle = table.tableTitle;
   s.activeAreaCount = p.definition.areaCount;
   s.activeCellsPerArea = table.cellsPerArea;
@@ -17,35 +24,69 @@ void ActivateSingleTable(Program& p) {
     s.activeAreaCount = table.cellsPerArea;
     s.activeCellsPerArea = static_cast<int16_t>(p.definition.areaCount);
   }
-  ApplyTableRule(p, false);
+}
+
+void ClearAreas(Program& p) {
+  SelectionState& sel = p.selection;
+  sel.areaMarks.assign(kAreaMarkWords + 1, 0);
+  sel.firstMarkedArea = kNoFirstMarkedArea;
+  sel.lastMarkedArea = 0;
+  p.state.geoSelectedCount = 0;
+}
+
+void SizeItemMarks(Program& p) {
+  const DatabaseDefinition& d = p.definition;
+  const int upper =
+      d.dimensionCount > 0 ? d.maxItemCount : std::max<int>(p.state.activeCellsPerArea, 0);
+  p.selection.itemMarks.assign(upper + 1, 0);
+}
+
+void ClearCharacteristics(Program& p) {
+  SizeItemMarks(p);
+  if (p.definition.dimensionCount > 0) {
+    CloseFiles(p.machine.files, kDimensionFirst, kDimensionLast);
+    PrepareTableDimensions(p);
+  } else {
+    CloseFile(p.machine.files, kCharacteristicFile);
+  }
+  p.state.charSelectedCount = 0;
+  p.selection.charItemsSelectedTotal = 0;
 }
 
 void ResetSelection(Program& p) {
   DatabaseDefinition& d = p.definition;
-  SelectionState& sel = p.selection;
-  sel.areaMarks.assign(kAreaMarkWords + 1, 0);
+  ClearAreas(p);
   if (d.dimensionCount > 0) {
     int16_t largest = 0;
-    for (int i = 1; i <= d.dimensionCount; ++i) largest = std::max(largest, d.dimensions[i].itemCount);
+    for (int i = 1; i <= d.dimensionCount; ++i)
+      largest = std::max(largest, d.dimensions[i].itemCount);
     d.maxItemCount = largest;
-    sel.itemMarks.assign(d.maxItemCount + 1, 0);
-  } else if (d.tableCount == 1) {
-    sel.itemMarks.assign(std::max<int>(p.state.activeCellsPerArea, 0) + 1, 0);
   }
+  if (d.dimensionCount > 0 || d.tableCount == 1) SizeItemMarks(p);
   p.state.charSelectedCount = 0;
-  p.state.geoSelectedCount = 0;
-  sel.firstMarkedArea = kNoFirstMarkedArea;
-  sel.lastMarkedArea = 0;
+  p.selection.charItemsSelectedTotal = 0;
   if (d.dimensionCount > 0)
     PrepareTableDimensions(p);
   else
-    sel.levelCount = 0;
+    p.selection.levelCount = 0;
+}
+
+// Item marks are kept per level of the table, so they mean the same on another table only
+// when its levels are the same dimensions in the same order.
+bool SameLevels(const DatabaseDefinition& d, int table, int other) {
+  return table > 0 && d.tables[table].tableDimensions == d.tables[other].tableDimensions;
 }
 
 }  // namespace
 
+void CloseDataFiles(Program& p) {
+  for (int n = 1; n <= 19; ++n)
+    if (n != kHelpFileNumber) CloseFile(p.machine.files, n);
+}
+
 void OpenDatabase(Program& p, int entry) {
   ProgramState& s = p.state;
+  CloseDataFiles(p);
   s.activeDatabase = CatalogueEntryName(p.catalogue.entries[entry]);
   s.activeDatabaseIndex = static_cast<int16_t>(entry);
   ReadDefinition(p.machine.files, s.dataPath + s.activeDatabase, s.textEnglish, p.definition);
@@ -55,8 +96,34 @@ void OpenDatabase(Program& p, int entry) {
   s.activeTable = 0;
   s.activeTableTitle.clear();
   s.activeTableCode.clear();
-  if (p.definition.tableCount == 1) ActivateSingleTable(p);
+  if (p.definition.tableCount == 1) {
+    ActivateTable(p, 1);
+    ApplyTableRule(p, false);
+  }
   ResetSelection(p);
+}
+
+void ChooseDatabase(Program& p, int entry) {
+  if (entry > 0 && entry != p.state.activeDatabaseIndex) OpenDatabase(p, entry);
+}
+
+// In an ordinary database every table covers the same areas, so the areas stay and the
+// characteristics go; a transposed database keeps its characteristics and drops the areas.
+void ChooseTable(Program& p, int table) {
+  ProgramState& s = p.state;
+  const DatabaseDefinition& d = p.definition;
+  if (table <= 0 || table == s.activeTable) return;
+  const bool keepCharacteristics =
+      d.transposedDatabase && s.charSelectedCount != 0 && SameLevels(d, s.activeTable, table);
+  ActivateTable(p, table);
+  ApplyTableRule(p, true);
+  CloseFile(p.machine.files, kDataFile);
+  s.stubWidth = 0;
+  if (s.geoSelectedCount == 0 || d.transposedDatabase) {
+    ClearAreas(p);
+    CloseFiles(p.machine.files, kGeographyFirst, kGeographyLast);
+  }
+  if (!keepCharacteristics) ClearCharacteristics(p);
 }
 
 void PrepareTableDimensions(Program& p) {
@@ -77,7 +144,8 @@ void ApplyTableRule(Program& p, bool tableChange) {
   ProgramState& s = p.state;
   const TableDef& table = p.definition.tables[s.activeTable];
   s.decimals = table.scaleFactor >= 1.0 && p.definition.widthCode >= -3 ? 0 : 1;
-  if (!tableChange || s.columnWidth == 10) s.columnWidth = static_cast<int16_t>(s.columnWidth + s.decimals);
+  if (!tableChange || s.columnWidth == 10)
+    s.columnWidth = static_cast<int16_t>(s.columnWidth + s.decimals);
 }
 
 }  // namespace tbx

@@ -1,12 +1,28 @@
-// Making a catalogue entry the active database, and a table the active table.
+// Making a catalogue entry the active database, and a table the active table, with the
+// resets of everything the change makes stale. Every such reset lives here.
 #pragma once
 #include "startup/program.h"
 
 namespace tbx {
 
+// The file number the help file keeps for the whole run.
+constexpr int kHelpFileNumber = 9;
+
+// Closes every data file (numbers 1 to 19); the help file stays open.
+void CloseDataFiles(Program& program);
+
 // Opens catalogue entry k: reads its definition and resets every selection that belonged to
 // the database before. A database of one table starts with that table active.
 void OpenDatabase(Program& program, int entry);
+
+// The user's choice of catalogue entry k: a database other than the active one is opened
+// with all data files closed first; the active one again changes nothing.
+void ChooseDatabase(Program& program, int entry);
+
+// The user's choice of table t of the active database: another table becomes active and
+// the selections it makes stale are cleared (see the routine); the active one again changes
+// nothing.
+void ChooseTable(Program& program, int table);
 
 // Rebuilds the active table's dimension lists (levels) from its definition.
 void PrepareTableDimensions(Program& program);

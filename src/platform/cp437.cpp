@@ -30,8 +30,9 @@ constexpr char32_t kHigh[129] = {
 const std::unordered_map<char32_t, uint8_t>& ReverseTable() {
   static const std::unordered_map<char32_t, uint8_t> table = [] {
     std::unordered_map<char32_t, uint8_t> t;
-    for (int b = 255; b >= 1; --b) t[Cp437ToUnicode(static_cast<uint8_t>(b))] = b;
-    for (int b = 32; b < 127; ++b) t[b] = b;
+    for (int b = 1; b < 32; ++b) t[kLow[b]] = static_cast<uint8_t>(b);
+    for (int b = 127; b <= 255; ++b) t[kHigh[b - 127]] = static_cast<uint8_t>(b);
+    for (int b = 32; b < 127; ++b) t[b] = static_cast<uint8_t>(b);
     t[0x2219] = 249;  // bullet operator and middle dot share a glyph
     t[0x00B7] = 250;
     return t;
@@ -107,7 +108,7 @@ std::string Cp437ToUtf8(std::string_view cp437) {
     if (b < 128)
       out += ch;
     else
-      AppendUtf8(out, Cp437ToUnicode(b));
+      AppendUtf8(out, kHigh[b - 127]);
   }
   return out;
 }

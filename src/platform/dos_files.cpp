@@ -60,8 +60,7 @@ bool CommandExists(const std::string& command) {
   while (pos <= dirs.size()) {
     size_t colon = dirs.find(':', pos);
     if (colon == std::string::npos) colon = dirs.size();
-    std::string dir = dirs.substr(pos, colon - pos);
-    if (dir.empty()) dir = ".";
+    std::string dir = colon > pos ? dirs.substr(pos, colon - pos) : std::string(".");
     if (::access((dir + "/" + word).c_str(), X_OK) == 0) return true;
     pos = colon + 1;
   }

@@ -11,10 +11,12 @@ namespace tbx {
 
 struct PickListRequest {
   const std::vector<std::string>* items = nullptr;  // entries 1..count (element 0 unused)
-  std::vector<int16_t>* marks = nullptr;            // element e belongs to entry e; 0 sums up
-  int16_t count = 0;        // 0: every entry of items
-  int16_t markBit = 1;      // the mask that marks an entry; -1 marks whole elements
-  int16_t codeColumns = 0;  // leading characters drawn as a separate code column
+  // Element e belongs to entry e; element 0 sums up. Null when the caller keeps no marks
+  // (a single choice).
+  std::vector<int16_t>* marks = nullptr;
+  int16_t count = 0;              // 0: every entry of items
+  int16_t markBit = 1;            // the mask that marks an entry; -1 marks whole elements
+  int16_t codeColumns = 0;        // leading characters drawn as a separate code column
   std::string_view titleEnglish;  // CP437
   std::string_view titleFrench;
   // 0: marking mode. Otherwise single-choice mode, starting on this entry (-1: the first).

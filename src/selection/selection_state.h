@@ -1,5 +1,6 @@
 // What the user has marked in the active table: characteristics and areas.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -7,6 +8,7 @@ namespace tbx {
 
 constexpr int kAreaMarkWords = 8192;  // areaMarks holds indices 0..8192
 constexpr int32_t kNoFirstMarkedArea = 99999;
+constexpr int kLastDescriptorFile = 19;  // file 1 is the flat list, 10 + L level L
 
 struct SelectionState {
   std::vector<int16_t> areaMarks = std::vector<int16_t>(kAreaMarkWords + 1);
@@ -19,6 +21,9 @@ struct SelectionState {
   std::vector<int16_t> levelSize;
   std::vector<int16_t> levelOrder;
   int16_t charItemsSelectedTotal = 0;
+  // Lines already read from each descriptor file (index = file number), so that reading item k
+  // goes on forward from the last read and only going back rewinds.
+  std::array<int32_t, kLastDescriptorFile + 1> descriptorLinesRead{};
 };
 
 }  // namespace tbx

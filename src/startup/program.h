@@ -4,6 +4,7 @@
 
 #include "database/catalogue.h"
 #include "database/definition.h"
+#include "database/geography_files.h"
 #include "platform/machine.h"
 #include "selection/selection_state.h"
 #include "startup/program_state.h"
@@ -21,6 +22,7 @@ struct Program {
   DatabaseCatalogue catalogue;
   DatabaseDefinition definition;
   SelectionState selection;
+  GeographyState geography;
   HelpFileState helpFile = HelpFileState::NotSearched;
   // Printed once the terminal is given back, so that a last message is not lost with the
   // program's screen.

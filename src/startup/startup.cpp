@@ -3,11 +3,12 @@
 #include <cstdlib>
 
 #include "menus/data_path_prompt.h"
+#include "menus/main_menu.h"
 #include "menus/open_database.h"
 #include "platform/cp437.h"
 #include "platform/keyboard.h"
 #include "platform/screen_mode.h"
-#include "startup/catalogue_screen.h"
+#include "ui/help_viewer.h"
 
 namespace tbx {
 namespace {
@@ -96,6 +97,7 @@ bool AskLanguage(Program& p) {
 
 StartupResult StartUp(Program& p, std::string_view commandTail) {
   Machine& m = p.machine;
+  InstallHelpKey(p);
   p.state.printerPort = 1;
   if (const char* preset = std::getenv("TBX_DATA_DIR")) p.state.presetDataDir = preset;
   p.state.mousePresent = ResetMouse(m);
@@ -124,7 +126,7 @@ int RunTbx(Program& p, std::string_view commandTail) {
     case StartupResult::NoData: return 1;
     case StartupResult::Continue: break;
   }
-  ShowCatalogueScreen(p);
+  RunMainMenu(p);
   return 0;
 }
 

@@ -44,13 +44,42 @@ TEST(HeadlessRun, LoneDatabaseStartsActive) {
   db.titleEn = "Census of the sample";
   db.tables = {{"T1", 4, 0, {}, "Persons by age", "Personnes selon l'âge"}};
   WriteDefinitionFile(dir.path(), db);
-  RunResult r = RunTbx(dir, "<Enter><Esc>", "LAN=E");
+  RunResult r = RunTbx(dir, "<Enter><Esc><Esc>", "LAN=E");  // Esc twice leaves the menus
   EXPECT_EQ(r.status, 0) << r.output;
   EXPECT_NE(r.screen.find("CENSUS   "), std::string::npos) << r.screen;
   EXPECT_NE(r.screen.find("Active database:"), std::string::npos) << r.screen;
   EXPECT_NE(r.screen.find("Census of the sample"), std::string::npos) << r.screen;
   EXPECT_NE(r.screen.find("#1"), std::string::npos) << r.screen;
   EXPECT_NE(r.screen.find("Persons by age"), std::string::npos) << r.screen;
+}
+
+TEST(HeadlessRun, PicksADatabaseAndATableFromTheMenus) {
+  TempDir dir;
+  FixtureDatabase census;
+  census.defName = "CENSUS";
+  census.tables = {{"T1", 4, 0, {}, "Persons by age", "Personnes selon l'âge"}};
+  FixtureDatabase labour;
+  labour.defName = "LABOUR";
+  labour.titleEn = "Labour force survey";
+  labour.tables = {{"T1", 4, 0, {}, "Workers by industry", "Travailleurs selon l'industrie"},
+                   {"T2", 6, 0, {}, "Hours worked", "Heures travaillées"}};
+  WriteDefinitionFile(dir.path(), census);
+  WriteDefinitionFile(dir.path(), labour);
+  RunResult r = RunTbx(dir,
+                       "<Enter>"               // the data are in the current directory
+                       "<Enter><Down><Enter>"  // Select a Database: the second one
+                       "<Enter><Down><Enter>"  // Select a Table: the second one
+                       "<Esc><Esc>",
+                       "LAN=E");
+  EXPECT_EQ(r.status, 0) << r.output;
+  const char* expected[] = {
+      "   Select    Retrieve    Exit    Configure",
+      " Active database:            LABOUR    Labour force survey",
+      " Active table:                #2       Hours worked",
+      " Characteristics selected:    0",
+      " Geographic areas selected:   0",
+  };
+  for (const char* line : expected) EXPECT_NE(r.screen.find(line), std::string::npos) << line << "\n" << r.screen;
 }
 
 TEST(HeadlessRun, PathWithoutDataEndsWithItsMessage) {

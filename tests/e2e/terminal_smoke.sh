@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The program in a real terminal: tmux runs it, sends keys and reads the screen back.
-# Checks the size notice, the start-up prompts, the catalogue, a clean exit and that the
-# terminal is given back (also when the program is killed by SIGTERM).
+# Checks the size notice, the start-up prompts, the menus by keyboard and mouse, help, a clean
+# exit and that the terminal is given back (also on SIGTERM and after a fatal error).
 # usage: terminal_smoke.sh TBX [SOURCE_DIR]
 # The database is written here, so the source tree is not needed.
 set -u
@@ -40,7 +40,7 @@ start_tbx() {
   rm -f "$work/status" "$work/stty" "$work/pid"
   sockets+=("$work/tmux-${#sockets[@]}")
   tm -f /dev/null new-session -d -s "$session" -x 80 -y "$1" -c "$work" \
-    "env TERM=tmux-256color TBX_QUIET=1 LANG=C.UTF-8 sh -c 'echo \$\$ >pid; exec \"$tbx\"';
+    "env TERM=tmux-256color TBX_QUIET=1 LANG=C.UTF-8 PATH=\"$(dirname "$tbx"):\$PATH\" sh -c 'echo \$\$ >pid; exec \"$tbx\"';
      echo \$? >status.tmp; stty -a >stty; mv status.tmp status"
 }
 
@@ -53,6 +53,17 @@ expect_text() {
     sleep 0.1
   done
   fail "expected \"$1\" on the screen"
+}
+
+# Waits up to 10 seconds for a text to leave the screen.
+expect_gone() {
+  local deadline=$((SECONDS + 10))
+  while ((SECONDS < deadline)); do
+    lastPane=$(tm capture-pane -p -t "$session" 2>/dev/null)
+    grep -qF -- "$1" <<<"$lastPane" || return 0
+    sleep 0.1
+  done
+  fail "expected \"$1\" to leave the screen"
 }
 
 expect_exit() {
@@ -81,7 +92,23 @@ tm send-keys -t "$session" E
 expect_text "Drive and Path for data?"
 tm send-keys -t "$session" Enter
 expect_text "Smoke test data"
+expect_text "Selection Menu"
+tm send-keys -t "$session" M-r
+expect_text "Retrieval Menu"
+tm send-keys -t "$session" M-s
+expect_text "Selection Menu"
+# the right button is Esc, which opens the Exit menu on "Exit this program"
+tm send-keys -t "$session" -l $'\e[<2;10;10M'
+tm send-keys -t "$session" -l $'\e[<2;10;10m'
+expect_text "Exit Menu"
+tm send-keys -t "$session" Up F1
+expect_text "Main Menu"
 tm send-keys -t "$session" Escape
+expect_gone "Main Menu"
+# back down to "Exit this program", chosen with the left button
+tm send-keys -t "$session" Down
+tm send-keys -t "$session" -l $'\e[<0;10;10M'
+tm send-keys -t "$session" -l $'\e[<0;10;10m'
 expect_exit 0
 expect_terminal_restored
 

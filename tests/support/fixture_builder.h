@@ -2,6 +2,7 @@
 // of every subsystem that reads database files.
 #pragma once
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -63,5 +64,63 @@ void WriteDefinitionFile(const std::string& dir, const FixtureDatabase& db);
 
 // Writes the bytes of content as dir + name.
 void WriteTextFile(const std::string& dir, const std::string& name, const std::string& content);
+
+// Descriptor files. Each line is FixtureItemText of the file's name part (its name without
+// directory and extension) and the item number, so tests can tell any line of any file apart.
+std::string FixtureItemText(const std::string& namePart, int item, bool english);
+// ".EC"/".FC" for 91xx, ".ENG"/".FRE" for 86xx.
+std::string FixtureDescriptorExtension(const FixtureDatabase& db, bool english);
+// Writes namePart + the extension of each language, count lines each.
+void WriteDescriptorFiles(const std::string& dir, const FixtureDatabase& db,
+                          const std::string& namePart, int count);
+// The files of every dimension: dbCode + dimension code, itemCount lines.
+void WriteDimensionDescriptorFiles(const std::string& dir, const FixtureDatabase& db);
+
+// Geography. Areas are listed in code order, so an area's ordinal is its position + 1.
+struct FixturePointer {
+  int32_t position = 0;
+  int cellType = 0;  // -128..127
+};
+
+struct FixtureArea {
+  std::string code;
+  std::string name;
+  // Table t's pointer at t - 1; the first one stands for all tables when they are combined.
+  std::vector<FixturePointer> pointers;
+  // Per hierarchy level, the record of the containing area's name in FixtureHierarchy::names;
+  // 0 = none. Missing levels are 0.
+  std::vector<int> containers;
+};
+
+struct FixtureHierarchy {
+  int nameWidth = 12;
+  std::vector<std::array<std::string, 2>> labels;  // per level: English, French
+  std::vector<std::string> names;                  // records 1.. of the ".GN" file
+};
+
+// What the definition reader derives: the last table's offset decides in 9105, 8603, 8605.
+bool FixtureCombinedTables(const FixtureDatabase& db);
+
+// The text form: one line per area, the code padded to the code width, then the name.
+std::string GeoListText(const FixtureDatabase& db, const std::vector<FixtureArea>& areas);
+// Writes dbCode + tableCode + ".GEO" (tableCode "" for the database-wide list).
+void WriteGeoListFile(const std::string& dir, const FixtureDatabase& db,
+                      const std::vector<FixtureArea>& areas, const std::string& tableCode = "");
+
+// The indexed form: the name file dbCode + ".GEO" (names padded to nameWidth, in order of the
+// upper-cased name, each with its ordinal) and the code file dbCode + tableCode + ".LOC"
+// (codes padded to the code width, the name record number, then the tail: storageMode 0 the
+// area's own ordinal in 2 bytes; one pointer group for combined tables or a per-table file,
+// which holds table tableCode's own pointer; else one group per table).
+void WriteIndexedGeography(const std::string& dir, const FixtureDatabase& db,
+                           const std::vector<FixtureArea>& areas,
+                           const std::string& tableCode = "");
+// The name file's records as ordinals: element r - 1 is the area of record r.
+std::vector<int> NameFileOrdinals(const std::vector<FixtureArea>& areas);
+
+// base + ".GT" (levels, name width, label pairs), ".GI" (one record of containers per area, in
+// ordinal order) and ".GN" (the names padded to the name width); base has no directory.
+void WriteHierarchyFiles(const std::string& dir, const std::string& base,
+                         const FixtureHierarchy& hierarchy, const std::vector<FixtureArea>& areas);
 
 }  // namespace tbx

@@ -1,0 +1,41 @@
+// The descriptor files of the active table: one line of text per item of a level (a table
+// dimension), or per characteristic of a flat table. They stay open between uses and are
+// rewound, and are opened again in the other language when the text language changes.
+#pragma once
+#include <optional>
+#include <string>
+
+namespace tbx {
+
+struct Program;
+struct DatabaseDefinition;
+
+constexpr int kFlatDescriptorFile = 1;
+constexpr int kMaxLevels = 9;  // level L reads file 10 + L
+
+int LevelFileNumber(int level);
+
+// ".EC"/".FC" for format 91xx, ".ENG"/".FRE" for format 86xx, by the text language.
+std::string DescriptorExtension(const DatabaseDefinition& definition, bool textEnglish);
+
+// Makes the file of a level (1..levelCount) ready to read from its first line: rewound when
+// open, else opened. reopen closes it first. A level file that does not exist ends the program,
+// after leaving the missing name to be printed once the screen is given back.
+void OpenLevelFile(Program& program, int level, bool reopen);
+
+// The same for a flat table, whose file is looked for as dbCode, dbCode + table code, dbCode +
+// table number and the table code alone. When none exists messageLine becomes "SYST.ERR" and
+// the result is false.
+bool OpenFlatFile(Program& program, bool reopen);
+
+// After a switch of the text language (and the re-read of the definition): every descriptor
+// file that is open is opened again under the other extension. The marks are not touched.
+void ReopenDescriptorFiles(Program& program);
+
+// The line of item k (from 1) of an open descriptor file, or nothing when the file has fewer
+// lines. Reading goes on forward from the last line read; an item at or before it rewinds the
+// file first. Lines must be read through here (or after the opening routines above) for the
+// count of lines read to stay true.
+std::optional<std::string> ReadDescriptorLine(Program& program, int fileNumber, int item);
+
+}  // namespace tbx

@@ -1,0 +1,125 @@
+#include "database/geography_files.h"
+
+#include "platform/fatal.h"
+#include "startup/program.h"
+
+namespace tbx {
+namespace {
+
+constexpr int kReadSequentially = 0;
+
+void OpenTextGeography(Program& p, const std::string& base, const std::string& tableCode) {
+  DosFiles& files = p.machine.files;
+  for (const std::string& candidate : {base, base + tableCode}) {
+    if (OpenChecked(files, candidate + ".GEO", kCodeFile, kReadSequentially) == 0) {
+      p.geography.codeFileBase = candidate;
+      return;
+    }
+  }
+}
+
+bool CanRead(DosFiles& files, const std::string& name) {
+  bool found = OpenChecked(files, name, kCodeFile, kReadSequentially) == 0;
+  CloseFile(files, kCodeFile);
+  return found;
+}
+
+void OpenIndexedGeography(Program& p, const std::string& base, const std::string& tableCode) {
+  DosFiles& files = p.machine.files;
+  GeographyState& geo = p.geography;
+  CloseFile(files, kNameFile);
+  // A missing name file stays closed; its records then read blank.
+  OpenFile(files, base + ".GEO", kNameFile, FileMode::Binary);
+  geo.codeFileBase = base;
+  geo.perTableCodeFile = !CanRead(files, base + ".LOC");
+  if (geo.perTableCodeFile) geo.codeFileBase = base + tableCode;
+  // Without any code file the flag of file 2 stays clear, so the next visit looks again.
+  OpenFile(files, geo.codeFileBase + ".LOC", kCodeFile, FileMode::Binary);
+  geo.listOrder = kCodeOrder;
+}
+
+// Record n of a file of fixed records, or nothing when n is not an area's record number or
+// the file is not open. Bytes the file does not hold come back as zeros; the first
+// textWidth of them, the record's text field, as blanks.
+std::string ReadRecord(Program& p, int file, int32_t n, int64_t length, int64_t textWidth) {
+  if (n < 1 || n > p.definition.areaCount || !IsOpen(p.machine.files, file)) return {};
+  std::string record(static_cast<size_t>(length), '\0');
+  int64_t got = static_cast<int64_t>(
+      ReadBytesAt(p.machine.files, file, (n - 1) * length, record.data(), record.size()));
+  for (int64_t i = got; i < textWidth; ++i) record[static_cast<size_t>(i)] = ' ';
+  return record;
+}
+
+int32_t UnsignedWordAt(std::string_view bytes, size_t at) {
+  if (bytes.size() < at + 2) return 0;
+  return static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8;
+}
+
+// A field of a record that may be shorter than its layout (a record that was not read).
+std::string TextField(const std::string& record, int width) {
+  return record.size() >= static_cast<size_t>(width) ? record.substr(0, width)
+                                                     : std::string(width, ' ');
+}
+
+// A width or count from the definition: a negative one describes no record layout at all.
+int CheckedSize(int size) {
+  if (size < 0) Fatal(failure::kSubscriptOutOfRange);
+  return size;
+}
+
+}  // namespace
+
+void OpenGeography(Program& p, const std::string& base, const std::string& activeTableCode) {
+  if (IsOpen(p.machine.files, kCodeFile)) return;
+  // Nothing of an earlier database may stand for files not found this time.
+  p.geography.codeFileBase.clear();
+  p.geography.perTableCodeFile = false;
+  if (p.definition.textGeography)
+    OpenTextGeography(p, base, activeTableCode);
+  else
+    OpenIndexedGeography(p, base, activeTableCode);
+}
+
+int32_t CodeTailLength(const Program& p) {
+  const DatabaseDefinition& d = p.definition;
+  if (d.storageMode == 0) return 2;
+  if (d.combinedTables || p.geography.perTableCodeFile) return kAreaPointerBytes;
+  return kAreaPointerBytes * CheckedSize(d.tableCount);
+}
+
+CodeRecord ReadCodeRecord(Program& p, int32_t n) {
+  const int codeWidth = CheckedSize(p.definition.codeWidth);
+  const int32_t tailLength = CodeTailLength(p);
+  std::string record = ReadRecord(p, kCodeFile, n, codeWidth + 2 + tailLength, codeWidth);
+  CodeRecord out;
+  out.code = TextField(record, codeWidth);
+  out.nameLink = UnsignedWordAt(record, codeWidth);
+  if (record.empty()) return out;
+  out.tail = record.substr(codeWidth + 2);
+  if (p.definition.storageMode != 0)
+    for (size_t at = 0; at + kAreaPointerBytes <= out.tail.size(); at += kAreaPointerBytes)
+      out.pointers.push_back(
+          DecodeAreaPointer(std::string_view(out.tail).substr(at, kAreaPointerBytes)));
+  return out;
+}
+
+NameRecord ReadNameRecord(Program& p, int32_t n) {
+  const int nameWidth = CheckedSize(p.definition.nameWidth);
+  std::string record = ReadRecord(p, kNameFile, n, nameWidth + 2, nameWidth);
+  return {TextField(record, nameWidth), UnsignedWordAt(record, nameWidth)};
+}
+
+AreaPointer DecodeAreaPointer(std::string_view bytes) {
+  if (bytes.size() < kAreaPointerBytes) return {};
+  uint32_t position = 0;
+  for (int i = 3; i >= 0; --i) position = position << 8 | static_cast<uint8_t>(bytes[i]);
+  return {static_cast<int32_t>(position), static_cast<int8_t>(bytes[4])};
+}
+
+AreaPointer TableAreaPointer(const CodeRecord& record, int table) {
+  if (record.pointers.size() == 1) return record.pointers[0];
+  if (table < 1 || static_cast<size_t>(table) > record.pointers.size()) return {};
+  return record.pointers[table - 1];
+}
+
+}  // namespace tbx

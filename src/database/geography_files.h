@@ -1,0 +1,77 @@
+// The geographic areas of a database: the text list (one line per area) or the indexed pair of
+// record files (codes with data pointers, and names), opened for the geography selection.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tbx {
+
+struct Program;
+
+constexpr int kCodeFile = 2;  // the code file, or the text list of areas
+constexpr int kNameFile = 3;
+constexpr int kCodeOrder = kCodeFile;  // list orders are named by the file they follow
+constexpr int kNameOrder = kNameFile;
+constexpr int kAreaPointerBytes = 5;
+
+// What the geography files and the hierarchy pop-up keep between visits.
+struct GeographyState {
+  int listOrder = kCodeOrder;
+  // The base the code file (or the text list) was found under, and whether that was the
+  // per-table name, whose records carry a single pointer group. The hierarchy files go with it.
+  std::string codeFileBase;
+  bool perTableCodeFile = false;
+  // The hierarchy files last opened (files 20-22): their base, whether they are missing,
+  // the number of levels h, the width w of a containing area's name and the level labels
+  // (indices 1..h) in the interface language.
+  std::string hierarchyBase;
+  bool hierarchyMissing = true;
+  int16_t hierarchyLevels = 0;
+  int16_t hierarchyNameWidth = 0;
+  std::vector<std::string> hierarchyLabels;
+};
+
+// Where an area's block lies in the data file and how its cells are stored.
+struct AreaPointer {
+  int32_t position = 0;  // 1-based byte position
+  int cellType = 0;
+  bool operator==(const AreaPointer&) const = default;
+};
+
+struct CodeRecord {
+  std::string code;                   // codeWidth characters, blank-padded
+  int32_t nameLink = 0;               // record number of the same area in the name file
+  std::string tail;                   // the raw tail bytes
+  std::vector<AreaPointer> pointers;  // the tail decoded; empty when storageMode is 0
+};
+
+struct NameRecord {
+  std::string name;     // nameWidth characters, blank-padded
+  int32_t ordinal = 0;  // the area's code file record number
+};
+
+// Opens the geography files of the active table, unless the code file (file 2) is open
+// already. base = dataPath + dbCode. The text form opens the list as file 2; the indexed form
+// opens the name file as file 3 and the code file as file 2, the latter under the per-table
+// base when the database-wide one is missing. A file that cannot be found stays closed.
+void OpenGeography(Program& program, const std::string& base, const std::string& activeTableCode);
+
+// Bytes after the code and name link in each code file record.
+int32_t CodeTailLength(const Program& program);
+
+// Record n of the code file or the name file. A record number outside 1..areaCount, a file
+// that is not open or a record the file does not wholly hold gives blank text and zero numbers
+// for what could not be read.
+CodeRecord ReadCodeRecord(Program& program, int32_t n);
+NameRecord ReadNameRecord(Program& program, int32_t n);
+
+// Five tail bytes: a 32-bit little-endian signed position and a signed cell-type byte.
+AreaPointer DecodeAreaPointer(std::string_view bytes);
+
+// The pointer of a table (1-based) in a record: the only group of a combined or per-table code
+// file, else the table's own group; a zero pointer when the record holds none for it.
+AreaPointer TableAreaPointer(const CodeRecord& record, int table);
+
+}  // namespace tbx

@@ -1,0 +1,211 @@
+#include "menus/main_menu.h"
+
+#include <vector>
+
+#include "menus/menu_actions.h"
+#include "menus/menu_bar.h"
+#include "menus/popup_menu.h"
+#include "platform/cp437.h"
+
+namespace tbx {
+namespace {
+
+constexpr int kSelectionEntry = 1, kRetrievalEntry = 2, kExitEntry = 3;
+constexpr int kExitProgramItem = 1, kShellItem = 2;
+constexpr int kDataFile = 4;
+
+struct MenuText {
+  const char* english;
+  const char* french;
+};
+
+struct BarMenu {
+  MenuText title;
+  MenuText hotLetters;
+  std::vector<MenuText> items;
+};
+
+const BarMenu kBarMenus[] = {
+    {},
+    {{"Selection Menu", "Menu des choix"},
+     {"DTCG", "bscg"},
+     {{"Select a Database", "Choix d'une base de données"},
+      {"Select a Table", "Choix d'un sous-tableau"},
+      {"Select Characteristics", "Choix des caractéristiques"},
+      {"Select Geography", "Choix des lieux géographiques"}}},
+    {{"Retrieval Menu", "Menu d'extraction"},
+     {"FWC", "ftg"},
+     {{"Output selected data to File", "Transcrire les données choisies dans un fichier"},
+      {"Retrieve selected data into Worksheet", "Transcrire les données choisies dans le tableur"},
+      {"Chart/Map selected data", "Produire un graph ou une carte des données choisies"}}},
+    {{"Exit Menu", "Menu de sortie"},
+     {"NES", "NAS"},
+     {{"Do NOT exit program", "Ne PAS sortir du logiciel"},
+      {"Exit this program", "Arrêt (sortir du logiciel)"},
+      {"Shell to Dos", "Sortie à Dos"}}},
+    {{"Configuration", "Configuration"},
+     {"DPL", "dIL"},
+     {{"Designate a new drive/path for data", "Indiquer où trouver les données"},
+      {"Identify your Printer port", "Indiquer la porte d'imprimante"},
+      {"Language of retrieved text", "Langue du texte descriptif"}}},
+};
+
+std::vector<std::string> MenuItems(const ProgramState& s, int entry) {
+  std::vector<std::string> items;
+  for (const MenuText& item : kBarMenus[entry].items)
+    items.push_back(Tr(s, item.english, item.french));
+  // the chart or map goes to the mapping program, which only a calling program sets up
+  if (entry == kRetrievalEntry && !s.languageOnCommandLine) items.pop_back();
+  return items;
+}
+
+// The Selection menu opens on the first step still missing: a table, then areas, then
+// characteristics; with everything chosen it stays where the user was.
+void ApplySelectionStartRule(ProgramState& s) {
+  int16_t& item = s.menuBarLastItem[kSelectionEntry];
+  if (s.activeDatabase.empty()) {
+    item = 0;
+    return;
+  }
+  if (s.charSelectedCount == 0) item = 2;
+  if (s.geoSelectedCount == 0) item = 3;
+  if (s.activeTable == 0) item = 1;
+}
+
+std::string MissingSelection(const ProgramState& s) {
+  const bool noCharacteristics = s.charSelectedCount == 0, noAreas = s.geoSelectedCount == 0;
+  std::string text = Tr(s, "You must first select ", "Il faut d'abord choisir des ");
+  if (noCharacteristics) text += Tr(s, "characteristics", "caractéristiques");
+  if (noCharacteristics && noAreas) text += Tr(s, " and ", " et des ");
+  if (noAreas) text += Tr(s, "geographic areas", "lieux");
+  return text;
+}
+
+// The first step the code needs that has not been taken, as the message that says so; ""
+// when the code may run.
+std::string UnmetPrecondition(const ProgramState& s, int code) {
+  if (code > 10 && s.activeDatabase.empty())
+    return Tr(s, "You must first choose a database",
+              "Vous devez d'abord choisir une base de données");
+  if (code > 11 && s.activeTable == 0)
+    return Tr(s, "You must first choose a Table", "Vous devez d'abord choisir un tableau");
+  if (code > 19 && (s.charSelectedCount == 0 || s.geoSelectedCount == 0))
+    return MissingSelection(s);
+  return "";
+}
+
+// The table's data file, under its own name when there is one, else the database's.
+void OpenDataFile(Program& p) {
+  DosFiles& files = p.machine.files;
+  if (IsOpen(files, kDataFile)) return;
+  const std::string base = p.state.dataPath + p.definition.dbCode;
+  std::string name = base + p.state.activeTableCode + ".DAT";
+  if (OpenChecked(files, name, kDataFile, 0) == 0)
+    CloseFile(files, kDataFile);
+  else
+    name = base + ".DAT";
+  OpenRequired(files, name, kDataFile, FileMode::Binary);
+}
+
+using Action = void (*)(Program&);
+
+struct CodeAction {
+  int code;
+  Action action;
+};
+
+constexpr CodeAction kActions[] = {
+    {10, SelectDatabase},       {11, SelectTable},    {12, SelectCharacteristics},
+    {13, SelectGeography},      {20, OutputToFile},   {21, RetrieveIntoWorksheet},
+    {22, ChartMapSelectedData}, {40, ChangeDataPath}, {41, ChoosePrinterPort},
+    {42, ChooseTextLanguage},
+};
+
+// The action of a code; none for 30, which stays in the program.
+Action ActionOf(int code) {
+  for (const CodeAction& a : kActions)
+    if (a.code == code) return a.action;
+  return nullptr;
+}
+
+// Runs the action of a menu code; returns the bar entry whose pop-up opens next.
+int Dispatch(Program& p, int code, int entry) {
+  ProgramState& s = p.state;
+  const bool selectionStep = code > 10 && code < 30;
+  if (selectionStep) {
+    std::string unmet = UnmetPrecondition(s, code);
+    if (!unmet.empty()) {
+      s.messageLine = unmet;
+      return kSelectionEntry;
+    }
+  }
+  if (code >= 20 && code <= 29) OpenDataFile(p);
+  if (Action action = ActionOf(code)) action(p);
+  const bool readyToRetrieve = s.charSelectedCount != 0 && s.geoSelectedCount != 0;
+  if ((code == 12 || code == 13) && readyToRetrieve) return kRetrievalEntry;
+  return entry;
+}
+
+void DrawBar(Program& p, const MenuBar& bar, int entry) {
+  ProgramState& s = p.state;
+  s.helpContext = 1;
+  ApplySelectionStartRule(s);
+  DrawStatusPanel(p.machine.screen, s);
+  DrawMenuBar(p.machine.screen, s, bar, entry);
+}
+
+PopupMenuResult OpenBarPopup(Program& p, int entry) {
+  ProgramState& s = p.state;
+  const BarMenu& menu = kBarMenus[entry];
+  const std::vector<std::string> items = MenuItems(s, entry);
+  const std::string hotLetters = Tr(s, menu.hotLetters.english, menu.hotLetters.french);
+  const std::string titleEnglish = Cp437(menu.title.english),
+                    titleFrench = Cp437(menu.title.french);
+  PopupMenuRequest request{.items = &items,
+                           .hotLetters = hotLetters,
+                           .current = s.menuBarLastItem[entry],
+                           .titleEnglish = titleEnglish,
+                           .titleFrench = titleFrench,
+                           .row = 2,
+                           .col = static_cast<int16_t>(MenuBarPopupColumn(entry)),
+                           .background = 3};
+  return PopupMenu(p, request, s.messageLine);
+}
+
+}  // namespace
+
+void RunMainMenu(Program& p) {
+  ProgramState& s = p.state;
+  const MenuBar bar = MakeMenuBar(s);
+  int entry = kSelectionEntry;
+  while (true) {
+    DrawBar(p, bar, entry);
+    PushScreen(p.machine, p.screenStack);
+    PopupMenuResult r = OpenBarPopup(p, entry);
+    if (!r.lastKey.empty()) {
+      entry = MoveAlongMenuBar(bar, entry, r.lastKey);
+      PopScreen(p.machine, p.screenStack);
+      continue;
+    }
+    // Esc leads to the Exit menu, never into the shell
+    const int item = r.escaped && r.chosen == kShellItem ? 0 : r.chosen;
+    s.menuBarLastItem[entry] = static_cast<int16_t>(item);
+    const int code = 10 * entry + item;
+    if (code == 10 * kExitEntry + kExitProgramItem) {
+      PopScreen(p.machine, p.screenStack);
+      return;
+    }
+    if (code == 10 * kExitEntry + kShellItem) {
+      ShellToDos(p);
+    } else if (r.escaped) {
+      s.menuBarLastItem[kExitEntry] = kExitProgramItem;
+      entry = kExitEntry;
+    } else {
+      s.menuBarLastItem[kExitEntry] = 0;
+      entry = Dispatch(p, code, entry);
+    }
+    PopScreen(p.machine, p.screenStack);
+  }
+}
+
+}  // namespace tbx

@@ -1,0 +1,58 @@
+// Menu actions whose screens are still to come: each says so on the message line, so the
+// menu answers instead of doing nothing.
+#include <string>
+
+#include "menus/menu_actions.h"
+#include "platform/cp437.h"
+
+namespace tbx {
+namespace {
+
+void NotYetAvailable(Program& p, const char* english, const char* french) {
+  p.state.messageLine = p.state.uiEnglish
+                            ? std::string(english) + " is not available in this version"
+                            : Cp437(french) + ": pas encore disponible";
+}
+
+}  // namespace
+
+void SelectCharacteristics(Program& p) {
+  NotYetAvailable(p, "Select Characteristics", "Choix des caractéristiques");
+}
+
+void SelectGeography(Program& p) {
+  NotYetAvailable(p, "Select Geography", "Choix des lieux géographiques");
+}
+
+void OutputToFile(Program& p) {
+  NotYetAvailable(p, "Output selected data to File",
+                  "Transcrire les données choisies dans un fichier");
+}
+
+void RetrieveIntoWorksheet(Program& p) {
+  NotYetAvailable(p, "Retrieve selected data into Worksheet",
+                  "Transcrire les données choisies dans le tableur");
+}
+
+void ChartMapSelectedData(Program& p) {
+  NotYetAvailable(p, "Chart/Map selected data",
+                  "Produire un graph ou une carte des données choisies");
+}
+
+void ShellToDos(Program& p) {
+  NotYetAvailable(p, "Shell to Dos", "Sortie à Dos");
+}
+
+void ChangeDataPath(Program& p) {
+  NotYetAvailable(p, "Designate a new drive/path for data", "Indiquer où trouver les données");
+}
+
+void ChoosePrinterPort(Program& p) {
+  NotYetAvailable(p, "Identify your Printer port", "Indiquer la porte d'imprimante");
+}
+
+void ChooseTextLanguage(Program& p) {
+  NotYetAvailable(p, "Language of retrieved text", "Langue du texte descriptif");
+}
+
+}  // namespace tbx

@@ -1,0 +1,197 @@
+#include "menus/popup_menu.h"
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <fstream>
+
+#include "platform/keyboard.h"
+#include "platform/speaker.h"
+#include "ui/help_viewer.h"
+
+namespace tbx {
+namespace {
+
+constexpr int kMessageRow = 25;
+constexpr uint8_t kHotLetterColour = 14;
+constexpr uint8_t kTopLeft = 218, kTopRight = 191, kBottomLeft = 192, kBottomRight = 217;
+constexpr uint8_t kHorizontal = 196, kVertical = 179, kTitleLeft = 182, kTitleRight = 199;
+
+struct MenuBox {
+  const std::vector<std::string>& items;
+  std::string_view hotLetters;
+  int row;
+  int col;
+  int width;       // inner width, between the two side lines
+  int background;  // of the box; a monochrome run uses grey
+  uint8_t boxAttr;
+};
+
+char Upper(char ch) {
+  return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
+}
+
+std::string UpperCased(std::string_view text) {
+  std::string upper(text);
+  for (char& ch : upper) ch = Upper(ch);
+  return upper;
+}
+
+int LastItem(const MenuBox& box) {
+  return static_cast<int>(box.items.size()) - 1;
+}
+
+// The column of item k's hot letter, or 0 when the item shows none.
+int HotLetterColumn(const MenuBox& box, int k) {
+  if (k >= static_cast<int>(box.hotLetters.size())) return 0;
+  size_t p = box.items[k].find(box.hotLetters[k]);
+  return p == std::string::npos ? 0 : box.col + 1 + static_cast<int>(p);
+}
+
+void DrawItem(TextScreen& screen, const MenuBox& box, int k, bool highlighted) {
+  const int row = box.row + 1 + k;
+  std::string line = box.items[k];
+  line.resize(box.width, ' ');
+  WriteAt(screen, row, box.col, std::string(1, static_cast<char>(kVertical)), box.boxAttr);
+  WriteAt(screen, row, box.col + 1, line, highlighted ? MakeAttr(15, 0) : box.boxAttr);
+  WriteAt(screen, row, box.col + box.width + 1, std::string(1, static_cast<char>(kVertical)),
+          box.boxAttr);
+  if (int col = HotLetterColumn(box, k))
+    PaintAttr(screen, row, col, col, MakeAttr(kHotLetterColour, highlighted ? 0 : box.background));
+}
+
+void DrawBorder(TextScreen& screen, const MenuBox& box, int row, uint8_t left, uint8_t right) {
+  std::string line(1, static_cast<char>(left));
+  line.append(box.width, static_cast<char>(kHorizontal));
+  line.push_back(static_cast<char>(right));
+  WriteAt(screen, row, box.col, line, box.boxAttr);
+}
+
+void DrawBox(TextScreen& screen, const MenuBox& box, std::string_view title) {
+  DrawBorder(screen, box, box.row, kTopLeft, kTopRight);
+  std::string framed =
+      static_cast<char>(kTitleLeft) + std::string(title) + static_cast<char>(kTitleRight);
+  WriteAt(screen, box.row, box.col + (box.width - static_cast<int>(title.size())) / 2, framed,
+          box.boxAttr);
+  for (int k = 0; k <= LastItem(box); ++k) DrawItem(screen, box, k, false);
+  DrawBorder(screen, box, box.row + LastItem(box) + 2, kBottomLeft, kBottomRight);
+}
+
+void ClearMessageRow(TextScreen& screen) {
+  WriteAt(screen, kMessageRow, 1, std::string(79, ' '), MakeAttr(7, 0));
+}
+
+// A message that starts in capitals or blanks reads as news and stands still; one that starts
+// in lower case asks the user to do something first, and blinks.
+uint8_t MessageAttr(const std::string& message) {
+  std::string lead = message.substr(0, 4);
+  return lead == UpperCased(lead) ? MakeAttr(4, 3) : MakeAttr(20, 3);
+}
+
+void DrawMessage(TextScreen& screen, const std::string& message) {
+  ClearMessageRow(screen);
+  int col = std::max(1, 40 - static_cast<int>(message.size()) / 2);
+  WriteAt(screen, kMessageRow, col, message, MessageAttr(message));
+}
+
+// Help that cannot be shown says why on the message line, which is the menu's own message:
+// shown at once, it is read before the next key clears it (the help viewer has beeped).
+void ShowHelpFromMenu(Program& p, std::string& message) {
+  ShowHelp(p);
+  if (!message.empty()) DrawMessage(p.machine.screen, message);
+}
+
+// The figure after a "Name:" line of /proc/meminfo (kilobytes), or 0 when it cannot be read.
+long MemInfoKilobytes(const std::string& name) {
+  std::ifstream in("/proc/meminfo");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.starts_with(name + ":")) return std::stol(line.substr(name.size() + 1));
+  return 0;
+}
+
+// Two free-memory figures for the curious: the bytes the heap holds free for new strings,
+// and the memory the system still has available, in kilobytes so the figure fits the row.
+void ShowMemoryFigures(TextScreen& screen) {
+  const std::string figures[] = {
+      "Strsp = " + std::to_string(mallinfo2().fordblks),
+      "Fresp = " + std::to_string(MemInfoKilobytes("MemAvailable")),
+  };
+  for (int i = 0; i < 2; ++i) {
+    Locate(screen, 2 + i, 64);
+    PrintLine(screen, figures[i]);
+  }
+}
+
+// The item whose hot letter the key is, or -1.
+int HotLetterItem(const MenuBox& box, const Key& key) {
+  size_t p = UpperCased(box.hotLetters).find(Upper(key[0]));
+  return p != std::string::npos && static_cast<int>(p) <= LastItem(box) ? static_cast<int>(p) : -1;
+}
+
+MenuBox LayOut(const Program& p, const PopupMenuRequest& request, std::string_view title) {
+  int width = static_cast<int>(title.size()) + 2;
+  for (const std::string& item : *request.items)
+    width = std::max(width, static_cast<int>(item.size()));
+  int background = p.state.screenMode == 0 ? 7 : request.background;
+  return {*request.items, request.hotLetters,     request.row, request.col, width,
+          background,     MakeAttr(0, background)};
+}
+
+}  // namespace
+
+PopupMenuResult PopupMenu(Program& p, const PopupMenuRequest& request, std::string& message) {
+  TextScreen& screen = p.machine.screen;
+  ShowCursor(screen, false);
+  std::string_view title = p.state.uiEnglish ? request.titleEnglish : request.titleFrench;
+  const MenuBox box = LayOut(p, request, title);
+  DrawBox(screen, box, title);
+  if (!message.empty()) {
+    DrawMessage(screen, message);
+    Sound(p.machine, 100, 1);
+  }
+  int highlighted = request.current > LastItem(box) || request.current < 0 ? 0 : request.current;
+  DrawItem(screen, box, highlighted, true);
+  auto moveTo = [&](int item) {
+    DrawItem(screen, box, highlighted, false);
+    highlighted = item;
+    DrawItem(screen, box, highlighted, true);
+  };
+  PopupMenuResult result;
+  while (true) {
+    Key key = ReadKey(p.machine, kEnter).key;
+    if (!message.empty()) {
+      ClearMessageRow(screen);
+      message.clear();
+    }
+    if (!IsExtended(key)) {
+      if (key == CharKey(kEnter) || key == CharKey(' ') || key == CharKey(kEsc)) {
+        result.escaped = key == CharKey(kEsc);
+        result.chosen = static_cast<int16_t>(highlighted);
+        break;
+      }
+      if (int item = HotLetterItem(box, key); item >= 0) {
+        moveTo(item);
+        result.chosen = static_cast<int16_t>(item);
+        break;
+      }
+      continue;
+    }
+    const uint8_t s = ScanCode(key);
+    if (s == scan::kF1 || s == scan::kAltH) ShowHelpFromMenu(p, message);  // Alt+H goes on below
+    if (s == scan::kAltD) {
+      ShowMemoryFigures(screen);
+    } else if (s == scan::kDown && highlighted < LastItem(box)) {
+      moveTo(highlighted + 1);
+    } else if (s == scan::kUp && highlighted > 0) {
+      moveTo(highlighted - 1);
+    } else if ((s == scan::kLeft || s == scan::kRight || s <= scan::kAltM) && request.row <= 2) {
+      result.lastKey = key;
+      break;
+    }
+  }
+  ShowCursor(screen, true);
+  return result;
+}
+
+}  // namespace tbx
