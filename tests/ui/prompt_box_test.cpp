@@ -87,5 +87,16 @@ TEST(PromptBox, FrenchInterfaceShowsTheFrenchPrompt) {
   EXPECT_EQ(shown, "Nom ");
 }
 
+// Saving "rows top to top + 2" as written would reach rows 26 and 27 for a prompt on row 25;
+// only the rows the screen has are saved and restored.
+TEST(PromptBox, PromptOnTheLastRowRestoresOnlyRowsThatExist) {
+  TestProgram t("abc<Enter>");
+  WriteAt(t.screen(), 24, 1, "row 24", 7);
+  WriteAt(t.screen(), 25, 1, "row 25", 7);
+  EXPECT_EQ(PromptBox(t.machine(), t.program.state, {"Name", "Nom", 25, 1, 14, 20}), "abc");
+  EXPECT_TRUE(ScreenRowIs(t.screen(), 24, "row 24"));
+  EXPECT_TRUE(ScreenRowIs(t.screen(), 25, "row 25"));
+}
+
 }  // namespace
 }  // namespace tbx
