@@ -134,6 +134,7 @@ void PrepareTableDimensions(Program& p) {
   sel.levelDimension.assign(sel.levelCount + 1, 0);
   sel.levelSize.assign(sel.levelCount + 1, 0);
   sel.levelOrder.assign(sel.levelCount + 1, 0);
+  sel.levelSelectedCount.assign(sel.levelCount + 1, 0);
   for (int i = 1; i <= sel.levelCount; ++i) {
     sel.levelDimension[i] = p.definition.tables[table].tableDimensions[i - 1];
     sel.levelSize[i] = p.definition.dimensions[sel.levelDimension[i]].itemCount;

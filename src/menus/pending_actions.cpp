@@ -16,10 +16,6 @@ void NotYetAvailable(Program& p, const char* english, const char* french) {
 
 }  // namespace
 
-void SelectCharacteristics(Program& p) {
-  NotYetAvailable(p, "Select Characteristics", "Choix des caractéristiques");
-}
-
 void SelectGeography(Program& p) {
   NotYetAvailable(p, "Select Geography", "Choix des lieux géographiques");
 }

@@ -20,7 +20,10 @@ struct SelectionState {
   std::vector<int16_t> levelDimension;
   std::vector<int16_t> levelSize;
   std::vector<int16_t> levelOrder;
+  std::vector<int16_t> levelSelectedCount;  // marked items of each level
   int16_t charItemsSelectedTotal = 0;
+  // Length of the longest line of the flat characteristic list read last.
+  int16_t longestDescription = 0;
   // Lines already read from each descriptor file (index = file number), so that reading item k
   // goes on forward from the last read and only going back rewinds.
   std::array<int32_t, kLastDescriptorFile + 1> descriptorLinesRead{};

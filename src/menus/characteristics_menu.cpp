@@ -1,0 +1,83 @@
+// Menu code 12: the choice of characteristics. A table with dimensions is marked level by
+// level from the "Select a Dimension" menu; a flat table in one list.
+#include <string>
+#include <vector>
+
+#include "menus/menu_actions.h"
+#include "menus/popup_menu.h"
+#include "platform/cp437.h"
+#include "selection/characteristic_selection.h"
+
+namespace tbx {
+namespace {
+
+constexpr int kLevelHelp = 4, kFlatHelp = 5;
+
+// The first level with no item marked yet, or 0 (going back) when every level has some.
+int16_t FirstUnmarkedLevel(const SelectionState& sel) {
+  for (int level = 1; level <= sel.levelCount; ++level)
+    if ((sel.itemMarks[0] & LevelBit(level)) == 0) return static_cast<int16_t>(level);
+  return 0;
+}
+
+const std::string& LevelTitle(const Program& p, int level) {
+  return p.definition.dimensions[p.selection.levelDimension[level]].dimensionTitle;
+}
+
+// The level chosen in the dimension menu, or 0 when the user is done.
+int ChooseLevel(Program& p) {
+  ProgramState& s = p.state;
+  std::vector<std::string> items{Tr(s, "Selection complete - go back to Main Menu",
+                                    "Sélection complète: retour au menu principal")};
+  for (int level = 1; level <= p.selection.levelCount; ++level)
+    items.push_back(LevelTitle(p, level));
+  const std::string english = Cp437("Select a Dimension"), french = Cp437("Choix de la dimension");
+  PushScreen(p.machine, p.screenStack);
+  PopupMenuResult r = PopupMenu(p,
+                                {.items = &items,
+                                 .hotLetters = "",
+                                 .current = FirstUnmarkedLevel(p.selection),
+                                 .titleEnglish = english,
+                                 .titleFrench = french,
+                                 .row = 8,
+                                 .col = 15,
+                                 .background = 2},
+                                s.messageLine);
+  PopScreen(p.machine, p.screenStack);
+  return r.escaped || r.chosen < 0 ? 0 : r.chosen;
+}
+
+// The levels are remembered in the order the user first took them up.
+void RecordLevelOrder(SelectionState& sel, int level) {
+  for (int slot = 1; slot <= sel.levelCount; ++slot) {
+    if (sel.levelOrder[slot] == level) return;
+    if (sel.levelOrder[slot] == 0) {
+      sel.levelOrder[slot] = static_cast<int16_t>(level);
+      return;
+    }
+  }
+}
+
+void SelectLevels(Program& p) {
+  while (true) {
+    p.state.helpContext = kLevelHelp;
+    const int level = ChooseLevel(p);
+    if (level == 0) break;
+    RecordLevelOrder(p.selection, level);
+    SelectLevelItems(p, level, LevelTitle(p, level));
+  }
+  CountLevelSelections(p);
+}
+
+}  // namespace
+
+void SelectCharacteristics(Program& p) {
+  if (p.definition.dimensionCount > 0) {
+    SelectLevels(p);
+  } else {
+    p.state.helpContext = kFlatHelp;
+    SelectFlatCharacteristics(p);
+  }
+}
+
+}  // namespace tbx

@@ -1,0 +1,30 @@
+// Marking the characteristics of the active table. A table with dimensions is marked one level
+// at a time, each level owning one bit of every element of itemMarks; a flat table is marked in
+// one list, one whole element per characteristic.
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+#include "startup/program.h"
+
+namespace tbx {
+
+// The bit of level L (1..9) in the elements of itemMarks: 2^L, so bit value 1 is never used.
+// Element 0 carries the bit of every level that has a marked item.
+int16_t LevelBit(int level);
+
+// Marks items of one level of the active table in the pick list, headed by the level's
+// dimension title (already in the text language).
+void SelectLevelItems(Program& program, int level, std::string_view heading);
+
+// Marks characteristics of a flat table and sets charSelectedCount to the number marked. With
+// no descriptor file no list is shown ("SYST.ERR" is on the message line) and the marks
+// already there are counted.
+void SelectFlatCharacteristics(Program& program);
+
+// The counts of a table with dimensions, from itemMarks: levelSelectedCount per level,
+// charSelectedCount their product (the cells per area retrieved) and charItemsSelectedTotal
+// their sum (the labels needed).
+void CountLevelSelections(Program& program);
+
+}  // namespace tbx
