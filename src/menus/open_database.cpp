@@ -22,7 +22,7 @@ void ActivateTable(Program& p, int t) {
   s.activeCellsPerArea = table.cellsPerArea;
   if (p.definition.transposedDatabase) {
     s.activeAreaCount = table.cellsPerArea;
-    s.activeCellsPerArea = static_cast<int16_t>(p.definition.areaCount);
+    s.activeCellsPerArea = p.definition.areaCount;
   }
 }
 

@@ -27,7 +27,7 @@ struct ProgramState {
   std::string activeTableTitle;
   std::string activeTableCode;
   int32_t activeAreaCount = 0;
-  int16_t activeCellsPerArea = 0;
+  int32_t activeCellsPerArea = 0;
   int32_t geoSelectedCount = 0;
   int32_t charSelectedCount = 0;
   int16_t decimals = 0;

@@ -1,0 +1,119 @@
+#include "retrieval/cell_decoding.h"
+
+#include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "startup/program_state.h"
+
+namespace tbx {
+namespace {
+
+uint8_t ByteAt(std::string_view bytes, size_t i) {
+  return i < bytes.size() ? static_cast<uint8_t>(bytes[i]) : 0;
+}
+
+double Checked(double value) {
+  return std::isfinite(value) ? value : NA;
+}
+
+double DecodeByte(std::string_view bytes, double scale, bool signedValues) {
+  int byte = ByteAt(bytes, 0);
+  if (signedValues && byte > 127) byte -= 256;
+  return Checked(byte * scale);
+}
+
+double DecodeInteger(std::string_view bytes, int typeCode, double scale, bool signedValues) {
+  uint32_t raw = 0;
+  for (int i = 0; i < typeCode; ++i) raw |= static_cast<uint32_t>(ByteAt(bytes, i)) << (8 * i);
+  int64_t number = 0;
+  if (typeCode == 2) {
+    number = signedValues ? static_cast<int16_t>(raw) : static_cast<int64_t>(raw);
+  } else if (typeCode == 3) {
+    if (signedValues && (raw & 0x800000u)) raw |= 0xFF000000u;
+    number = signedValues ? static_cast<int32_t>(raw) : static_cast<int64_t>(raw);
+  } else {
+    number = static_cast<int32_t>(raw);
+  }
+  double value = static_cast<double>(number) * scale;
+  return value == -32768.0 ? NA : Checked(value);
+}
+
+// The stored bytes are the most significant ones of a little-endian number of `size` bytes;
+// the low-order end is made up with zeros.
+uint64_t HighOrderBytes(std::string_view bytes, size_t size) {
+  size_t stored = std::min(bytes.size(), size);
+  uint64_t raw = 0;
+  for (size_t i = 0; i < stored; ++i) {
+    uint64_t byte = static_cast<uint8_t>(bytes[bytes.size() - stored + i]);
+    raw |= byte << (8 * (size - stored + i));
+  }
+  return raw;
+}
+
+double DecodeSingle(std::string_view bytes, double scale) {
+  float single = std::bit_cast<float>(static_cast<uint32_t>(HighOrderBytes(bytes, 4)));
+  if (single == NA) return NA;
+  return Checked(static_cast<double>(single) * scale);
+}
+
+double DecodeDouble(std::string_view bytes, double scale) {
+  double number = std::bit_cast<double>(HighOrderBytes(bytes, 8));
+  if (number == static_cast<double>(NA)) return NA;
+  return Checked(number * scale);
+}
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+}  // namespace
+
+double DecodeCell(std::string_view bytes, int typeCode, double scale, bool signedValues) {
+  if (typeCode == 1) return DecodeByte(bytes, scale, signedValues);
+  if (typeCode >= 2 && typeCode <= 4) return DecodeInteger(bytes, typeCode, scale, signedValues);
+  if (typeCode < -4) return DecodeDouble(bytes, scale);
+  return DecodeSingle(bytes, scale);
+}
+
+double TextCellValue(std::string_view chars) {
+  std::string text;
+  for (char c : chars)
+    if (c != ' ') text += c;
+  // The longest prefix that is a number, in the form std::from_chars reads.
+  std::string number;
+  size_t i = 0;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    if (text[i] == '-') number += '-';
+    ++i;
+  }
+  bool anyDigit = false;
+  for (; i < text.size() && IsDigit(text[i]); ++i, anyDigit = true) number += text[i];
+  if (i < text.size() && text[i] == '.') number += text[i++];
+  for (; i < text.size() && IsDigit(text[i]); ++i, anyDigit = true) number += text[i];
+  if (!anyDigit) return 0;
+  bool negativeExponent = false;
+  if (i < text.size() && std::string_view("EeDd").find(text[i]) != std::string_view::npos) {
+    size_t j = i + 1;
+    std::string exponent = "e";
+    if (j < text.size() && (text[j] == '+' || text[j] == '-')) {
+      negativeExponent = text[j] == '-';
+      exponent += text[j++];
+    }
+    size_t firstDigit = j;
+    for (; j < text.size() && IsDigit(text[j]); ++j) exponent += text[j];
+    if (j > firstDigit)
+      number += exponent;
+    else
+      negativeExponent = false;
+  }
+  double value = 0;
+  auto result = std::from_chars(number.data(), number.data() + number.size(), value);
+  if (result.ec == std::errc::result_out_of_range) return negativeExponent ? 0.0 : NA;
+  return value;
+}
+
+}  // namespace tbx

@@ -1,0 +1,252 @@
+#include "retrieval/cell_reader.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "database/definition.h"
+#include "platform/fatal.h"
+#include "retrieval/cell_decoding.h"
+#include "retrieval/data_file.h"
+
+namespace tbx {
+namespace {
+
+constexpr size_t kWindowBytes = 16384;
+constexpr int kMaxCellWidth = 8;  // a double
+constexpr int kMaxIndexWidth = 4;
+
+int64_t DataFileLength(CellReader& reader, DosFiles& files) {
+  DataWindow& w = reader.window;
+  if (w.fileLength < 0) w.fileLength = FileLength(files, kDataFile);
+  return w.fileLength;
+}
+
+// Copies count bytes at a 1-based file position, refilling the window when they lie outside
+// it. Bytes before the start or past the end of the file read as zeros.
+
+void ReadData(CellReader& reader, DosFiles& files, int64_t position, char* dest, size_t count) {
+  DataWindow& w = reader.window;
+  std::memset(dest, 0, count);
+  DataFileLength(reader, files);
+  int64_t first = position - 1;
+  int64_t begin = std::max<int64_t>(first, 0);
+  int64_t end = std::min<int64_t>(first + static_cast<int64_t>(count), w.fileLength);
+  if (begin >= end) return;
+  int64_t windowEnd = w.start + static_cast<int64_t>(w.bytes.size());
+  if (begin < w.start || end > windowEnd) {
+    size_t size = std::max<size_t>(kWindowBytes, end - begin);
+    size = static_cast<size_t>(std::min<int64_t>(size, w.fileLength - begin));
+    w.bytes.resize(size);
+    w.start = begin;
+    ReadBytesAt(files, kDataFile, begin, w.bytes.data(), size);
+  }
+  std::memcpy(dest + (begin - first), w.bytes.data() + (begin - w.start), end - begin);
+}
+
+void ReadInto(CellReader& reader, DosFiles& files, int64_t position, std::string& bytes,
+              int width) {
+  bytes.resize(width);
+  ReadData(reader, files, position, bytes.data(), width);
+}
+
+// An unsigned little-endian number of 1..4 bytes.
+int64_t ReadUnsigned(CellReader& reader, DosFiles& files, int64_t position, int width) {
+  unsigned char bytes[kMaxIndexWidth];
+  ReadData(reader, files, position, reinterpret_cast<char*>(bytes), width);
+  int64_t number = 0;
+  for (int i = 0; i < width; ++i) number |= static_cast<int64_t>(bytes[i]) << (8 * i);
+  return number;
+}
+
+int IndexWidth(const CellLayout& layout) {
+  return std::min(std::abs(layout.widthCode), kMaxIndexWidth);
+}
+
+// Mode 0 takes every cell's type from widthCode; a positive one is a width of characters.
+void SetMode0Format(CellReader& reader) {
+  int code = reader.layout.widthCode;
+  reader.textCells = code > 0;
+  reader.typeCode = code == 0 ? 4 : code < 0 && code >= -3 ? -code : code;
+  reader.width = std::abs(reader.typeCode);
+  if (!reader.textCells && reader.width > kMaxCellWidth) reader.typeCode = reader.width = 0;
+}
+
+void SetStoredFormat(CellReader& reader, int cellType) {
+  reader.textCells = false;
+  reader.typeCode = cellType;
+  reader.width = std::abs(cellType);
+  if (reader.width > kMaxCellWidth) reader.typeCode = reader.width = 0;
+}
+
+// Back to the start of the area's block, as at its first cell.
+void RewindArea(CellReader& reader, DosFiles& files) {
+  reader.position = reader.areaPosition;
+  reader.cellReached = 0;
+  reader.zeroRun = reader.storedRun = 0;
+  reader.entriesLeft = reader.entryIndex = 0;
+  if (reader.layout.storageMode != 3 || reader.width == 0) return;
+  int indexWidth = IndexWidth(reader.layout);
+  if (indexWidth == 0) return;
+  int64_t count = ReadUnsigned(reader, files, reader.position, indexWidth);
+  reader.position += indexWidth;
+  // A count cannot promise more entries than the rest of the file holds.
+  int64_t bytesLeft = std::max<int64_t>(DataFileLength(reader, files) - reader.position + 1, 0);
+  reader.entriesLeft = std::min(count, bytesLeft / (indexWidth + reader.width));
+}
+
+void ZeroCell(CellReader& reader) {
+  reader.cell.assign(reader.width, '\0');
+}
+
+// Mode 2: the next group's zero-run and stored-run counts. A block that runs off the end of
+// the file has nothing but zero cells after it, which also ends a file of empty groups.
+void NextRunGroup(CellReader& reader, DosFiles& files) {
+  if (reader.position > DataFileLength(reader, files)) {
+    reader.zeroRun = INT32_MAX;
+    return;
+  }
+  unsigned char counts[2];
+  ReadData(reader, files, reader.position, reinterpret_cast<char*>(counts), 2);
+  reader.position += 2;
+  reader.zeroRun = counts[0];
+  reader.storedRun = counts[1];
+}
+
+// Mode 2: consumes cells up to k. On entry the cell buffer holds cell cellReached, so asking
+// the same cell again gives it again. Runs are skipped whole rather than cell by cell.
+void ReadRunCell(CellReader& reader, DosFiles& files, int32_t k) {
+  while (reader.cellReached < k) {
+    int32_t wanted = k - reader.cellReached;
+    if (reader.zeroRun == 0 && reader.storedRun == 0) {
+      NextRunGroup(reader, files);
+    } else if (reader.zeroRun > 0) {
+      int32_t n = std::min(reader.zeroRun, wanted);
+      reader.zeroRun -= n;
+      reader.cellReached += n;
+      ZeroCell(reader);
+    } else {
+      int32_t skipped = std::min(reader.storedRun, wanted) - 1;
+      reader.position += static_cast<int64_t>(skipped) * reader.width;
+      ReadInto(reader, files, reader.position, reader.cell, reader.width);
+      reader.position += reader.width;
+      reader.storedRun -= skipped + 1;
+      reader.cellReached += skipped + 1;
+    }
+  }
+}
+
+// Mode 3: takes entries while their index is below k; the last one taken is kept for a
+// later, higher k.
+void ReadSparseCell(CellReader& reader, DosFiles& files, int32_t k) {
+  int indexWidth = IndexWidth(reader.layout);
+  while (reader.entriesLeft > 0 && reader.entryIndex < k) {
+    reader.entryIndex = ReadUnsigned(reader, files, reader.position, indexWidth);
+    reader.position += indexWidth;
+    ReadInto(reader, files, reader.position, reader.entryBytes, reader.width);
+    reader.position += reader.width;
+    --reader.entriesLeft;
+  }
+  if (reader.entryIndex == k)
+    reader.cell = reader.entryBytes;
+  else
+    ZeroCell(reader);
+  reader.cellReached = k;
+}
+
+// Mode 0 blocks follow one another by ordinal. A block start beyond any position a file can
+// have (only a nonsensical ordinal or cell count gives one) reads as zeros.
+int64_t Mode0BlockStart(const CellReader& reader) {
+  int64_t blockBytes = 0, offset = 0;
+  if (__builtin_mul_overflow(int64_t{reader.width}, int64_t{reader.layout.cellsPerArea},
+                             &blockBytes) ||
+      __builtin_mul_overflow(int64_t{reader.areaPosition} - 1, blockBytes, &offset))
+    return INT64_MAX / 2;
+  return offset + 1;
+}
+
+int64_t FixedCellPosition(const CellReader& reader, int32_t k) {
+  int64_t blockStart =
+      reader.layout.storageMode == 0 ? Mode0BlockStart(reader) : reader.areaPosition;
+  return blockStart + (int64_t{k} - 1) * reader.width;
+}
+
+}  // namespace
+
+CellLayout TableCellLayout(const DatabaseDefinition& definition, int table, int32_t cellsPerArea) {
+  if (table < 1 || table >= static_cast<int>(definition.tables.size()))
+    Fatal(failure::kSubscriptOutOfRange);
+  const TableDef& t = definition.tables[table];
+  return CellLayout{definition.storageMode,
+                    definition.widthCode,
+                    definition.signedValues,
+                    definition.combinedTables,
+                    t.tableCellOffset,
+                    t.scaleFactor,
+                    cellsPerArea};
+}
+
+int32_t BlockCellIndex(bool combinedTables, int tableCellOffset, int32_t tableCellIndex) {
+  return combinedTables ? tableCellIndex + tableCellOffset : tableCellIndex;
+}
+
+CellReader NewCellReader(const CellLayout& layout) {
+  CellReader reader;
+  reader.layout = layout;
+  return reader;
+}
+
+void StartArea(CellReader& reader, DosFiles& files, int32_t areaPosition, int cellType) {
+  reader.areaPosition = areaPosition;
+  int mode = reader.layout.storageMode;
+  if (mode == 0)
+    SetMode0Format(reader);
+  else if (mode >= 1 && mode <= 3)
+    SetStoredFormat(reader, cellType);
+  else
+    SetStoredFormat(reader, 0);
+  RewindArea(reader, files);
+}
+
+std::string_view ReadCellBytes(CellReader& reader, DosFiles& files, int32_t k) {
+  // An area without data, or a cell before the block: nothing stored, and a forward reader
+  // starts afresh.
+  if (reader.width == 0 || k < 1) {
+    RewindArea(reader, files);
+    ZeroCell(reader);
+    return reader.cell;
+  }
+  int mode = reader.layout.storageMode;
+  if (mode == 0 || mode == 1) {
+    ReadInto(reader, files, FixedCellPosition(reader, k), reader.cell, reader.width);
+    return reader.cell;
+  }
+  if (k < reader.cellReached) RewindArea(reader, files);
+  if (mode == 2)
+    ReadRunCell(reader, files, k);
+  else
+    ReadSparseCell(reader, files, k);
+  return reader.cell;
+}
+
+double ReadCellValue(CellReader& reader, DosFiles& files, int32_t k) {
+  std::string_view bytes = ReadCellBytes(reader, files, k);
+  if (reader.width == 0) return 0;
+  if (reader.textCells) return TextCellValue(bytes);
+  return DecodeCell(bytes, reader.typeCode, reader.layout.scaleFactor, reader.layout.signedValues);
+}
+
+double ReadNextCell(CellReader& reader, DosFiles& files, bool& restart, int32_t areaPosition,
+                    int& typeCode, int32_t k, std::string* rawBytes) {
+  if (restart) {
+    StartArea(reader, files, areaPosition, typeCode);
+    restart = false;
+  }
+  if (reader.layout.storageMode == 0) typeCode = reader.typeCode;
+  if (!rawBytes) return ReadCellValue(reader, files, k);
+  *rawBytes = ReadCellBytes(reader, files, k);
+  return 0;
+}
+
+}  // namespace tbx

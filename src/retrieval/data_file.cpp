@@ -1,0 +1,28 @@
+#include "retrieval/data_file.h"
+
+#include "platform/cp437.h"
+#include "startup/program_state.h"
+
+namespace tbx {
+
+std::string DataFileName(DosFiles& files, const std::string& dataPath, const std::string& dbCode,
+                         const std::string& tableCode) {
+  std::string perTable = dataPath + dbCode + tableCode + ".DAT";
+  if (OpenChecked(files, perTable, kDataFile, 0) == 0) {
+    CloseFile(files, kDataFile);
+    return perTable;
+  }
+  return dataPath + dbCode + ".DAT";
+}
+
+bool OpenDataFile(DosFiles& files, ProgramState& state, const std::string& dbCode) {
+  if (IsOpen(files, kDataFile)) return true;
+  std::string name = DataFileName(files, state.dataPath, dbCode, state.activeTableCode);
+  if (OpenFile(files, name, kDataFile, FileMode::Binary) == 0) return true;
+  // On a read-only medium a missing data file cannot be mended; say which one and stop.
+  state.messageLine =
+      Tr(state, "Unable to open data file ", "Impossible d'ouvrir le fichier de données ") + name;
+  return false;
+}
+
+}  // namespace tbx

@@ -1,0 +1,28 @@
+// The one way numbers become text on the screens and in the files the program writes.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace tbx {
+
+enum class NumberPrecision { Single, Double };
+
+// The shortest decimal text that gives the value back, with at most 7 (single) or 16 (double)
+// significant digits: no zero before the point (".5", "-.5"), and one blank where the sign of a
+// value that is not negative would stand (" 12.5"). A value whose plain form needs more digits
+// than the precision holds (12345678 in single, 1E-08) takes the scaled form: the digits with a
+// point after the first, then E (single) or D (double), the exponent's sign and at least two
+// digits (" 1.234568E+07", " 1.5D+20"). A single value is first rounded to single precision.
+// Not-available cells are the callers' business: each writer tests for NA before it asks for
+// text, since each shows it differently. Infinities and NaNs, which no cell decodes to, come
+// out as " inf", "-inf" and " nan".
+std::string NumberText(double value, NumberPrecision precision);
+
+// A value in a numeric picture of "#" digit positions with at most one ".": rounded (halves
+// away from zero) to the places after the point and right-aligned in the picture's width
+// ("##.##" gives " 3.14" for 3.14159 and " 0.50" for .5). A minus sign takes one digit
+// position. A value too wide for its picture is written whole, preceded by "%" ("%123.46").
+// Rounding works on the shortest decimal text of the value, so 2.675 rounds up as it reads.
+std::string PictureText(double value, std::string_view picture);
+
+}  // namespace tbx

@@ -1,0 +1,80 @@
+#include "retrieval/number_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "startup/program_state.h"
+
+namespace tbx {
+namespace {
+
+struct TextCase {
+  double value;
+  std::string single;
+  std::string dbl;
+};
+
+// NA is not special here: the writers test for it before asking for text.
+TEST(NumberText, ShortestTextInBothPrecisions) {
+  const std::vector<TextCase> cases = {
+      {0, " 0", " 0"},
+      {0.5, " .5", " .5"},
+      {-0.5, "-.5", "-.5"},
+      {12.5, " 12.5", " 12.5"},
+      {-3, "-3", "-3"},
+      {1e-11, " 1E-11", " .00000000001"},
+      {1e-17, " 1E-17", " 1D-17"},
+      {NA, " 1.455192E-11", " 1.455191522836685D-11"},
+      {1234567, " 1234567", " 1234567"},
+      {12345678, " 1.234568E+07", " 12345678"},
+      {1.5e20, " 1.5E+20", " 1.5D+20"},
+      {-1.5e20, "-1.5E+20", "-1.5D+20"},
+      {1e7, " 1E+07", " 10000000"},
+      {1e-7, " .0000001", " .0000001"},
+      {1.5e-7, " 1.5E-07", " .00000015"},
+      {0.1, " .1", " .1"},
+      {0.1 + 0.2, " .3", " .3"},  // .30000000000000004 has 17 digits
+      {1.1f, " 1.1", " 1.100000023841858"},
+      {9999999.5, " 1E+07", " 9999999.5"},
+      {1e16, " 1E+16", " 1D+16"},
+      {1e-16, " 1E-16", " .0000000000000001"},
+      {1e100, " inf", " 1D+100"},
+      {1234.5678, " 1234.568", " 1234.5678"},
+  };
+  for (const TextCase& c : cases) {
+    EXPECT_EQ(NumberText(c.value, NumberPrecision::Single), c.single) << c.value;
+    EXPECT_EQ(NumberText(c.value, NumberPrecision::Double), c.dbl) << c.value;
+  }
+}
+
+TEST(NumberText, PicturesRoundAlignAndOverflow) {
+  const std::vector<std::tuple<double, std::string, std::string>> cases = {
+      {3.14159, "##.##", " 3.14"},
+      {2.675, "##.##", " 2.68"},  // halves round up as the number reads
+      {0.125, "#.##", "0.13"},
+      {-0.125, "##.##", "-0.13"},
+      {0.5, "##.##", " 0.50"},
+      {-0.5, "#.##", "-.50"},
+      {0.5, ".##", ".50"},
+      {2.5, "###", "  3"},
+      {-2.5, "###", " -3"},
+      {9.996, "##.##", "10.00"},
+      {99.996, "##.##", "%100.00"},
+      {123.456, "##.##", "%123.46"},
+      {-12, "##", "%-12"},
+      {-1, "##", "-1"},
+      {-0.001, "#.##", "0.00"},  // no negative zero
+      {0, "####", "   0"},
+      {12345678, "##########", "  12345678"},
+      {1.5e20, "#####", "%150000000000000000000"},
+      {0.004, "###.##", "  0.00"},
+      {1234.5, "######.#", "  1234.5"},
+  };
+  for (const auto& [value, picture, expected] : cases)
+    EXPECT_EQ(PictureText(value, picture), expected) << value << " in " << picture;
+}
+
+}  // namespace
+}  // namespace tbx
