@@ -44,27 +44,19 @@ start_tbx() {
      echo \$? >status.tmp; stty -a >stty; mv status.tmp status"
 }
 
-# Waits up to 10 seconds for a text on the screen.
-expect_text() {
-  local deadline=$((SECONDS + 10))
+# Waits up to 10 seconds for a text to be on the screen (present) or to leave it (absent).
+wait_for_text() {
+  local want=$1 text=$2 deadline=$((SECONDS + 10))
   while ((SECONDS < deadline)); do
     lastPane=$(tm capture-pane -p -t "$session" 2>/dev/null)
-    grep -qF -- "$1" <<<"$lastPane" && return 0
+    if grep -qF -- "$text" <<<"$lastPane"; then [[ $want == present ]] && return 0
+    else [[ $want == absent ]] && return 0; fi
     sleep 0.1
   done
-  fail "expected \"$1\" on the screen"
+  fail "expected \"$text\" to be $want on the screen"
 }
-
-# Waits up to 10 seconds for a text to leave the screen.
-expect_gone() {
-  local deadline=$((SECONDS + 10))
-  while ((SECONDS < deadline)); do
-    lastPane=$(tm capture-pane -p -t "$session" 2>/dev/null)
-    grep -qF -- "$1" <<<"$lastPane" || return 0
-    sleep 0.1
-  done
-  fail "expected \"$1\" to leave the screen"
-}
+expect_text() { wait_for_text present "$1"; }
+expect_gone() { wait_for_text absent "$1"; }
 
 expect_exit() {
   local deadline=$((SECONDS + 10))
