@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "selection/geography_selection.h"
+
 namespace tbx {
 namespace {
 
@@ -108,18 +110,21 @@ void ChooseDatabase(Program& p, int entry) {
 }
 
 // In an ordinary database every table covers the same areas, so the areas stay and the
-// characteristics go; a transposed database keeps its characteristics and drops the areas.
+// characteristics go; a transposed database keeps its characteristics and drops the areas,
+// and so does a geography of the old table's own.
 void ChooseTable(Program& p, int table) {
   ProgramState& s = p.state;
   const DatabaseDefinition& d = p.definition;
   if (table <= 0 || table == s.activeTable) return;
   const bool keepCharacteristics =
       d.transposedDatabase && s.charSelectedCount != 0 && SameLevels(d, s.activeTable, table);
+  // Geography found under the table's own name numbers that table's areas only.
+  const bool areasBelongToTable = GeographyBelongsToTable(p);
   ActivateTable(p, table);
   ApplyTableRule(p, true);
   CloseFile(p.machine.files, kDataFile);
   s.stubWidth = 0;
-  if (s.geoSelectedCount == 0 || d.transposedDatabase) {
+  if (s.geoSelectedCount == 0 || d.transposedDatabase || areasBelongToTable) {
     ClearAreas(p);
     CloseFiles(p.machine.files, kGeographyFirst, kGeographyLast);
   }

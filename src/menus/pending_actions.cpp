@@ -16,10 +16,6 @@ void NotYetAvailable(Program& p, const char* english, const char* french) {
 
 }  // namespace
 
-void SelectGeography(Program& p) {
-  NotYetAvailable(p, "Select Geography", "Choix des lieux géographiques");
-}
-
 void OutputToFile(Program& p) {
   NotYetAvailable(p, "Output selected data to File",
                   "Transcrire les données choisies dans un fichier");

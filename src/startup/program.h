@@ -8,6 +8,7 @@
 #include "platform/machine.h"
 #include "selection/selection_state.h"
 #include "startup/program_state.h"
+#include "ui/area_chooser.h"
 #include "ui/screen_stack.h"
 
 namespace tbx {
@@ -23,6 +24,7 @@ struct Program {
   DatabaseDefinition definition;
   SelectionState selection;
   GeographyState geography;
+  AreaChooserState areaChooser;
   HelpFileState helpFile = HelpFileState::NotSearched;
   // Printed once the terminal is given back, so that a last message is not lost with the
   // program's screen.

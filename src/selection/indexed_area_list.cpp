@@ -1,0 +1,421 @@
+#include "selection/indexed_area_list.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "database/area_hierarchy.h"
+#include "database/area_marks.h"
+#include "platform/cp437.h"
+#include "platform/keyboard.h"
+#include "selection/area_entry.h"
+#include "selection/code_file_input.h"
+#include "selection/geography_selection.h"
+#include "ui/help_viewer.h"
+#include "ui/screen_stack.h"
+
+namespace tbx {
+namespace {
+
+constexpr int kTallScreenMode = 12;
+constexpr int kCodeCol = 4;
+constexpr int kTypedCol = 5;
+constexpr int kTypedEchoLastCol = 59;
+constexpr int kClearedEchoLastCol = 71;
+constexpr size_t kMaxTyped = 50;
+constexpr uint8_t kLastTypedCharacter = 167;
+
+const uint8_t kBox = MakeAttr(6, 0);
+const uint8_t kCode = MakeAttr(2, 0);
+const uint8_t kCursorCode = MakeAttr(0, 7);
+const uint8_t kName = MakeAttr(3, 0);
+const uint8_t kMarkField = MakeAttr(14, 0);
+const uint8_t kTypedText = MakeAttr(14, 0);
+
+TextScreen& Screen(AreaListView& v) {
+  return v.program.machine.screen;
+}
+const ProgramState& State(const AreaListView& v) {
+  return v.program.state;
+}
+int Order(const AreaListView& v) {
+  return v.program.geography.listOrder;
+}
+int CodeWidth(const AreaListView& v) {
+  return std::max<int>(v.program.definition.codeWidth, 0);
+}
+int NameWidth(const AreaListView& v) {
+  return std::max<int>(v.program.definition.nameWidth, 0);
+}
+int CodeColumnWidth(const AreaListView& v) {  // W1
+  return CodeWidth(v) + 2;
+}
+int SeparatorCol(const AreaListView& v) {
+  return CodeColumnWidth(v) + 2;
+}
+int NameCol(const AreaListView& v) {
+  return CodeWidth(v) + 5;
+}
+int WindowRightCol(const AreaListView& v) {
+  return std::min(CodeColumnWidth(v) + NameWidth(v) + 2, kScreenColumns);
+}
+int ScreenRow(int windowRow) {
+  return windowRow + 2;
+}
+int EchoRow(const AreaListView& v) {
+  return v.lastRow + 5;
+}
+int BottomRow(const AreaListView& v) {
+  return v.lastRow + 6;
+}
+
+// The area shown on a window row, 0 for a row past the end of the list.
+int32_t RowArea(const AreaListView& v, int row) {
+  if (Order(v) == kNameOrder) return v.links[row];
+  const int32_t n = v.top + row;
+  return n <= AreaCountOf(v) ? n : 0;
+}
+
+// ---- the frame and status lines ----
+
+void DrawFrame(AreaListView& v) {
+  const std::string h = Cp437("─");
+  auto line = [&h](int width) {
+    std::string out;
+    for (int i = 0; i < width; ++i) out += h;
+    return out;
+  };
+  const int w1 = CodeColumnWidth(v), w2 = NameWidth(v);
+  TextScreen& s = Screen(v);
+  WriteAt(s, 1, 1, Cp437("┌") + line(w1) + Cp437("┬") + line(w2) + Cp437("┐"), kBox);
+  const std::string side = Cp437("│");
+  for (int row = 2; row <= v.lastRow + 2; ++row)
+    WriteAt(s, row, 1, side + std::string(w1, ' ') + side + std::string(w2, ' ') + side, kBox);
+  WriteAt(s, v.lastRow + 3, 1, Cp437("└") + line(w1) + Cp437("┴") + line(w2) + Cp437("┘"), kBox);
+}
+
+void DrawHeadings(AreaListView& v) {
+  const bool codeOrder = Order(v) == kCodeOrder;
+  const uint8_t current = MakeAttr(14, 0);
+  const int w1 = CodeColumnWidth(v);
+  WriteAt(Screen(v), 1, w1 / 2 + 1, Tr(State(v), "LOC", "LIE"), codeOrder ? current : kBox);
+  WriteAt(Screen(v), 1, NameWidth(v) / 2 + w1 + 2, Tr(State(v), "NAME", "NOM"),
+          codeOrder ? kBox : current);
+}
+
+void DrawHints(AreaListView& v) {
+  const std::string hint =
+      Tr(State(v), "PgUp PgDn  Home End  SPACE = mark  Del = Unmark all  RETURN = proceed",
+         "PgUp PgDn  Home End  ESPACE: choisir  Del: effacer tout  RETOUR: effectuer");
+  WriteAt(Screen(v), v.lastRow + 4, 1, Cp437("↑↓") + "  " + hint, kName);
+  WriteAt(Screen(v), EchoRow(v), 1, "==>", MakeAttr(15, 0));
+}
+
+void DrawCount(AreaListView& v) {
+  const int col = State(v).uiEnglish ? 62 : 61;
+  const std::string label = Tr(State(v), "# Selected:", "Nbre choisis:");
+  const int numberCol = col + static_cast<int>(label.size());
+  std::string number = " " + std::to_string(State(v).geoSelectedCount);
+  number.resize(std::max<size_t>(number.size(), kScreenColumns - numberCol + 1), ' ');
+  WriteAt(Screen(v), EchoRow(v), col, label, MakeAttr(7, 0));
+  WriteAt(Screen(v), EchoRow(v), numberCol, number, MakeAttr(6, 0));
+}
+
+void DrawHelpLine(AreaListView& v) {
+  ClearRows(Screen(v), BottomRow(v), BottomRow(v), MakeAttr(7, 0));
+  WriteAt(Screen(v), BottomRow(v), 36, "F1", MakeAttr(11, 0));
+  WriteAt(Screen(v), BottomRow(v), 38, Tr(State(v), " = Help", " = Aide"), kName);
+}
+
+// A pending message takes the help line's place until the next key; it has then been read,
+// so it is not shown again by the menu.
+void DrawBottomLine(AreaListView& v) {
+  const std::string& message = State(v).messageLine;
+  if (message.empty() || v.messageShown) return;
+  ClearRows(Screen(v), BottomRow(v), BottomRow(v), MakeAttr(7, 0));
+  const int col = std::max(40 - static_cast<int>(message.size()) / 2, 1);
+  WriteAt(Screen(v), BottomRow(v), col, message, MakeAttr(28, 0));
+  v.messageShown = true;
+}
+
+void RetireMessage(AreaListView& v) {
+  if (!v.messageShown) return;
+  v.program.state.messageLine.clear();
+  v.messageShown = false;
+  DrawHelpLine(v);
+}
+
+void EchoTyped(AreaListView& v) {
+  std::string shown = v.typed;
+  shown.resize(kTypedEchoLastCol - kTypedCol + 1, ' ');
+  WriteAt(Screen(v), EchoRow(v), kTypedCol, shown, kTypedText);
+}
+
+void ClearTyped(AreaListView& v) {
+  v.typed.clear();
+  WriteAt(Screen(v), EchoRow(v), kTypedCol, std::string(kClearedEchoLastCol - kTypedCol + 1, ' '),
+          kTypedText);
+}
+
+// ---- the window ----
+
+void DrawField(AreaListView& v, int row, int order, const std::string& text) {
+  if (order == kCodeOrder)
+    WriteAt(Screen(v), ScreenRow(row), kCodeCol, text, row == v.cursorRow ? kCursorCode : kCode);
+  else
+    WriteAt(Screen(v), ScreenRow(row), NameCol(v), text, kName);
+}
+
+void DrawMarkField(AreaListView& v, int row) {
+  const int32_t area = RowArea(v, row);
+  const bool marked = area > 0 && TestAreaMark(v.program.selection.areaMarks, area);
+  WriteAt(Screen(v), ScreenRow(row), 2, marked ? "# " : "  ", kMarkField);
+}
+
+// Each row's own record first, which gives its link; then the other file's records in
+// ascending record order, so that slow media read them in one forward sweep.
+void DrawRows(AreaListView& v, std::vector<int> rows) {
+  const int order = Order(v), other = OtherOrder(order);
+  for (int row : rows) {
+    ListRecord own = ReadListRecord(v, order, v.top + row);
+    DrawField(v, row, order, own.text);
+    v.links[row] = own.link;
+  }
+  std::stable_sort(rows.begin(), rows.end(),
+                   [&v](int a, int b) { return v.links[a] < v.links[b]; });
+  for (int row : rows) {
+    DrawField(v, row, other, ReadListRecord(v, other, v.links[row]).text);
+    DrawMarkField(v, row);
+  }
+}
+
+void DrawWindow(AreaListView& v) {
+  std::vector<int> rows(v.lastRow + 1);
+  std::iota(rows.begin(), rows.end(), 0);
+  DrawHeadings(v);
+  DrawRows(v, rows);
+}
+
+void PaintCursorCode(AreaListView& v, bool on) {
+  if (CodeWidth(v) == 0) return;
+  PaintAttr(Screen(v), ScreenRow(v.cursorRow), kCodeCol, kCodeCol + CodeWidth(v) - 1,
+            on ? kCursorCode : kCode);
+}
+
+// ---- moving ----
+
+// One row: the codes already on the screen are re-coloured, and leaving the window scrolls
+// it, so that only the row coming into view is read.
+void MoveOneRow(AreaListView& v, int step) {
+  const int32_t at = v.top + v.cursorRow;
+  if (step < 0 ? at <= 1 : at >= AreaCountOf(v)) return;
+  PaintCursorCode(v, false);
+  const int next = v.cursorRow + step;
+  if (next >= 0 && next <= v.lastRow) {
+    v.cursorRow = next;
+    PaintCursorCode(v, true);
+    return;
+  }
+  v.top += step;
+  TextScreen& s = Screen(v);
+  if (step > 0) {
+    ScrollWindowUp(s, 2, 2, v.lastRow + 2, WindowRightCol(v), 1, 0);
+    v.links.erase(v.links.begin());
+    v.links.push_back(0);
+  } else {
+    ScrollWindowDown(s, 2, 2, v.lastRow + 2, WindowRightCol(v), 1, 0);
+    v.links.pop_back();
+    v.links.insert(v.links.begin(), 0);
+  }
+  WriteAt(s, ScreenRow(v.cursorRow), SeparatorCol(v), Cp437("│"), kBox);
+  DrawRows(v, {v.cursorRow});
+}
+
+void Jump(AreaListView& v, uint8_t scanCode) {
+  const int32_t n = AreaCountOf(v);
+  const bool back = scanCode == scan::kHome || scanCode == scan::kPgUp;
+  if (back ? v.cursorRow < 1 && v.top <= 1 : v.cursorRow >= v.lastRow && v.top >= n - v.lastRow)
+    return;
+  switch (scanCode) {
+    case scan::kHome:
+      v.cursorRow = 0;
+      v.top -= n;
+      break;
+    case scan::kEnd:
+      v.cursorRow = v.lastRow >= n ? std::max(n - 1, 0) : v.lastRow;
+      v.top += n;
+      break;
+    case scan::kPgUp:
+      v.top -= v.lastRow + 1;
+      break;
+    case scan::kPgDn:
+      v.top += v.lastRow + 1;
+      break;
+  }
+  v.top = std::max(std::min(v.top, n - v.lastRow), 1);
+  DrawWindow(v);
+}
+
+// TAB: the same area, at the top of the window, in the other order.
+void SwitchOrder(AreaListView& v) {
+  const int32_t link = v.links[v.cursorRow];
+  if (link < 1) return;
+  v.top = link;
+  v.cursorRow = 0;
+  v.program.geography.listOrder = OtherOrder(Order(v));
+  DrawWindow(v);
+}
+
+// ---- marks ----
+
+void ToggleCursorArea(AreaListView& v) {
+  const int32_t area = RowArea(v, v.cursorRow);
+  if (area < 1) return;
+  if (!UnmarkArea(v.program, area)) MarkArea(v.program, area);
+  DrawMarkField(v, v.cursorRow);
+  MoveOneRow(v, 1);
+}
+
+// Every mark field goes blank; nothing else on the window changes, so nothing is read.
+void UnmarkAll(AreaListView& v) {
+  if (State(v).geoSelectedCount <= 0) return;
+  UnmarkAllAreas(v.program);
+  for (int row = 0; row <= v.lastRow; ++row) DrawMarkField(v, row);
+}
+
+void ShowContainingAreas(AreaListView& v) {
+  const int32_t area = RowArea(v, v.cursorRow);
+  if (area < 1) return;
+  // The hierarchy files go with the code file, under whichever name it was found.
+  ShowAreaHierarchy(v.program, v.program.geography.codeFileBase, v.lastRow * 100 + v.cursorRow,
+                    area);
+  // ReadKey starts from the buttons as they are, so a click that closed the pop-up is not
+  // taken for a key of this screen.
+}
+
+// ---- entries ----
+
+// While a file of codes loads, the window is drawn once at its end rather than per code.
+void Enter(AreaListView& v, const std::string& text) {
+  const EntryOutcome outcome = ProcessAreaEntry(v, text);
+  v.program.geography.listOrder = outcome.order;
+  PlaceWindowOn(v, outcome.position);
+  ClearTyped(v);
+  if (!v.fileInput) DrawWindow(v);
+}
+
+void StartFileInput(AreaListView& v) {
+  StartCodeFileInput(v);
+  // Marks a chosen file replaced must leave the window even when that file does not open.
+  if (!v.fileInput) DrawWindow(v);
+}
+
+void HandleCharacter(AreaListView& v, uint8_t ch) {
+  if (ch == kEsc || (ch == kEnter && v.typed.empty())) {
+    v.leaving = true;
+  } else if (ch == ' ' && v.typed.empty()) {
+    ToggleCursorArea(v);
+  } else if (ch == kTab) {
+    SwitchOrder(v);
+  } else if (ch == kEnter) {
+    Enter(v, v.typed);
+  } else if (ch >= ' ' && ch <= kLastTypedCharacter && v.typed.size() < kMaxTyped) {
+    v.typed += static_cast<char>(ch);
+    EchoTyped(v);
+  } else if (ch == kBackspace && !v.typed.empty()) {
+    v.typed.pop_back();
+    EchoTyped(v);
+  }
+}
+
+void HandleExtendedKey(AreaListView& v, uint8_t scanCode) {
+  switch (scanCode) {
+    case scan::kF1:
+      ShowHelp(v.program);
+      break;
+    case scan::kF5:
+      StartFileInput(v);
+      break;
+    case scan::kF6:
+      ShowContainingAreas(v);
+      break;
+    case scan::kUp:
+      MoveOneRow(v, -1);
+      break;
+    case scan::kDown:
+      MoveOneRow(v, 1);
+      break;
+    case scan::kHome:
+    case scan::kEnd:
+    case scan::kPgUp:
+    case scan::kPgDn:
+      Jump(v, scanCode);
+      break;
+    case scan::kDel:
+      UnmarkAll(v);
+      break;
+  }
+}
+
+void NoteMissingCodeFile(Program& p) {
+  if (IsOpen(p.machine.files, kCodeFile)) return;
+  const std::string name = p.state.dataPath + p.definition.dbCode + ".LOC";
+  p.state.messageLine = Tr(p.state, "No geographic code file ", "Aucun fichier de codes ") + name;
+}
+
+}  // namespace
+
+void OpenAreaList(AreaListView& v) {
+  Machine& m = v.program.machine;
+  const bool tall = State(v).screenMode == kTallScreenMode;
+  if (tall) SetTallTextMode(m);
+  v.lastRow = tall ? kTallAreaListLastRow : kAreaListLastRow;
+  v.links.assign(v.lastRow + 1, 0);
+  SetColour(m.screen, 7, 0);
+  ClearScreen(m.screen);
+  ShowCursor(m.screen, false);
+  DrawFrame(v);
+  DrawHints(v);
+  DrawHelpLine(v);
+  DrawCount(v);
+  DrawWindow(v);
+}
+
+void HandleAreaListKey(AreaListView& v, const Key& key) {
+  RetireMessage(v);
+  if (IsExtended(key))
+    HandleExtendedKey(v, ScanCode(key));
+  else if (key.size() == 1)
+    HandleCharacter(v, static_cast<uint8_t>(key[0]));
+  DrawCount(v);
+}
+
+void LoadNextCode(AreaListView& v) {
+  if (std::optional<std::string> line = NextCodeLine(v.program)) {
+    Enter(v, *line);
+    return;
+  }
+  v.fileInput = false;
+  DrawWindow(v);
+  DrawCount(v);
+}
+
+void RunIndexedAreaList(Program& p) {
+  p.state.messageLine.clear();
+  NoteMissingCodeFile(p);
+  AreaListView v{.program = p};
+  OpenAreaList(v);
+  // A calling program that set the language hands over a file of codes at once.
+  bool startWithCodeFile = p.state.languageOnCommandLine;
+  while (!v.leaving) {
+    if (v.fileInput) {
+      LoadNextCode(v);
+      continue;
+    }
+    DrawBottomLine(v);
+    const Key key = startWithCodeFile ? ExtendedKey(scan::kF5) : ReadKey(p.machine, ' ').key;
+    startWithCodeFile = false;
+    HandleAreaListKey(v, key);
+  }
+}
+
+}  // namespace tbx
