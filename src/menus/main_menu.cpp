@@ -6,13 +6,13 @@
 #include "menus/menu_bar.h"
 #include "menus/popup_menu.h"
 #include "platform/cp437.h"
+#include "retrieval/data_file.h"
 
 namespace tbx {
 namespace {
 
 constexpr int kSelectionEntry = 1, kRetrievalEntry = 2, kExitEntry = 3;
 constexpr int kExitProgramItem = 1, kShellItem = 2;
-constexpr int kDataFile = 4;
 
 struct MenuText {
   const char* english;
@@ -94,19 +94,6 @@ std::string UnmetPrecondition(const ProgramState& s, int code) {
   return "";
 }
 
-// The table's data file, under its own name when there is one, else the database's.
-void OpenDataFile(Program& p) {
-  DosFiles& files = p.machine.files;
-  if (IsOpen(files, kDataFile)) return;
-  const std::string base = p.state.dataPath + p.definition.dbCode;
-  std::string name = base + p.state.activeTableCode + ".DAT";
-  if (OpenChecked(files, name, kDataFile, 0) == 0)
-    CloseFile(files, kDataFile);
-  else
-    name = base + ".DAT";
-  OpenRequired(files, name, kDataFile, FileMode::Binary);
-}
-
 using Action = void (*)(Program&);
 
 struct CodeAction {
@@ -139,7 +126,9 @@ int Dispatch(Program& p, int code, int entry) {
       return kSelectionEntry;
     }
   }
-  if (code >= 20 && code <= 29) OpenDataFile(p);
+  // A retrieval without its data file has nothing to read: the message says which file.
+  if (code >= 20 && code <= 29 && !OpenDataFile(p.machine.files, s, p.definition.dbCode))
+    return entry;
   if (Action action = ActionOf(code)) action(p);
   const bool readyToRetrieve = s.charSelectedCount != 0 && s.geoSelectedCount != 0;
   if ((code == 12 || code == 13) && readyToRetrieve) return kRetrievalEntry;

@@ -316,7 +316,8 @@ TEST(MainMenu, DataFileUnderTheTableNameElseTheDatabaseName) {
   }
 }
 
-TEST(MainMenu, MissingDataFileIsFatal) {
+// A missing data file abandons the retrieval with a message naming it; the program goes on.
+TEST(MainMenu, MissingDataFileAbandonsTheRetrieval) {
   TempDir dir;
   WriteDefinitionFile(dir.path(), ThreeTables(9101));
   TestProgram t("<A-r>F");
@@ -325,12 +326,11 @@ TEST(MainMenu, MissingDataFileIsFatal) {
   ChooseTable(t.program, 1);
   t.program.state.charSelectedCount = 6;
   t.program.state.geoSelectedCount = 3;
-  try {
-    RunMenus(t);
-    ADD_FAILURE() << "the run went on without its data file";
-  } catch (const FatalError& e) {
-    EXPECT_EQ(e.code, failure::kFileNotFound);
-  }
+  EXPECT_FALSE(RunMenus(t));
+  EXPECT_FALSE(IsOpen(t.machine().files, 4));
+  EXPECT_NE(RowText(t.screen(), 25).find("Unable to open data file " + dir.path() + "TS.DAT"),
+            std::string::npos)
+      << RowText(t.screen(), 25);
 }
 
 // The selections and open files a user has built up on table 1.

@@ -1,0 +1,158 @@
+#include "retrieval/extraction.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "database/geography_files.h"
+#include "platform/cp437.h"
+#include "retrieval/data_file.h"
+#include "startup/program.h"
+
+namespace tbx {
+namespace {
+
+constexpr int32_t kMaxColumns = 255;
+constexpr int32_t kMaxLotusAreas = 8191;
+constexpr int32_t kMaxSubsetAreas = 16380;
+constexpr double kWideValue = 100000000;
+
+// The cells of one area in the run's order, each value handed to each(value).
+template <typename Each>
+void ReadAreaCells(Program& p, ExtractionRun& run, const AreaEntry& area, Each each) {
+  const CellLayout& layout = run.reader.layout;
+  RestartOdometer(run.cells);
+  bool restart = true;
+  int typeCode = area.areaCellType;
+  for (int32_t c = 0; c < p.state.charSelectedCount; ++c) {
+    const int32_t index = CurrentCellIndex(run.cells);
+    const int32_t k =
+        index == 0 ? 0 : BlockCellIndex(layout.combinedTables, layout.tableCellOffset, index);
+    each(ReadNextCell(run.reader, p.machine.files, restart, area.areaPosition, typeCode, k,
+                      nullptr));
+    AdvanceOdometer(run.cells);
+  }
+}
+
+void WriteArea(Program& p, ExtractionRun& run, const ExtractionRequest& request,
+               const AreaEntry& area) {
+  const ExtractionWriter& writer = request.writer;
+  if (writer.areaLabel) writer.areaLabel(area);
+  bool labelRestart = true;
+  const bool labelled = request.cellLabelStyle && run.labels;
+  ReadAreaCells(p, run, area, [&](double value) {
+    std::string label;
+    if (labelled) label = NextCellLabel(*run.labels, labelRestart, *request.cellLabelStyle);
+    if (writer.cellValue) writer.cellValue(value, label);
+  });
+}
+
+void SettleFormat(Program& p, ExtractionRun& run) {
+  run.format = SettleNumberFormat(p.state, PreScan(p, run));
+}
+
+}  // namespace
+
+int AreaOrderValue(int format, bool nameOrder) {
+  if (format == kGraphFormat || format == kMapFormat) return kCodesOnly;
+  if (nameOrder) return kNames;
+  return format == kPrintImageFormat || format == kLotusFormat ? kCodesWithNames : kCodesOnly;
+}
+
+bool WithinSizeLimits(ProgramState& s, int format) {
+  bool fits = true;
+  if (format == kLotusFormat)
+    fits = s.charSelectedCount <= kMaxColumns && s.geoSelectedCount <= kMaxLotusAreas;
+  else if (format == kCommaFormat || format == kDbfFormat)
+    fits = s.charSelectedCount <= kMaxColumns;
+  else if (format == kSubsetFormat)
+    fits = s.geoSelectedCount <= kMaxSubsetAreas;
+  if (!fits)
+    s.messageLine = Tr(s, "Selection exceeds maximum allowable size",
+                       "La sélection comporte un trop grand nombre de cases");
+  return fits;
+}
+
+std::string NumericPicture(int width, int decimals) {
+  width = std::max(width, 0);
+  if (decimals <= 0) return std::string(width, '#');
+  const std::string full = std::string(width, '#') + "." + std::string(decimals, '#');
+  return full.substr(full.size() - std::min<size_t>(width, full.size()));
+}
+
+NumberFormat SettleNumberFormat(ProgramState& s, double largest) {
+  int width = s.columnWidth;
+  while (std::pow(10.0, width) < largest) ++width;
+  s.columnWidth = static_cast<int16_t>(width);
+  if (largest > kWideValue) width += s.decimals != 0 ? 3 : 1;
+  return {width, NumericPicture(width, s.decimals), std::pow(10.0, std::abs(s.decimals))};
+}
+
+bool StartExtraction(Program& p, int order, bool withLabels, ExtractionRun& run) {
+  ProgramState& s = p.state;
+  if (!OpenDataFile(p.machine.files, s, p.definition.dbCode)) return false;
+  OpenGeography(p, s.dataPath + p.definition.dbCode, s.activeTableCode);
+  const bool flat = p.definition.dimensionCount == 0;
+  run.order = order;
+  run.cells = NewCellOdometer(p.selection, flat);
+  if (!flat) s.activeCellsPerArea = run.cells.cellsPerArea;
+  run.reader = NewCellReader(TableCellLayout(p.definition, s.activeTable, s.activeCellsPerArea));
+  if (withLabels) run.labels = LoadCellLabels(p);
+  return true;
+}
+
+void RunHeaderPass(Program& p, ExtractionRun& run, LabelStyle style,
+                   const std::function<void(const std::string&)>& column) {
+  if (!run.labels) run.labels = LoadCellLabels(p);
+  bool restart = true;
+  for (int32_t c = 0; c < p.state.charSelectedCount; ++c)
+    column(NextCellLabel(*run.labels, restart, style));
+}
+
+double PreScan(Program& p, ExtractionRun& run) {
+  AreaBatch batch;
+  bool firstBatch = true;
+  if (LoadAreaBatch(p, firstBatch, run.order, 1, batch) == 0) return 0;
+  double largest = 0;
+  bool fraction = false;
+  ReadAreaCells(p, run, batch.entries[0], [&](double value) {
+    largest = std::max(largest, std::abs(value));
+    fraction = fraction || value != std::floor(value);
+  });
+  if (p.state.decimals == 0 && fraction) p.state.decimals = 1;
+  return largest;
+}
+
+bool RunMainPass(Program& p, ExtractionRun& run, const ExtractionRequest& request) {
+  const int32_t total = p.state.geoSelectedCount;
+  AreaBatch batch;
+  bool firstBatch = true;
+  size_t next = 0;
+  for (int32_t area = 1; area <= total; ++area) {
+    if (request.escapePressed && request.escapePressed()) return false;
+    if (request.progress) request.progress(static_cast<int>(int64_t{area} * 100 / total));
+    if (next == batch.entries.size()) {
+      const int size = static_cast<int>(std::min<int32_t>(kAreaBatchSize, total - area + 1));
+      // Fewer marks than the count says: the areas there are have been written.
+      if (LoadAreaBatch(p, firstBatch, run.order, size, batch) == 0) break;
+      next = 0;
+    }
+    WriteArea(p, run, request, batch.entries[next++]);
+  }
+  if (request.writer.trailer) request.writer.trailer();
+  return true;
+}
+
+ExtractionOutcome ExtractSelection(Program& p, const ExtractionRequest& request) {
+  ExtractionRun run;
+  const ExtractionWriter& writer = request.writer;
+  const bool withLabels = writer.headerColumn || request.cellLabelStyle;
+  if (!StartExtraction(p, request.order, withLabels, run)) return ExtractionOutcome::NoDataFile;
+  if (request.formatBeforeHeader) SettleFormat(p, run);
+  if (writer.headerColumn) RunHeaderPass(p, run, request.headerStyle, writer.headerColumn);
+  if (!request.formatBeforeHeader) SettleFormat(p, run);
+  if (writer.beforeMainPass) writer.beforeMainPass(run);
+  return RunMainPass(p, run, request) ? ExtractionOutcome::Completed : ExtractionOutcome::Escaped;
+}
+
+}  // namespace tbx

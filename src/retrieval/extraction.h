@@ -1,0 +1,117 @@
+// The selected cells as one stream, area by area in a geographic order: the passes every
+// output runs (the column labels, the pre-scan that sizes the numbers, the areas and their
+// values), with the size limits checked before an output starts. Nothing here draws: the
+// caller gives the writer, the progress sink and the Esc poll, so the output menu, the
+// worksheet and a command-line export all run the same passes.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "retrieval/area_batch.h"
+#include "retrieval/cell_labels.h"
+#include "retrieval/cell_odometer.h"
+#include "retrieval/cell_reader.h"
+
+namespace tbx {
+
+struct Program;
+struct ProgramState;
+
+// The output formats, by the numbers the output menu gives them.
+constexpr int kDifFormat = 1;
+constexpr int kCommaFormat = 2;
+constexpr int kLotusFormat = 3;
+constexpr int kCodeListFormat = 4;
+constexpr int kPrintImageFormat = 5;
+constexpr int kDbfFormat = 6;
+constexpr int kGraphFormat = 7;
+constexpr int kMapFormat = 8;
+constexpr int kSubsetFormat = 9;
+
+// The order value of a format for the user's choice of code order or name order. The
+// formats that show areas side by side with their names (print image, Lotus) label code
+// order with the names too; the mapping outputs have no choice and take codes only.
+int AreaOrderValue(int format, bool nameOrder);
+
+// Whether the selection fits the format: Lotus at most 255 cells per area and 8191 areas,
+// comma-delimited and DBF at most 255 cells per area, a subset at most 16380 areas. When it
+// does not, messageLine says so and nothing should be written.
+bool WithinSizeLimits(ProgramState& state, int format);
+
+// How the values of a run are written.
+struct NumberFormat {
+  int width = 0;
+  std::string picture;        // for PictureText
+  double roundingFactor = 1;  // 10^|decimals|
+};
+
+// width "#"s; with decimals > 0 the last width characters of width "#"s, "." and decimals
+// "#"s, so the point and the places take room from the whole part.
+std::string NumericPicture(int width, int decimals);
+
+// The format for the largest absolute value of a run. The width starts from columnWidth and
+// grows while 10^width is below the largest value; columnWidth keeps that width. Values above
+// 100000000 get 1 more position (3 with decimals) in this run's picture only: kept in
+// columnWidth, the extra would be added again on every later run and the columns would widen
+// each time for the same data.
+NumberFormat SettleNumberFormat(ProgramState& state, double largest);
+
+// Everything one run keeps: the reader of the data file, the cell order and, when a pass
+// needs them, the characteristic labels.
+struct ExtractionRun {
+  int order = kCodesOnly;
+  CellReader reader;
+  CellOdometer cells;
+  std::optional<CellLabels> labels;
+  NumberFormat format;
+};
+
+// Readies a run over the active table's selection: the data file opened (when it cannot be,
+// messageLine names it and the result is false), the geography files opened when they are
+// not, and the cell order set up, the active table's activeCellsPerArea becoming the product
+// of its level sizes. withLabels reads the characteristic labels.
+bool StartExtraction(Program& program, int order, bool withLabels, ExtractionRun& run);
+
+// One column per cell: charSelectedCount labels in a style.
+void RunHeaderPass(Program& program, ExtractionRun& run, LabelStyle style,
+                   const std::function<void(const std::string&)>& column);
+
+// Reads the cells of the first selected area alone and returns their largest absolute value
+// (0 with no area). A value that is not whole there (NA among them) sets decimals from 0 to 1.
+double PreScan(Program& program, ExtractionRun& run);
+
+struct ExtractionWriter {
+  std::function<void(const std::string& label)> headerColumn;    // none: no header pass
+  std::function<void(const ExtractionRun& run)> beforeMainPass;  // format and labels settled
+  std::function<void(const AreaEntry& area)> areaLabel;
+  // label is the cell's label in the request's cellLabelStyle, empty without one.
+  std::function<void(double value, const std::string& label)> cellValue;
+  std::function<void()> trailer;
+};
+
+struct ExtractionRequest {
+  int order = kCodesOnly;
+  LabelStyle headerStyle = LabelStyle::Full;
+  std::optional<LabelStyle> cellLabelStyle;  // a label with every value of the main pass
+  bool formatBeforeHeader = false;  // a header that states the widths needs them settled first
+  ExtractionWriter writer;
+  std::function<void(int percent)> progress;
+  std::function<bool()> escapePressed;  // polled before each area
+};
+
+// Every selected area in the run's order, in batches of kAreaBatchSize: Esc polled, progress
+// given as area x 100 div geoSelectedCount, the area to the writer, then its cells, the label
+// odometer (when asked for) restarting with each area. The main pass always starts from the
+// first selected area with a batch of its own, whatever the pre-scan loaded. Returns false
+// when Esc stopped it (no trailer written); otherwise the trailer follows the last area.
+bool RunMainPass(Program& program, ExtractionRun& run, const ExtractionRequest& request);
+
+enum class ExtractionOutcome { Completed, Escaped, NoDataFile };
+
+// The passes in order: header (when the writer has one), pre-scan and number format (before
+// the header with formatBeforeHeader), then the main pass.
+ExtractionOutcome ExtractSelection(Program& program, const ExtractionRequest& request);
+
+}  // namespace tbx

@@ -1,0 +1,32 @@
+// A database opened as the Select steps leave it, with items and areas marked, for the tests
+// of the extraction passes.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "startup/program.h"
+#include "support/fixture_builder.h"
+
+namespace tbx {
+
+// Writes db (definition and the descriptor files of its dimensions), opens it and makes
+// table `table` active.
+void OpenFixtureDatabase(Program& program, const TempDir& dir, const FixtureDatabase& db,
+                         int table = 1);
+
+// Marks items of a level as the level step does, recording the level as taken up next, and
+// recounts the selection.
+void MarkLevelItems(Program& program, int level, const std::vector<int>& items);
+
+// Marks characteristics of a flat table and counts them.
+void MarkCharacteristics(Program& program, const std::vector<int>& items);
+
+// Marks areas by ordinal in the form the geography uses, with the count and bounds.
+void MarkAreas(Program& program, const std::vector<int32_t>& ordinals);
+
+// count areas with codes "A001".. and names "Name 001".., so that name order is code order;
+// no pointers.
+std::vector<FixtureArea> SequentialAreas(int count);
+
+}  // namespace tbx
