@@ -3,7 +3,7 @@ BUILD ?= build
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc)
 
-.PHONY: all build run test install clean
+.PHONY: all build run test bench install clean
 
 all: build
 
@@ -20,6 +20,11 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Benchmarks report figures; they are not part of the test run.
+bench: build
+	cmake --build $(BUILD) -j $(JOBS) --target tbx_bench
+	$(BUILD)/bench/tbx_bench
 
 install: build
 	cmake --install $(BUILD)
