@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "database/data_file_writer.h"
 #include "platform/dos_files.h"
 #include "support/fixture_builder.h"
 
@@ -21,12 +22,7 @@ std::string EncodeCell(double value, int typeCode);
 std::string AreaBlock(int storageMode, const std::vector<double>& cells, int typeCode,
                       int indexWidth = 2);
 
-// A data file being put together: blocks appended one after another.
-struct DataFileBuilder {
-  std::string bytes;
-  // Appends a block and returns its 1-based position.
-  int32_t Append(const std::string& block);
-};
+// DataFileBuilder (blocks appended one after another) is the data file writer's own.
 
 // The bytes of a data file written as TS.DAT in a scratch directory and open as file 4.
 struct DataFileFixture {

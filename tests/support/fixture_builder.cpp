@@ -11,6 +11,10 @@
 #include <fstream>
 #include <numeric>
 
+#include "database/data_file_writer.h"
+#include "database/definition_writer.h"
+#include "database/descriptor_writer.h"
+#include "database/geography_writer.h"
 #include "platform/cp437.h"
 
 namespace tbx {
@@ -22,19 +26,8 @@ bool IsOld(const FixtureDatabase& db) {
   return db.formatVersion < 9100;
 }
 
-std::string Quoted(const std::string& text) {
-  return "\"" + text + "\"";
-}
-
 std::string Number(double value) {
-  char text[32];
-  return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
-}
-
-std::string Line(const Items& items) {
-  std::string line;
-  for (const std::string& item : items) line += (line.empty() ? "" : ",") + item;
-  return line + "\r\n";
+  return DefinitionNumber(value);
 }
 
 void Append(Items& items, const Items& more) {
@@ -42,67 +35,66 @@ void Append(Items& items, const Items& more) {
 }
 
 Items Titles(const std::string& english, const std::string& french) {
-  return {Quoted(english), Quoted(french)};
+  return {DefinitionString(english), DefinitionString(french)};
 }
 
+DimensionRecord RecordOf(const FixtureDimension& dimension) {
+  return {dimension.code, dimension.itemCount, dimension.titleEn, dimension.titleFr};
+}
+
+// 91xx: the layout the program writes itself.
+DefinitionRecord NewDefinition(const FixtureDatabase& db) {
+  DefinitionRecord d{db.formatVersion, FixtureCodeWidth(db), db.nameWidth, db.areaCount,
+                     db.storageMode,   db.widthCode,         db.dbCode,     db.titleEn,
+                     db.titleFr,       {},                   {}};
+  for (const FixtureDimension& dimension : db.dimensions) d.dimensions.push_back(RecordOf(dimension));
+  for (const FixtureTable& table : db.tables) {
+    int cells = db.formatVersion == 9105 ? table.tableCellOffset : table.cellsPerArea;
+    d.tables.push_back({table.code, cells, table.dimensions, table.titleEn, table.titleFr,
+                        table.scaleFactor});
+  }
+  return d;
+}
+
+// 86xx layouts are only read by the program, so only the tests write them.
 Items TableDimensionItems(const FixtureTable& table) {
-  Items items{Number(table.dimensions.size())};
+  Items items{Number(static_cast<double>(table.dimensions.size()))};
   for (int number : table.dimensions) items.push_back(Number(number));
   return items;
-}
-
-std::string NewHeader(const FixtureDatabase& db) {
-  return Line({Number(db.formatVersion), Number(FixtureCodeWidth(db)), Number(db.nameWidth),
-               Number(db.areaCount), Number(db.tables.size()), Number(db.dimensions.size()),
-               Number(db.storageMode), Number(db.widthCode)}) +
-         Line({Quoted(db.dbCode), Quoted(db.titleEn), Quoted(db.titleFr)});
 }
 
 std::string OldHeader(const FixtureDatabase& db) {
   Items numbers{Number(db.formatVersion)};
   for (int part : db.codeWidthParts) numbers.push_back(Number(part));
-  Append(numbers, {Number(db.areaCount), Number(db.tables.size())});
-  if (db.formatVersion == 8605) numbers.push_back(Number(db.dimensions.size()));
+  Append(numbers, {Number(db.areaCount), Number(static_cast<double>(db.tables.size()))});
+  if (db.formatVersion == 8605) numbers.push_back(Number(static_cast<double>(db.dimensions.size())));
   // The file says 0 for the storage scheme the program calls 1.
   Append(numbers,
          {db.storageMode == 1 ? "0" : "1", Number(db.widthCode), Number(db.defaultScaleFactor)});
-  Items names{Quoted(db.dbCode)};
+  Items names{DefinitionString(db.dbCode)};
   if (db.formatVersion != 8601) Append(names, {"0", Number(db.nameWidth + 2)});
   Append(names, Titles(db.titleEn, db.titleFr));
-  return Line(numbers) + Line(names);
-}
-
-std::string DimensionRecord(const FixtureDimension& dimension) {
-  Items items{Quoted(dimension.code), Number(dimension.itemCount)};
-  Append(items, Titles(dimension.titleEn, dimension.titleFr));
-  return Line(items);
-}
-
-std::string NewTableRecord(const FixtureDatabase& db, const FixtureTable& table) {
-  int cells = db.formatVersion == 9105 ? table.tableCellOffset : table.cellsPerArea;
-  Items items{Quoted(table.code), Number(cells)};
-  if (!db.dimensions.empty()) Append(items, TableDimensionItems(table));
-  Append(items, Titles(table.titleEn, table.titleFr));
-  items.push_back(Number(table.scaleFactor));
-  return Line(items);
+  return DefinitionLine(numbers) + DefinitionLine(names);
 }
 
 std::string OldTableRecord(const FixtureDatabase& db, const FixtureTable& table) {
-  Items items{Quoted(table.code), Number(table.cellsPerArea)};
+  Items items{DefinitionString(table.code), Number(table.cellsPerArea)};
   if (db.formatVersion != 8601) items.push_back(Number(table.tableCellOffset));
   if (db.formatVersion == 8603 && table.scaleFactor != 0)
     items.push_back(Number(table.scaleFactor));
   if (db.formatVersion == 8605) Append(items, TableDimensionItems(table));
   Append(items, Titles(table.titleEn, table.titleFr));
-  return Line(items);
+  return DefinitionLine(items);
 }
 
-bool WritesDimensions(const FixtureDatabase& db) {
-  return !IsOld(db) || db.formatVersion == 8605;
-}
-
-bool WritesTables(const FixtureDatabase& db) {
-  return db.formatVersion != 8602 && db.formatVersion != 8604;
+std::string OldDefinitionText(const FixtureDatabase& db) {
+  std::string text = OldHeader(db);
+  if (db.formatVersion == 8605)
+    for (const FixtureDimension& dimension : db.dimensions)
+      text += DimensionRecordLine(RecordOf(dimension));
+  if (db.formatVersion != 8602 && db.formatVersion != 8604)
+    for (const FixtureTable& table : db.tables) text += OldTableRecord(db, table);
+  return text;
 }
 
 std::string Padded(std::string text, int width) {
@@ -110,21 +102,8 @@ std::string Padded(std::string text, int width) {
   return text;
 }
 
-// Little-endian bytes of a value.
-std::string Bytes(uint32_t value, int count) {
-  std::string bytes;
-  for (int i = 0; i < count; ++i) bytes += static_cast<char>(value >> (8 * i) & 0xFF);
-  return bytes;
-}
-
 std::string PointerBytes(const FixturePointer& pointer) {
-  return Bytes(static_cast<uint32_t>(pointer.position), 4) +
-         static_cast<char>(static_cast<int8_t>(pointer.cellType));
-}
-
-std::string Upper(std::string text) {
-  for (char& ch : text) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-  return text;
+  return AreaPointerBytes({pointer.position, pointer.cellType});
 }
 
 int TableNumber(const FixtureDatabase& db, const std::string& tableCode) {
@@ -144,7 +123,7 @@ FixturePointer PointerOf(const FixtureArea& area, int table) {
 
 std::string CodeTail(const FixtureDatabase& db, const FixtureArea& area, int ordinal,
                      const std::string& tableCode) {
-  if (db.storageMode == 0) return Bytes(ordinal, 2);
+  if (db.storageMode == 0) return LittleEndianBytes(ordinal, 2);
   if (!tableCode.empty()) return PointerBytes(PointerOf(area, TableNumber(db, tableCode)));
   if (FixtureCombinedTables(db)) return PointerBytes(PointerOf(area, 1));
   std::string tail;
@@ -157,6 +136,19 @@ void CheckCodeOrder(const std::vector<FixtureArea>& areas) {
   for (size_t i = 1; i < areas.size(); ++i)
     if (!(areas[i - 1].code < areas[i].code))
       ADD_FAILURE() << "areas out of code order at " << areas[i].code;
+}
+
+std::vector<std::string> Names(const std::vector<FixtureArea>& areas) {
+  std::vector<std::string> names;
+  for (const FixtureArea& area : areas) names.push_back(area.name);
+  return names;
+}
+
+// Wide enough that no name is cut: the order is that of the whole names.
+int LongestName(const std::vector<FixtureArea>& areas) {
+  size_t longest = 0;
+  for (const FixtureArea& area : areas) longest = std::max(longest, area.name.size());
+  return static_cast<int>(longest);
 }
 
 }  // namespace
@@ -178,13 +170,7 @@ int FixtureCodeWidth(const FixtureDatabase& db) {
 }
 
 std::string DefinitionText(const FixtureDatabase& db) {
-  std::string text = IsOld(db) ? OldHeader(db) : NewHeader(db);
-  if (WritesDimensions(db))
-    for (const FixtureDimension& dimension : db.dimensions) text += DimensionRecord(dimension);
-  if (WritesTables(db))
-    for (const FixtureTable& table : db.tables)
-      text += IsOld(db) ? OldTableRecord(db, table) : NewTableRecord(db, table);
-  return text;
+  return IsOld(db) ? OldDefinitionText(db) : DefinitionFileText(NewDefinition(db));
 }
 
 void WriteDefinitionFile(const std::string& dir, const FixtureDatabase& db) {
@@ -209,10 +195,11 @@ std::string FixtureDescriptorExtension(const FixtureDatabase& db, bool english) 
 void WriteDescriptorFiles(const std::string& dir, const FixtureDatabase& db,
                           const std::string& namePart, int count) {
   for (bool english : {true, false}) {
-    std::string text;
+    std::vector<std::string> lines;
     for (int item = 1; item <= count; ++item)
-      text += FixtureItemText(namePart, item, english) + "\r\n";
-    WriteTextFile(dir, namePart + FixtureDescriptorExtension(db, english), text);
+      lines.push_back(FixtureItemText(namePart, item, english));
+    WriteTextFile(dir, namePart + FixtureDescriptorExtension(db, english),
+                  DescriptorFileText(lines));
   }
 }
 
@@ -239,48 +226,30 @@ void WriteGeoListFile(const std::string& dir, const FixtureDatabase& db,
 }
 
 std::vector<int> NameFileOrdinals(const std::vector<FixtureArea>& areas) {
-  std::vector<int> ordinals(areas.size());
-  std::iota(ordinals.begin(), ordinals.end(), 1);
-  std::stable_sort(ordinals.begin(), ordinals.end(), [&](int a, int b) {
-    return Upper(areas[a - 1].name) < Upper(areas[b - 1].name);
-  });
-  return ordinals;
+  std::vector<int32_t> ordinals = NameFileOrdinals(Names(areas), LongestName(areas));
+  return std::vector<int>(ordinals.begin(), ordinals.end());
 }
 
 void WriteIndexedGeography(const std::string& dir, const FixtureDatabase& db,
                            const std::vector<FixtureArea>& areas, const std::string& tableCode) {
   CheckCodeOrder(areas);
-  std::vector<int> byName = NameFileOrdinals(areas);
-  std::vector<int> nameRecord(areas.size() + 1);
-  std::string names;
-  for (size_t r = 1; r <= byName.size(); ++r) {
-    nameRecord[byName[r - 1]] = static_cast<int>(r);
-    names += Padded(areas[byName[r - 1] - 1].name, db.nameWidth) + Bytes(byName[r - 1], 2);
-  }
-  std::string codes;
-  for (size_t i = 0; i < areas.size(); ++i) {
-    int ordinal = static_cast<int>(i) + 1;
-    codes += Padded(areas[i].code, FixtureCodeWidth(db)) + Bytes(nameRecord[ordinal], 2) +
-             CodeTail(db, areas[i], ordinal, tableCode);
-  }
-  WriteTextFile(dir, db.dbCode + ".GEO", names);
-  WriteTextFile(dir, db.dbCode + tableCode + ".LOC", codes);
+  std::vector<GeographyArea> records;
+  for (size_t i = 0; i < areas.size(); ++i)
+    records.push_back({areas[i].code, areas[i].name,
+                       CodeTail(db, areas[i], static_cast<int>(i) + 1, tableCode)});
+  IndexedGeographyBytes files = IndexedGeographyFiles(records, FixtureCodeWidth(db), db.nameWidth);
+  WriteTextFile(dir, db.dbCode + ".GEO", files.nameFile);
+  WriteTextFile(dir, db.dbCode + tableCode + ".LOC", files.codeFile);
 }
 
 void WriteHierarchyFiles(const std::string& dir, const std::string& base,
                          const FixtureHierarchy& hierarchy, const std::vector<FixtureArea>& areas) {
-  const size_t levels = hierarchy.labels.size();
-  std::string text = Line({Number(levels), Number(hierarchy.nameWidth)});
-  for (const auto& [english, french] : hierarchy.labels) text += Line(Titles(english, french));
-  std::string links;
-  for (const FixtureArea& area : areas)
-    for (size_t level = 0; level < levels; ++level)
-      links += Bytes(level < area.containers.size() ? area.containers[level] : 0, 2);
-  std::string names;
-  for (const std::string& name : hierarchy.names) names += Padded(name, hierarchy.nameWidth);
-  WriteTextFile(dir, base + ".GT", text);
-  WriteTextFile(dir, base + ".GI", links);
-  WriteTextFile(dir, base + ".GN", names);
+  HierarchyContent content{hierarchy.nameWidth, hierarchy.labels, hierarchy.names, {}};
+  for (const FixtureArea& area : areas) content.links.push_back(area.containers);
+  HierarchyBytes files = HierarchyFiles(content);
+  WriteTextFile(dir, base + ".GT", files.text);
+  WriteTextFile(dir, base + ".GI", files.links);
+  WriteTextFile(dir, base + ".GN", files.names);
 }
 
 }  // namespace tbx

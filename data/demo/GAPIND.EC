@@ -1,0 +1,3 @@
+Population
+Life expectancy at birth (years)
+Fertility (children per woman)

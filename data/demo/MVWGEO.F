@@ -1,0 +1,4 @@
+*Listes de lieux de dÇmonstration
+
+:REGIONS.F êtats selon la rÇgion de recensement (base INC)
+:ZIPSTATE.F Codes ZIP de quelques êtats (base ZIP)

@@ -1,0 +1,2 @@
+Latitude (degrees)
+Longitude (degrees)

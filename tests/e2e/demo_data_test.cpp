@@ -1,0 +1,170 @@
+// The demo databases in data/demo, as the packer built them from vega-datasets: they open in
+// the catalogue and give back the values of the source records kept in
+// demo_source_excerpt.txt, read through the program's own readers.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "database/catalogue.h"
+#include "platform/dos_files.h"
+#include "support/database_probe.h"
+
+namespace tbx {
+namespace {
+
+const std::string kDemo = std::string(TBX_SOURCE_DIR) + "/data/demo/";
+
+std::string FileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_TRUE(in) << path;
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The 1-based line of a descriptor file that reads `label`.
+int ItemOf(const std::string& file, const std::string& label) {
+  std::istringstream lines(FileText(kDemo + file));
+  int item = 0;
+  for (std::string line; std::getline(lines, line);) {
+    ++item;
+    if (line == label + "\r") return item;
+  }
+  ADD_FAILURE() << label << " is not in " << file;
+  return 1;
+}
+
+// One source record: its file and its fields by name (JSON objects of numbers and strings,
+// or a CSV line of the ZIP code file).
+struct SourceRecord {
+  std::string file;
+  std::map<std::string, std::string> fields;
+  double Number(const std::string& name) const { return std::stod(fields.at(name)); }
+};
+
+std::map<std::string, std::string> JsonFields(std::string object) {
+  std::map<std::string, std::string> fields;
+  object = object.substr(1, object.size() - 2);
+  for (size_t at = 0; at < object.size();) {
+    size_t keyEnd = object.find('"', at + 1);
+    std::string key = object.substr(at + 1, keyEnd - at - 1);
+    size_t valueStart = keyEnd + 2;
+    size_t valueEnd = object[valueStart] == '"' ? object.find('"', valueStart + 1) + 1
+                                                : object.find(',', valueStart);
+    if (valueEnd == std::string::npos) valueEnd = object.size();
+    std::string value = object.substr(valueStart, valueEnd - valueStart);
+    if (value.front() == '"') value = value.substr(1, value.size() - 2);
+    fields[key] = value;
+    at = valueEnd + 1;
+  }
+  return fields;
+}
+
+std::vector<SourceRecord> Excerpt(const std::string& file) {
+  std::vector<SourceRecord> records;
+  std::istringstream lines(FileText(std::string(TBX_SOURCE_DIR) + "/tests/e2e/demo_source_excerpt.txt"));
+  for (std::string line; std::getline(lines, line);) {
+    size_t blank = line.find(' ');
+    if (line.starts_with("#") || line.substr(0, blank) != file) continue;
+    std::string body = line.substr(blank + 1);
+    SourceRecord record{file, {}};
+    if (file.ends_with(".json")) {
+      record.fields = JsonFields(body);
+    } else {
+      std::istringstream parts(body);
+      for (const char* name : {"zip_code", "latitude", "longitude", "city", "state", "county"})
+        std::getline(parts, record.fields[name], ',');
+    }
+    records.push_back(record);
+  }
+  EXPECT_FALSE(records.empty()) << file;
+  return records;
+}
+
+TEST(DemoData, CatalogueListsEveryDemoDatabase) {
+  DosFiles files;
+  DatabaseCatalogue catalogue;
+  std::string message;
+  ASSERT_EQ(ScanDataPath(files, kDemo, true, catalogue, message), 0) << message;
+  std::set<std::string> names;
+  for (int k = 1; k <= catalogue.count; ++k) names.insert(CatalogueEntryName(catalogue.entries[k]));
+  EXPECT_EQ(names, (std::set<std::string>{"GAP", "INC", "POP", "ZIP"}));
+}
+
+TEST(DemoData, HouseholdsByIncomeGroupAreTheSourceFigures) {
+  const std::map<std::string, std::string> labels = {{"50000 to 74999", "$50,000 to $74,999"},
+                                                     {"200000+", "$200,000 or more"}};
+  for (const SourceRecord& r : Excerpt("income.json")) {
+    SCOPED_TRACE(r.fields.at("name") + " " + r.fields.at("group"));
+    char fips[3];
+    std::snprintf(fips, sizeof fips, "%02d", std::stoi(r.fields.at("id")));
+    const int group = ItemOf("INCGRP.EC", labels.at(r.fields.at("group")));
+    DatabaseProbe share(kDemo, "INC", 1);
+    const int32_t state = share.Ordinal(fips);
+    ASSERT_GT(state, 0);
+    EXPECT_EQ(share.Name(state), r.fields.at("name"));
+    EXPECT_NEAR(share.Cell(state, {group}), r.Number("pct") * 100, 1e-9);
+    DatabaseProbe households(kDemo, "INC", 2);
+    EXPECT_EQ(households.Cell(state, {group}), std::round(r.Number("pct") * r.Number("total")));
+    EXPECT_EQ(households.Cell(state, {ItemOf("INCGRP.EC", "All households")}), r.Number("total"));
+  }
+}
+
+TEST(DemoData, GapminderIndicatorsAreTheSourceFigures) {
+  const std::map<std::string, std::string> codes = {{"France", "FRA"}, {"Japan", "JPN"}};
+  for (const SourceRecord& r : Excerpt("gapminder.json")) {
+    SCOPED_TRACE(r.fields.at("country") + " " + r.fields.at("year"));
+    DatabaseProbe probe(kDemo, "GAP");
+    const int32_t country = probe.Ordinal(codes.at(r.fields.at("country")));
+    ASSERT_GT(country, 0);
+    EXPECT_EQ(probe.Name(country), r.fields.at("country"));
+    const int year = ItemOf("GAPYR.EC", r.fields.at("year"));
+    EXPECT_EQ(probe.Cell(country, {year, ItemOf("GAPIND.EC", "Population")}), r.Number("pop"));
+    EXPECT_EQ(probe.Cell(country, {year, ItemOf("GAPIND.EC", "Life expectancy at birth (years)")}),
+              r.Number("life_expect"));
+    EXPECT_EQ(probe.Cell(country, {year, ItemOf("GAPIND.EC", "Fertility (children per woman)")}),
+              r.Number("fertility"));
+  }
+}
+
+TEST(DemoData, ZipCodesCarryTheirPlaceAndLocation) {
+  DatabaseProbe probe(kDemo, "ZIP");
+  EXPECT_EQ(probe.p().definition.areaCount, 42049);
+  const std::string links = FileText(kDemo + "ZIP.GI"), names = FileText(kDemo + "ZIP.GN");
+  const std::string levels = FileText(kDemo + "ZIP.GT");  // "h,w" then the labels
+  const int width = std::stoi(levels.substr(levels.find(',') + 1));
+  auto container = [&](int32_t ordinal, int level) {
+    const size_t at = (static_cast<size_t>(ordinal) - 1) * 4 + 2 * level;
+    const int record = static_cast<uint8_t>(links[at]) | static_cast<uint8_t>(links[at + 1]) << 8;
+    std::string name = names.substr(static_cast<size_t>(record - 1) * width, width);
+    return name.erase(name.find_last_not_of(' ') + 1);
+  };
+  for (const SourceRecord& r : Excerpt("zipcodes.csv")) {
+    SCOPED_TRACE(r.fields.at("zip_code"));
+    const int32_t zip = probe.Ordinal(r.fields.at("zip_code"));
+    ASSERT_GT(zip, 0);
+    EXPECT_EQ(probe.Name(zip), r.fields.at("city"));
+    EXPECT_EQ(container(zip, 1), r.fields.at("county") + ", " + r.fields.at("state"));
+    EXPECT_NEAR(probe.Cell(zip, {1}), r.Number("latitude"), 1e-9);
+    EXPECT_NEAR(probe.Cell(zip, {2}), r.Number("longitude"), 1e-9);
+  }
+}
+
+TEST(DemoData, PopulationByYearAgeAndSexIsTheSourceFigure) {
+  DatabaseProbe probe(kDemo, "POP");
+  ASSERT_EQ(probe.Ordinal("US"), 1);
+  for (const SourceRecord& r : Excerpt("population.json")) {
+    const int age = std::stoi(r.fields.at("age"));
+    const std::string label = std::to_string(age) + " to " + std::to_string(age + 4) + " years";
+    EXPECT_EQ(probe.Cell(1, {ItemOf("POPYR.EC", r.fields.at("year")), ItemOf("POPAGE.EC", label),
+                             ItemOf("POPSEX.EC", r.fields.at("sex") == "1" ? "Male" : "Female")}),
+              r.Number("people"));
+  }
+}
+
+}  // namespace
+}  // namespace tbx
