@@ -16,11 +16,6 @@ void NotYetAvailable(Program& p, const char* english, const char* french) {
 
 }  // namespace
 
-void OutputToFile(Program& p) {
-  NotYetAvailable(p, "Output selected data to File",
-                  "Transcrire les données choisies dans un fichier");
-}
-
 void RetrieveIntoWorksheet(Program& p) {
   NotYetAvailable(p, "Retrieve selected data into Worksheet",
                   "Transcrire les données choisies dans le tableur");

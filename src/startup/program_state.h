@@ -34,6 +34,9 @@ struct ProgramState {
   int16_t columnWidth = 0;
   int16_t stubWidth = 0;
   std::array<int16_t, 5> menuBarLastItem{};  // entries 1..4
+  // The item last chosen in either output menu (Output to File, Worksheet to File); 0 before
+  // the first, when the menus start on Print Image.
+  int16_t lastOutputFormat = 0;
 };
 
 // The text of the interface language, in CP437.

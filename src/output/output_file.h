@@ -1,0 +1,48 @@
+// Naming and opening the file an output goes to: the prompt, the printer, the default
+// extension, and the companion label file of the formats that keep their labels apart.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "startup/program.h"
+
+namespace tbx {
+
+constexpr int kOutputOpened = 0;
+constexpr int kOutputCancelled = -1;
+constexpr int kPrinterRefused = -2;
+
+// The extension a format's file gets when the name typed has none (".LOC" or ".LIE" by the
+// interface language for the code list); "" for the subset database.
+std::string DefaultExtension(const ProgramState& state, int format);
+
+// The worksheet files (WKS, WK1, DBF) are written byte by byte and never to the printer.
+bool IsBinaryExtension(std::string_view extension);
+
+// Where the file name starts in a DOS name: after its last "\", "/" or drive ":".
+size_t FileNamePart(std::string_view name);
+
+// The label file of an output: the output name up to and including the first "." of its
+// file name, then "TXT"; a file name without "." is replaced by "TXT" in the same folder.
+// Only the file name is looked at, so a point in a folder name ("D:\V1.2\OUT") cannot send
+// the labels to another folder.
+std::string LabelFileName(std::string_view outputName);
+
+// Asks for the output file and opens it as fileNumber. name holds the default extension on
+// entry and the name opened on success. Returns kOutputOpened; kOutputCancelled for an empty
+// answer (messageLine " ", which shows nothing); kPrinterRefused for "*" with a binary format;
+// or the open error, with messageLine saying so. "*" is the printer on printerPort; a file
+// name without "." gets the extension. A binary format's file is opened for output (so it
+// exists and is empty) and then again for binary writing. withLabelFile refuses, before
+// anything is opened, a name whose label file would be the output file itself
+// ("RESULT.TXT"): the labels would overwrite the values.
+int AskOutputFile(Program& program, int fileNumber, std::string& name, bool withLabelFile = false);
+
+// Opens the label file of outputName for output as kLabelFile; returns 0 or the open error,
+// with messageLine saying so.
+int OpenLabelFile(Program& program, std::string_view outputName);
+
+// "Error opening output file" in the interface language.
+std::string OpenErrorMessage(const ProgramState& state);
+
+}  // namespace tbx

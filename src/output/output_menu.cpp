@@ -1,0 +1,195 @@
+#include "output/output_menu.h"
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "menus/menu_actions.h"
+#include "menus/popup_menu.h"
+#include "output/output_file.h"
+#include "output/progress_notice.h"
+#include "output/selection_output.h"
+#include "platform/cp437.h"
+#include "platform/keyboard.h"
+#include "retrieval/extraction.h"
+#include "ui/screen_stack.h"
+
+namespace tbx {
+namespace {
+
+constexpr int kOutputMenuHelp = 8;
+constexpr int16_t kFirstStartItem = kPrintImageFormat;
+constexpr int kNoticeRow = 16, kNoticeCol = 26;
+
+struct MenuText {
+  const char* english;
+  const char* french;
+};
+
+// Item n writes format code n; item 0 goes back.
+const MenuText kOutputItems[] = {
+    {"Return to Main Menu", "Retour au menu principal"},
+    {"D.I.F. file", "Fichier D.I.F."},
+    {"Comma-Delimited file", "Champs séparés par des virgules"},
+    {".WKS file for 123", "Fichier .WKS pour 123"},
+    {".LOC (Geographic code) only", ".LIE (Code géographique standard) seulement"},
+    {"Print Image", "Image prête-à-imprimer"},
+    {".DBF file for DBase", "Fichier .DBF pour DBase"},
+    {"Graphics via MAPVIEWER", "Graphique via MAPVIEWER"},
+    {"Map via MAPVIEWER", "Carte géographique via MAPVIEWER"},
+    {"Subset TBX database", "Base compatible avec TBX"},
+};
+constexpr MenuText kOutputHotLetters = {"RDCWLPBGMX", "RDvWLIBGCX"};
+
+const MenuText kOrderItems[] = {
+    {"Output geography in LOC ascending order",
+     "Géographie en ordre ascendant des CODES géographiques"},
+    {"Output geography in sorted NAME order", "Géographie en ordre alphabétique selon le NOM"},
+};
+constexpr MenuText kOrderHotLetters = {"LN", "CN"};
+
+std::vector<std::string> Texts(const ProgramState& s, const MenuText* first, const MenuText* end) {
+  std::vector<std::string> texts;
+  for (const MenuText* t = first; t != end; ++t) texts.push_back(Tr(s, t->english, t->french));
+  return texts;
+}
+
+PopupMenuResult ShowMenu(Program& p, const std::vector<std::string>& items, MenuText hotLetters,
+                         MenuText title, PopupMenuRequest request) {
+  const std::string letters = Tr(p.state, hotLetters.english, hotLetters.french);
+  const std::string english = Cp437(title.english), french = Cp437(title.french);
+  request.items = &items;
+  request.hotLetters = letters;
+  request.titleEnglish = english;
+  request.titleFrench = french;
+  return PopupMenu(p, request, p.state.messageLine);
+}
+
+// The user's choice of name order; nothing when the menu was left with Esc.
+std::optional<bool> AskGeographicOrder(Program& p) {
+  p.state.helpContext = kOutputMenuHelp;
+  const std::vector<std::string> items =
+      Texts(p.state, std::begin(kOrderItems), std::end(kOrderItems));
+  PushScreen(p.machine, p.screenStack);
+  const PopupMenuResult r =
+      ShowMenu(p, items, kOrderHotLetters, {"Geographic order", "Ordre géographique"},
+               {.current = 0, .row = 13, .col = 20, .background = 6});
+  PopScreen(p.machine, p.screenStack);
+  if (r.escaped || r.chosen < 0) return std::nullopt;
+  return r.chosen == 1;
+}
+
+// A run given up before anything was written leaves no file behind.
+void DiscardOutputFiles(DosFiles& files) {
+  for (int number : {kOutputFile, kLabelFile}) {
+    if (!IsOpen(files, number)) continue;
+    const std::string path = files.slots[number]->printer > 0 ? "" : files.slots[number]->path;
+    CloseFile(files, number);
+    if (!path.empty()) std::remove(path.c_str());
+  }
+}
+
+bool RunWriter(Program& p, int format, const OutputRun& run) {
+  switch (format) {
+    case kDifFormat:
+      return WriteDifSelection(p, run);
+    case kCommaFormat:
+      return WriteCommaSelection(p, run);
+    case kLotusFormat:
+      return WriteLotusSelection(p, run);
+    case kCodeListFormat:
+      return WriteCodeListSelection(p, run);
+    case kPrintImageFormat:
+      return WritePrintImageSelection(p, run);
+    default:
+      return WriteDbfSelection(p, run);
+  }
+}
+
+// Closes both files. A failure to get everything written is not a completed output: a full
+// disk, a folder that may not be written, or a print command that failed.
+void CloseOutputFiles(Program& p, const OutputRun& run) {
+  ProgramState& s = p.state;
+  const int outputError = CloseFile(p.machine.files, kOutputFile);
+  const int labelError = CloseFile(p.machine.files, kLabelFile);
+  if (!s.messageLine.empty()) return;  // the writer's own message comes first
+  if (outputError != 0 && run.toPrinter)
+    s.messageLine = OpenErrorMessage(s);
+  else if (outputError != 0 || labelError != 0)
+    s.messageLine = Tr(s, "Error writing output file", "Erreur d'écriture du fichier");
+}
+
+void RunOutput(Program& p, int format, OutputRun& run) {
+  ProgressNoticeState notice;
+  run.progress = [&](int percent) {
+    ProgressNotice(p.machine, p.state, notice, kNoticeRow, kNoticeCol, percent);
+  };
+  run.escapePressed = [&] { return PollKey(p.machine, kEnter).key == CharKey(27); };
+  ProgressNotice(p.machine, p.state, notice, kNoticeRow, kNoticeCol, kProgressShow);
+  RunWriter(p, format, run);  // Esc or a refusal: the files are closed all the same
+  CloseOutputFiles(p, run);
+  ProgressNotice(p.machine, p.state, notice, kNoticeRow, kNoticeCol, kProgressRemove);
+}
+
+}  // namespace
+
+void WriteSelection(Program& p, int format) {
+  ProgramState& s = p.state;
+  if (format > kDbfFormat) {
+    const MenuText& item = kOutputItems[format];
+    s.messageLine = s.uiEnglish ? std::string(item.english) + " is not available in this version"
+                                : Cp437(item.french) + ": pas encore disponible";
+    return;
+  }
+  const bool labelled = format == kCommaFormat || format == kDbfFormat;
+  OutputRun run;
+  run.fileName = DefaultExtension(s, format);
+  if (AskOutputFile(p, kOutputFile, run.fileName, labelled) != kOutputOpened) return;
+  run.toPrinter = p.machine.files.slots[kOutputFile]->printer > 0;
+  if (labelled && OpenLabelFile(p, run.fileName) != 0) {
+    DiscardOutputFiles(p.machine.files);
+    return;
+  }
+  const std::optional<bool> nameOrder = AskGeographicOrder(p);
+  if (!nameOrder) {
+    DiscardOutputFiles(p.machine.files);
+    s.messageLine = " ";
+    return;
+  }
+  run.nameOrder = *nameOrder;
+  RunOutput(p, format, run);
+}
+
+void SettleOutputMessage(ProgramState& s) {
+  // A cancelled prompt leaves one blank, which trims to nothing: no message at all.
+  if (!s.messageLine.empty())
+    s.messageLine.erase(s.messageLine.find_last_not_of(' ') + 1);
+  else
+    s.messageLine = Tr(s, "    Output completed    ", "    Opération complétée    ");
+}
+
+void OutputMenu(Program& p) {
+  ProgramState& s = p.state;
+  const std::vector<std::string> items = Texts(s, std::begin(kOutputItems), std::end(kOutputItems));
+  PushScreen(p.machine, p.screenStack);
+  while (true) {
+    s.helpContext = kOutputMenuHelp;
+    const int16_t start = s.lastOutputFormat == 0 ? kFirstStartItem : s.lastOutputFormat;
+    const PopupMenuResult r =
+        ShowMenu(p, items, kOutputHotLetters, {"Output to File", "Sortie sur fichier"},
+                 {.current = start, .row = 5, .col = 25, .background = 2});
+    if (r.escaped || r.chosen <= 0) break;
+    if (!WithinSizeLimits(s, r.chosen)) break;
+    s.lastOutputFormat = r.chosen;
+    WriteSelection(p, r.chosen);
+    SettleOutputMessage(s);
+  }
+  PopScreen(p.machine, p.screenStack);
+}
+
+void OutputToFile(Program& p) {
+  OutputMenu(p);
+}
+
+}  // namespace tbx

@@ -1,0 +1,34 @@
+// What one format's writer gets for a run over the selection, and the writers themselves.
+// The output driver has named and opened the files (file 5 the output, file 6 the label
+// file of the formats that have one) and asked for the geographic order; a writer writes its
+// header and runs the extraction passes with its callbacks. Write failures are kept by the
+// file table and reported by the driver when it closes the files.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "startup/program.h"
+
+namespace tbx {
+
+constexpr int kOutputFile = 5;
+constexpr int kLabelFile = 6;
+
+struct OutputRun {
+  std::string fileName;       // as opened: "LPT1"/"LPT2" for the printer
+  bool toPrinter = false;
+  bool nameOrder = false;     // the geographic order menu's choice
+  std::function<void(int percent)> progress;
+  std::function<bool()> escapePressed;
+};
+
+// Each returns false when the run was stopped by Esc or could not start (messageLine then
+// says why, e.g. the data file could not be opened).
+bool WriteDifSelection(Program& program, const OutputRun& run);
+bool WriteCommaSelection(Program& program, const OutputRun& run);
+bool WritePrintImageSelection(Program& program, const OutputRun& run);
+bool WriteCodeListSelection(Program& program, const OutputRun& run);
+bool WriteLotusSelection(Program& program, const OutputRun& run);
+bool WriteDbfSelection(Program& program, const OutputRun& run);
+
+}  // namespace tbx

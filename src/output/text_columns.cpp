@@ -1,0 +1,34 @@
+#include "output/text_columns.h"
+
+#include <algorithm>
+
+#include "retrieval/number_text.h"
+
+namespace tbx {
+
+std::string Trimmed(std::string_view text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return "";
+  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+}
+
+std::string RightAligned(std::string_view text, int width) {
+  const size_t pad = std::max<int>(width - static_cast<int>(text.size()), 0);
+  return std::string(pad, ' ') + std::string(text);
+}
+
+std::string DottedStub(std::string_view text, int width) {
+  const size_t w = std::max(width, 0);
+  std::string stub(text.substr(0, w));
+  stub.resize(w, '.');
+  return stub;
+}
+
+std::string BareNumberText(double value) {
+  std::string text = NumberText(value, NumberPrecision::Double);
+  if (!text.empty() && text.front() == ' ') text.erase(0, 1);
+  std::replace(text.begin(), text.end(), 'D', 'E');
+  return text;
+}
+
+}  // namespace tbx

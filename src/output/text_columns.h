@@ -1,0 +1,24 @@
+// Small text pieces of the report-style outputs: trimmed labels, right-aligned columns and
+// stubs filled with dots.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace tbx {
+
+// The text without blanks at either end.
+std::string Trimmed(std::string_view text);
+
+// The text right-aligned in width characters; a longer text is kept whole.
+std::string RightAligned(std::string_view text, int width);
+
+// The text followed by dots, cut to exactly width characters: a row's stub.
+std::string DottedStub(std::string_view text, int width);
+
+// The number text of a value as the files meant for other programs want it: without the blank
+// that stands for the sign of a value that is not negative, and with E for the exponent of a
+// very large or very small value, since D (which says "double precision" to BASIC) turns the
+// number into text for a spreadsheet.
+std::string BareNumberText(double value);
+
+}  // namespace tbx

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "output/dbf_records.h"
+#include "output/selection_output.h"
+#include "startup/program.h"
+#include "support/binary_output.h"
+#include "support/extraction_fixture.h"
+#include "support/test_program.h"
+#include "support/writer_fixture.h"
+
+namespace tbx {
+namespace {
+
+uint32_t Little(const std::string& bytes, size_t at, int count) {
+  uint32_t value = 0;
+  for (int i = count - 1; i >= 0; --i) value = value << 8 | static_cast<uint8_t>(bytes.at(at + i));
+  return value;
+}
+
+std::string Bytes(std::initializer_list<int> values) {
+  std::string bytes;
+  for (int v : values) bytes += static_cast<char>(v);
+  return bytes;
+}
+
+// A flat table of `count` characteristics, all selected, over areas with seven-character
+// codes.
+struct DbfFixture {
+  TempDir dir;
+  TestProgram t{""};
+  Program& p = t.program;
+
+  DbfFixture(int count, const std::vector<std::vector<double>>& blocks) {
+    FixtureDatabase db = WriterDatabase({}, count);
+    db.codeWidthParts = {7, 0, 0};
+    std::vector<FixtureArea> areas;
+    for (size_t n = 1; n <= blocks.size(); ++n)
+      areas.push_back({"C00000" + std::to_string(n), "Area " + std::to_string(n), {}, {}});
+    WriteWriterDatabase(p, dir, db, areas, blocks);
+    std::vector<int> items;
+    for (int i = 1; i <= count; ++i) items.push_back(i);
+    MarkCharacteristics(p, items);
+    MarkAllAreas(p, static_cast<int>(blocks.size()));
+  }
+
+  WrittenFiles Run() { return RunBinaryWriter(p, dir, "OUT.DBF", WriteDbfSelection, true); }
+};
+
+std::string Descriptor(const std::string& name11, char type, int width, int decimals) {
+  return name11 + type + std::string(4, '\0') + Bytes({width, decimals}) + std::string(14, '\0');
+}
+
+// Every value here fits columnWidth 10, 1234567890 too (its sign's blank is the part that
+// gives way), so the table is exactly the one the widths of the pre-scan describe.
+TEST(DbfWriter, HeaderDescriptorsRecordsAndLabels) {
+  DbfFixture f(2, {{12.345, -12.345}, {NA, 1234567890}});
+  f.p.state.decimals = 2;
+  const DbfDate today = DbfToday();
+  const WrittenFiles w = f.Run();
+  EXPECT_TRUE(w.completed) << f.p.state.messageLine;
+  const std::string& out = w.output;
+  ASSERT_EQ(out.size(), 129u + 2 * 28 + 1);
+  EXPECT_EQ(out.substr(0, 4), Bytes({3, today.year - 1900, today.month, today.day}));
+  EXPECT_EQ(Little(out, 4, 4), 2u);
+  EXPECT_EQ(Little(out, 8, 2), 129u);  // 2 x 32 + 65
+  EXPECT_EQ(Little(out, 10, 2), 28u);  // 2 x 10 + 7 + 1
+  EXPECT_EQ(out.substr(12, 20), std::string(20, '\0'));
+  EXPECT_EQ(out.substr(32, 32), Descriptor(std::string("GEOGRAPHY\0\0", 11), 'C', 7, 0));
+  EXPECT_EQ(out.substr(64, 32), Descriptor(std::string("FIELD_1\0\0\0\0", 11), 'N', 10, 2));
+  EXPECT_EQ(out.substr(96, 32), Descriptor(std::string("FIELD_2\0\0\0\0", 11), 'N', 10, 2));
+  EXPECT_EQ(out.substr(128), std::string("\r"
+                                         " C000001     12.34    -12.35"
+                                         " C000002          1234567890"
+                                         "\x1A"));
+  EXPECT_EQ(w.labels, "TS item 1\r\nTS item 2\r\n");
+}
+
+// The name field is 11 bytes however long the name: FIELD_10 is completed by three zero bytes
+// and the field type follows, then four more zero bytes before the width.
+TEST(DbfWriter, TenthFieldName) {
+  DbfFixture f(10, {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}});
+  const WrittenFiles w = f.Run();
+  ASSERT_EQ(Little(w.output, 8, 2), 10u * 32 + 65);
+  EXPECT_EQ(w.output.substr(32 * 10, 18), std::string("FIELD_9\0\0\0\0N\0\0\0\0\x0A\0", 18));
+  EXPECT_EQ(w.output.substr(32 * 11, 18), std::string("FIELD_10\0\0\0N\0\0\0\0\x0A\0", 18));
+  EXPECT_EQ(w.output[32 * 12], '\r');
+}
+
+// Literally the fields keep columnWidth from the pre-scan of the first area, and a later value
+// is cut to its last 10 characters: -2500000000 would be stored as 2500000000 and 12345678901
+// as 2345678901, with nothing to tell. The fields are widened to the widest value instead.
+TEST(DbfWriter, FieldsWidenedForTheWidestValueOfAnyArea) {
+  DbfFixture f(2, {{1, 2}, {-2500000000.0, 12345678901.0}, {NA, -7}});
+  const WrittenFiles w = f.Run();
+  EXPECT_TRUE(w.completed);
+  EXPECT_EQ(f.p.state.columnWidth, 10);
+  const std::string& out = w.output;
+  EXPECT_EQ(Little(out, 10, 2), 2u * 11 + 7 + 1);
+  EXPECT_EQ(static_cast<int>(out[64 + 16]), 11);
+  EXPECT_EQ(static_cast<int>(out[96 + 16]), 11);
+  EXPECT_EQ(out.substr(129), std::string(" C000001          1          2"
+                                         " C000002-250000000012345678901"
+                                         " C000003                    -7"
+                                         "\x1A"));
+}
+
+// A table stopped by Esc after its first record still reads as a table: the header counts the
+// record written, where the run's own order would leave it counting every area with no end
+// byte after the records.
+TEST(DbfWriter, EscLeavesATableOfTheRecordsWritten) {
+  DbfFixture f(1, {{1}, {2}});
+  int polls = 0;
+  const WrittenFiles w = RunBinaryWriter(
+      f.p, f.dir, "OUT.DBF",
+      [&](Program& program, OutputRun run) {
+        // Two polls measure the values; the fourth comes before the second record.
+        run.escapePressed = [&polls] { return ++polls == 4; };
+        return WriteDbfSelection(program, run);
+      },
+      true);
+  EXPECT_FALSE(w.completed);
+  EXPECT_EQ(Little(w.output, 4, 4), 1u);
+  EXPECT_EQ(w.output.substr(Little(w.output, 8, 2)), " C000001         1\x1A");
+}
+
+// The output of a command, or nothing when it cannot be run or fails.
+std::optional<std::string> CommandOutput(const std::string& command) {
+  std::FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (pipe == nullptr) return std::nullopt;
+  std::string out;
+  char buffer[4096];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  if (pclose(pipe) != 0) {
+    ADD_FAILURE() << command << ":\n" << out;
+    return std::nullopt;
+  }
+  return out;
+}
+
+// Debian's dbview, a reader of dBASE III tables written without this program, takes the
+// table as the header describes it: fields, widths, records, values and the date.
+TEST(DbfWriter, ReadByDbview) {
+  if (std::system("command -v dbview > /dev/null 2>&1") != 0)
+    GTEST_SKIP() << "dbview is not installed (apt-get install dbview), so no outside reader";
+  DbfFixture f(2, {{12.345, -12.345}, {NA, -2500000000.0}});
+  f.p.state.decimals = 2;
+  const DbfDate today = DbfToday();
+  ASSERT_TRUE(f.Run().completed);
+  const std::string table = "'" + f.dir.path() + "OUT.DBF'";
+  EXPECT_EQ(CommandOutput("dbview -b -t -d, " + table),
+            "C000001,12.34,-12.35,\n"
+            "C000002,,-2500000000,\n");
+  char date[16];
+  std::snprintf(date, sizeof date, "%02d/%02d/%04d", today.month, today.day, today.year);
+  EXPECT_EQ(CommandOutput("dbview -i -e -o " + table),
+            "File version  : 3\n"
+            "Last update   : " + std::string(date) + "\n"
+            "Number of recs: 2\n"
+            "Header length : 129\n"
+            "Record length : 30\n"
+            "Field Name\tType\tLength\tDecimal Pos\n"
+            "Geography \t  C\t    7\t    0\n"
+            "Field 1   \t  N\t   11\t    2\n"
+            "Field 2   \t  N\t   11\t    2\n");
+}
+
+}  // namespace
+}  // namespace tbx

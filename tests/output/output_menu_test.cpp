@@ -1,0 +1,351 @@
+// The Output to File menu and the runs it starts: start item, size limits, cancelling, the
+// printer, the messages after a run (write failures included), and a whole run from the
+// main menu that writes a DIF file and a code list.
+#include "output/output_menu.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "output/selection_output.h"
+#include "platform/cp437.h"
+#include "retrieval/extraction.h"
+#include "startup/startup.h"
+#include "support/data_file_builder.h"
+#include "support/extraction_fixture.h"
+#include "support/test_program.h"
+
+namespace tbx {
+namespace {
+
+constexpr int kAges = 3, kSexes = 2;
+
+// Areas by code; by name Hamilton, Kingston, Toronto.
+const std::vector<FixtureArea> kAreas = {
+    {"3501", "Toronto", {}, {}}, {"3502", "Hamilton", {}, {}}, {"3503", "Kingston", {}, {}}};
+
+// The value of cell k (1-based, age slowest) of area n: distinct, with a fraction and one
+// cell not available.
+double CellValue(int n, int k) {
+  if (n == 2 && k == 4) return NA;
+  return n * 100 + k + (k == 1 ? 0.5 : 0);
+}
+
+FixtureDatabase AgeBySex() {
+  FixtureDatabase db;
+  db.formatVersion = 9103;
+  db.codeWidthParts = {2, 4, 0};
+  db.nameWidth = 12;
+  db.areaCount = static_cast<int>(kAreas.size());
+  db.widthCode = -4;  // single-precision cells in fixed blocks, one file per table
+  db.dimensions = {{"AG", kAges, "Age", "Âge"}, {"SX", kSexes, "Sex", "Sexe"}};
+  db.tables = {{"T1", kAges, 0, {1}, "Age", "Âge"},
+               {"T2", kAges * kSexes, 0, {1, 2}, "Age by sex", "Âge selon le sexe"}};
+  return db;
+}
+
+void WriteAgeBySexFiles(const TempDir& dir, const FixtureDatabase& db) {
+  WriteDefinitionFile(dir.path(), db);
+  WriteDimensionDescriptorFiles(dir.path(), db);
+  WriteIndexedGeography(dir.path(), db, kAreas);
+  std::string data;
+  for (int n = 1; n <= db.areaCount; ++n) {
+    std::vector<double> cells;
+    for (int k = 1; k <= kAges * kSexes; ++k) cells.push_back(CellValue(n, k));
+    data += AreaBlock(1, cells, -4);
+  }
+  WriteTextFile(dir.path(), "TST2.DAT", data);
+}
+
+std::string FileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Answers are typed relative to the scratch directory, the current one.
+class OutputMenuTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(getcwd(previous, sizeof previous), previous);
+    ASSERT_EQ(chdir(dir.path().c_str()), 0);
+  }
+  void TearDown() override {
+    unsetenv("TBX_LPT1");
+    ASSERT_EQ(chdir(previous), 0);
+  }
+  // Table 2 open, ages 1 and 2 by both sexes, areas 1 and 2 marked.
+  void Select(Program& p) {
+    const FixtureDatabase db = AgeBySex();
+    WriteAgeBySexFiles(dir, db);
+    OpenFixtureDatabase(p, dir, db, 2);
+    MarkLevelItems(p, 1, {1, 2});
+    MarkLevelItems(p, 2, {1, 2});
+    MarkAreas(p, {1, 2});
+  }
+  std::vector<std::string> Files() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  TempDir dir;
+  char previous[4096];
+};
+
+// The prompt shown when F1 is pressed in it.
+struct PromptWatch {
+  std::vector<std::string> rows;
+  explicit PromptWatch(Machine& m) {
+    m.onHelp = [this](Machine& machine) { rows.push_back(RowText(machine.screen, 15)); };
+  }
+};
+
+bool OffersPrinter(const std::string& row) {
+  return row.find("(or * for printer)") != std::string::npos;
+}
+
+TEST_F(OutputMenuTest, StartsOnPrintImageThenOnTheFormatUsedLast) {
+  // Enter takes the start item (Print Image, whose prompt offers the printer); W then
+  // chooses the Lotus sheet (no printer); the menu reopens there.
+  TestProgram t(
+      "<Enter><F1><Esc>"
+      "W<Esc>"
+      "<Enter><F1><Esc>"
+      "<Esc>");
+  PromptWatch watch(t.machine());
+  OutputMenu(t.program);
+  ASSERT_EQ(watch.rows.size(), 2u);
+  EXPECT_TRUE(OffersPrinter(watch.rows[0])) << watch.rows[0];
+  EXPECT_FALSE(OffersPrinter(watch.rows[1])) << watch.rows[1];
+  EXPECT_EQ(t.program.state.lastOutputFormat, kLotusFormat);
+  EXPECT_EQ(t.program.state.messageLine, "") << "a cancelled prompt leaves no message";
+
+  TestProgram again("<Enter><F1><Esc><Esc>");  // the next time: still the sheet
+  again.program.state.lastOutputFormat = t.program.state.lastOutputFormat;
+  PromptWatch second(again.machine());
+  OutputMenu(again.program);
+  ASSERT_EQ(second.rows.size(), 1u);
+  EXPECT_FALSE(OffersPrinter(second.rows[0]));
+}
+
+TEST_F(OutputMenuTest, ASelectionTooLargeLeavesBeforeAnyNameIsAsked) {
+  TestProgram t("C");  // a prompt would wait for keys the script does not have
+  t.program.state.charSelectedCount = 256;
+  t.program.state.geoSelectedCount = 1;
+  OutputMenu(t.program);
+  EXPECT_EQ(t.program.state.messageLine, "Selection exceeds maximum allowable size");
+  EXPECT_EQ(t.program.state.lastOutputFormat, 0);
+  EXPECT_TRUE(Files().empty());
+}
+
+TEST_F(OutputMenuTest, FormatsStillToComeSaySo) {
+  TestProgram t("");
+  WriteSelection(t.program, kGraphFormat);
+  EXPECT_EQ(t.program.state.messageLine, "Graphics via MAPVIEWER is not available in this version");
+  t.program.state.uiEnglish = false;
+  WriteSelection(t.program, kSubsetFormat);
+  EXPECT_EQ(t.program.state.messageLine, Cp437("Base compatible avec TBX: pas encore disponible"));
+}
+
+TEST_F(OutputMenuTest, CompletionMessageRule) {
+  const struct {
+    const char* left;
+    const char* shown;
+  } cases[] = {{"", "    Output completed    "},
+               {" ", ""},  // a cancelled prompt
+               {"Error opening output file   ", "Error opening output file"}};
+  for (const auto& c : cases) {
+    ProgramState s;
+    s.messageLine = c.left;
+    SettleOutputMessage(s);
+    EXPECT_EQ(s.messageLine, c.shown) << '"' << c.left << '"';
+  }
+  ProgramState s;
+  s.uiEnglish = false;
+  SettleOutputMessage(s);
+  EXPECT_EQ(s.messageLine, Cp437("    Opération complétée    "));
+}
+
+TEST_F(OutputMenuTest, EscOnTheGeographicOrderLeavesNoFile) {
+  TestProgram t("OUT<Enter><Esc>");
+  Select(t.program);
+  const std::vector<std::string> before = Files();
+  WriteSelection(t.program, kCommaFormat);
+  EXPECT_EQ(t.program.state.messageLine, " ");
+  EXPECT_EQ(Files(), before) << "neither OUT.PRN nor OUT.TXT";
+  EXPECT_FALSE(IsOpen(t.machine().files, kOutputFile));
+  EXPECT_FALSE(IsOpen(t.machine().files, kLabelFile));
+}
+
+TEST_F(OutputMenuTest, EscDuringTheRunStillCompletes) {
+  TestProgram t("OUT<Enter><Enter><Esc>");
+  Select(t.program);
+  WriteSelection(t.program, kDifFormat);
+  SettleOutputMessage(t.program.state);
+  EXPECT_EQ(t.program.state.messageLine, "    Output completed    ");
+  EXPECT_EQ(FileText("OUT.DIF").find("EOD"), std::string::npos);
+  EXPECT_FALSE(IsOpen(t.machine().files, kOutputFile));
+}
+
+TEST_F(OutputMenuTest, CommaOutputToThePrinterKeepsItsLabelsInTxt) {
+  setenv("TBX_LPT1", ("cat > " + dir.path() + "PRINTED").c_str(), 1);
+  TestProgram t("*<Enter><Enter><Wait 1ms><Wait 1ms>");
+  Select(t.program);
+  WriteSelection(t.program, kCommaFormat);
+  EXPECT_EQ(t.program.state.messageLine, "");
+  EXPECT_TRUE(FileText("PRINTED").starts_with(" \r\n")) << FileText("PRINTED");
+  EXPECT_NE(FileText("PRINTED").find("3502"), std::string::npos) << FileText("PRINTED");
+  EXPECT_TRUE(FileText("TXT").starts_with(FixtureItemText("TSAG", 1, true)));
+}
+
+TEST_F(OutputMenuTest, ThePrinterIsRefusedForDbfAndNothingIsWritten) {
+  TestProgram t("*<Enter>");
+  Select(t.program);
+  const std::vector<std::string> before = Files();
+  WriteSelection(t.program, kDbfFormat);
+  EXPECT_EQ(t.program.state.messageLine, "PRINTER is not a valid file name here");
+  EXPECT_EQ(Files(), before);
+}
+
+// The binary writers patch their headers in place once the records are in: the file must be
+// open for binary writing, not only for output.
+TEST_F(OutputMenuTest, BinaryFormatsWriteTheirReopenedFile) {
+  const struct {
+    int format;
+    const char* file;
+    const char* labels;
+  } cases[] = {{kLotusFormat, "SHEET.WK1", nullptr}, {kDbfFormat, "SHEET.DBF", "SHEET.TXT"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    TestProgram t("SHEET<Enter><Enter><Wait 1ms><Wait 1ms><Wait 1ms><Wait 1ms>");
+    Select(t.program);
+    WriteSelection(t.program, c.format);
+    EXPECT_EQ(t.program.state.messageLine, "");
+    EXPECT_GT(std::filesystem::file_size(c.file), 0u);
+    if (c.labels) EXPECT_TRUE(FileText(c.labels).starts_with(FixtureItemText("TSAG", 1, true)));
+  }
+}
+
+// Read literally, the run closes its files without looking and says "Output completed"
+// over a file that a full disk cut short, or over labels that were never written.
+TEST_F(OutputMenuTest, AWriteFailureIsNotReportedAsCompleted) {
+  const struct {
+    const char* what;
+    int format;
+    const char* answer;
+    const char* full;  // the name that leads to a full device
+  } cases[] = {{"the output file", kDifFormat, "FULL", "FULL.DIF"},
+               {"the label file", kCommaFormat, "OUT", "OUT.TXT"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(c.full);
+    std::filesystem::create_symlink("/dev/full", c.full);
+    TestProgram t(std::string(c.answer) + "<Enter><Enter><Wait 1ms><Wait 1ms>");
+    Select(t.program);
+    WriteSelection(t.program, c.format);
+    EXPECT_EQ(t.program.state.messageLine, "Error writing output file");
+    EXPECT_FALSE(IsOpen(t.machine().files, kOutputFile));
+    EXPECT_FALSE(IsOpen(t.machine().files, kLabelFile));
+    std::filesystem::remove(c.full);
+  }
+  TestProgram french("FULL<Enter><Enter><Wait 1ms><Wait 1ms>");
+  std::filesystem::create_symlink("/dev/full", "FULL.DIF");
+  Select(french.program);
+  french.program.state.uiEnglish = false;
+  WriteSelection(french.program, kDifFormat);
+  EXPECT_EQ(french.program.state.messageLine, Cp437("Erreur d'écriture du fichier"));
+}
+
+// A print command that fails is the printer that could not be opened, whenever the failure
+// shows: read literally, only a missing command is caught and a failed print "completes".
+TEST_F(OutputMenuTest, AFailingPrintCommandIsAnOpenError) {
+  setenv("TBX_LPT1", "false", 1);
+  TestProgram t("*<Enter><Enter><Wait 1ms><Wait 1ms>");
+  Select(t.program);
+  WriteSelection(t.program, kDifFormat);
+  EXPECT_EQ(t.program.state.messageLine, "Error opening output file");
+  EXPECT_FALSE(IsOpen(t.machine().files, kOutputFile));
+}
+
+// What the DIF file of the selection holds, from the fixture's own description: ages 1 and
+// 2 by both sexes, areas 3501 and 3502 in code order.
+std::vector<std::string> ExpectedDif() {
+  std::vector<std::string> lines = {
+      "TABLE", "0,1", "\"Age by sex\"", "VECTORS", "0,5", "\"\"", "TUPLES",   "0,3", "\"\"",
+      "DATA",  "0,0", "\"\"",           "-1,0",    "BOT", "1,0",  "\"Geos:\""};
+  for (int a = 1; a <= 2; ++a)
+    for (int s = 1; s <= kSexes; ++s) {
+      lines.push_back("1,0");
+      lines.push_back("\"" + FixtureItemText("TSAG", a, true) + Cp437(" ∙ ") +
+                      FixtureItemText("TSSX", s, true) + "\"");
+    }
+  for (int n = 1; n <= 2; ++n) {
+    for (const char* line : {"-1,0", "BOT", "1,0"}) lines.push_back(line);
+    lines.push_back("\"" + kAreas[n - 1].code + "  \"");  // the whole code field of 6
+    for (int a = 1; a <= 2; ++a)
+      for (int s = 1; s <= kSexes; ++s) {
+        const double value = CellValue(n, (a - 1) * kSexes + s);
+        if (value == NA) {
+          lines.push_back("0,0");
+          lines.push_back("NA");
+          continue;
+        }
+        std::ostringstream number;
+        number << value;
+        lines.push_back("0," + number.str());
+        lines.push_back("V");
+      }
+  }
+  lines.push_back("-1,0");
+  lines.push_back("EOD");
+  return lines;
+}
+
+std::string JoinedCrLf(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+TEST_F(OutputMenuTest, AWholeRunWritesADifFileAndACodeList) {
+  const FixtureDatabase db = AgeBySex();
+  WriteAgeBySexFiles(dir, db);
+  WriteTextFile(dir.path(), "CODES.TXT", "3501\r\n3502\r\n");
+  TestProgram t("e" + dir.path() +
+                "<Enter>"                       // language, then the data path: one database
+                "T<Down><Enter>"                // Select a Table: the second
+                "C"                             // Select Characteristics
+                "<Enter><Space><Space><Enter>"  // Age: items 1 and 2
+                "<Enter><Ins><Enter>"           // Sex: both
+                "<Enter>"                       // selection complete
+                "G<F5>" +
+                dir.path() +
+                "CODES.TXT<Enter>"  // two areas from a file of codes
+                "<Enter>"           // back to the menus: Retrieval opens
+                "F"                 // Output selected data to File
+                "D"
+                "OUT<Enter>"
+                "<Enter>"                         // DIF, in code order
+                "<Wait 1ms><Wait 1ms><Wait 1ms>"  // the run looks for Esc before each area
+                "L"
+                "AREAS<Enter>"
+                "N"  // the code list, in name order
+                "<Wait 1ms><Wait 1ms><Wait 1ms>"
+                "<Esc>"         // back to the main menu
+                "<Esc><Esc>");  // leave the program
+  EXPECT_EQ(RunTbx(t.program, ""), 0);
+  EXPECT_TRUE(t.backend.finished());
+  EXPECT_EQ(FileText("OUT.DIF"), JoinedCrLf(ExpectedDif()));
+  EXPECT_EQ(FileText("AREAS.LOC"), "3502\r\n3501\r\n") << "Hamilton before Toronto";
+  EXPECT_EQ(t.program.state.lastOutputFormat, kCodeListFormat);
+}
+
+}  // namespace
+}  // namespace tbx

@@ -1,0 +1,77 @@
+#include "support/writer_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "platform/dos_files.h"
+#include "support/data_file_builder.h"
+#include "support/extraction_fixture.h"
+
+namespace tbx {
+
+constexpr int kDoubleCells = -8;
+
+FixtureDatabase WriterDatabase(const std::vector<FixtureDimension>& dimensions, int flatCount) {
+  FixtureDatabase db;
+  db.formatVersion = 9103;
+  db.storageMode = 1;
+  db.codeWidthParts = {4, 0, 0};
+  db.nameWidth = 12;
+  db.dimensions = dimensions;
+  int cells = dimensions.empty() ? flatCount : 1;
+  std::vector<int> levels;
+  for (size_t d = 0; d < dimensions.size(); ++d) {
+    cells *= dimensions[d].itemCount;
+    levels.push_back(static_cast<int>(d + 1));
+  }
+  db.tables = {{"T1", cells, 0, levels, "Writer table", "Tableau d'essai"}};
+  return db;
+}
+
+void WriteWriterDatabase(Program& p, const TempDir& dir, const FixtureDatabase& db,
+                         const std::vector<FixtureArea>& areas,
+                         const std::vector<std::vector<double>>& blocks) {
+  FixtureDatabase withAreas = db;
+  withAreas.areaCount = static_cast<int>(areas.size());
+  std::vector<FixtureArea> pointed = areas;
+  DataFileBuilder data;
+  for (size_t n = 0; n < pointed.size(); ++n)
+    pointed[n].pointers = {{data.Append(AreaBlock(1, blocks.at(n), kDoubleCells)), kDoubleCells}};
+  OpenFixtureDatabase(p, dir, withAreas);
+  WriteIndexedGeography(dir.path(), withAreas, pointed);
+  if (db.dimensions.empty())
+    WriteDescriptorFiles(dir.path(), withAreas, "TS", db.tables[0].cellsPerArea);
+  WriteTextFile(dir.path(), "TS.DAT", data.bytes);
+}
+
+void MarkAllAreas(Program& p, int areaCount) {
+  std::vector<int32_t> all;
+  for (int32_t n = 1; n <= areaCount; ++n) all.push_back(n);
+  MarkAreas(p, all);
+}
+
+WrittenFiles RunWriter(Program& p, const TempDir& dir, const SelectionWriter& writer,
+                       bool labelFile, bool nameOrder) {
+  DosFiles& files = p.machine.files;
+  EXPECT_EQ(OpenChecked(files, dir.path() + "OUT.PRN", kOutputFile, 1), 0);
+  if (labelFile) EXPECT_EQ(OpenChecked(files, dir.path() + "OUT.TXT", kLabelFile, 1), 0);
+  OutputRun run;
+  run.fileName = dir.path() + "OUT.PRN";
+  run.nameOrder = nameOrder;
+  WrittenFiles written;
+  written.completed = writer(p, run);
+  EXPECT_EQ(CloseFile(files, kOutputFile), 0);
+  if (labelFile) EXPECT_EQ(CloseFile(files, kLabelFile), 0);
+  written.output = ReadWholeFile(dir.path() + "OUT.PRN");
+  if (labelFile) written.labels = ReadWholeFile(dir.path() + "OUT.TXT");
+  return written;
+}
+
+std::string ReadWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace tbx
