@@ -15,10 +15,10 @@ struct PopupMenuRequest {
   const std::vector<std::string>* items = nullptr;  // item texts, CP437; item 0 is the first line
   // One letter per item, in item order, in the interface language; "" for none. Typed in
   // either case; shown where that exact character first occurs in the item text.
-  std::string_view hotLetters;
+  std::string_view hotLetters = {};
   int16_t current = 0;            // item highlighted first; beyond the last item means 0
-  std::string_view titleEnglish;  // CP437
-  std::string_view titleFrench;
+  std::string_view titleEnglish = {};  // CP437
+  std::string_view titleFrench = {};
   int16_t row = 2;  // top border; row 2 or above is a menu hanging from the menu bar
   int16_t col = 1;
   int16_t background = 3;

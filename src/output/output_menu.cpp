@@ -154,7 +154,7 @@ void WriteSelection(Program& p, int format) {
   const std::optional<bool> nameOrder = AskGeographicOrder(p);
   if (!nameOrder) {
     DiscardOutputFiles(p.machine.files);
-    s.messageLine = " ";
+    s.messageLine.assign(1, ' ');  // cancelled: nothing to report
     return;
   }
   run.nameOrder = *nameOrder;

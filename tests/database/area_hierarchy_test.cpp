@@ -57,7 +57,9 @@ TEST(AreaHierarchy, BoxGoesBelowTheCursorRowWhenThereIsRoomElseOverIt) {
     Hierarchy h("");
     ShowWaiting(h, c.position, 1);
     EXPECT_TRUE(ScreenRowsAre(h.t.screen(), c.top, kBox));
-    if (c.top > 1) EXPECT_TRUE(ScreenRowIs(h.t.screen(), c.top - 1, ""));
+    if (c.top > 1) {
+      EXPECT_TRUE(ScreenRowIs(h.t.screen(), c.top - 1, ""));
+    }
     EXPECT_TRUE(ScreenRowIs(h.t.screen(), c.top + 4, ""));
   }
 }

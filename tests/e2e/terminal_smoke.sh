@@ -40,7 +40,7 @@ start_tbx() {
   rm -f "$work/status" "$work/stty" "$work/pid"
   sockets+=("$work/tmux-${#sockets[@]}")
   tm -f /dev/null new-session -d -s "$session" -x 80 -y "$1" -c "$work" \
-    "env TERM=tmux-256color TBX_QUIET=1 LANG=C.UTF-8 PATH=\"$(dirname "$tbx"):\$PATH\" sh -c 'echo \$\$ >pid; exec \"$tbx\"';
+    "env TERM=tmux-256color TBX_QUIET=1 LANG=C.UTF-8 PATH=\"$(dirname "$tbx"):\$PATH\" sh -c 'echo \$\$ >pid; exec \"$tbx\" 2>stderr';
      echo \$? >status.tmp; stty -a >stty; mv status.tmp status"
 }
 
@@ -118,8 +118,8 @@ expect_text "English / Fran"
 tm send-keys -t "$session" E
 expect_text "Drive and Path for data?"
 tm send-keys -t "$session" Enter
-expect_text "Error 13 occurred"
 expect_exit 1
+grep -qF "Error 13 occurred" "$work/stderr" || fail "no error report: $(cat "$work/stderr")"
 expect_terminal_restored
 
 echo "terminal smoke test passed"

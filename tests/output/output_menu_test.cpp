@@ -229,7 +229,9 @@ TEST_F(OutputMenuTest, BinaryFormatsWriteTheirReopenedFile) {
     WriteSelection(t.program, c.format);
     EXPECT_EQ(t.program.state.messageLine, "");
     EXPECT_GT(std::filesystem::file_size(c.file), 0u);
-    if (c.labels) EXPECT_TRUE(FileText(c.labels).starts_with(FixtureItemText("TSAG", 1, true)));
+    if (c.labels) {
+      EXPECT_TRUE(FileText(c.labels).starts_with(FixtureItemText("TSAG", 1, true)));
+    }
   }
 }
 

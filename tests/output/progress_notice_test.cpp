@@ -24,8 +24,12 @@ TEST(ProgressNotice, FillsOneCharacterPerFivePercent) {
     ProgressNotice(t.machine(), t.program.state, notice, kRow, kCol, kProgressShow);
     ProgressNotice(t.machine(), t.program.state, notice, kRow, kCol, c.percent);
     EXPECT_TRUE(ScreenRowIs(t.screen(), kRow, std::string(25, ' ') + "     Working...     "));
-    if (c.bar > 0) EXPECT_TRUE(AttrIs(t.screen(), kRow, kCol, kCol + c.bar - 1, kBar));
-    if (c.bar < 20) EXPECT_TRUE(AttrIs(t.screen(), kRow, kCol + c.bar, kCol + 19, kNotice));
+    if (c.bar > 0) {
+      EXPECT_TRUE(AttrIs(t.screen(), kRow, kCol, kCol + c.bar - 1, kBar));
+    }
+    if (c.bar < 20) {
+      EXPECT_TRUE(AttrIs(t.screen(), kRow, kCol + c.bar, kCol + 19, kNotice));
+    }
   }
 }
 

@@ -54,7 +54,7 @@ void MarkAreas(Program& p, const std::vector<int32_t>& ordinals) {
 std::vector<FixtureArea> SequentialAreas(int count) {
   std::vector<FixtureArea> areas;
   for (int n = 1; n <= count; ++n) {
-    char code[8], name[16];
+    char code[16], name[24];
     std::snprintf(code, sizeof code, "A%03d", n);
     std::snprintf(name, sizeof name, "Name %03d", n);
     areas.push_back({code, name, {}, {}});

@@ -56,14 +56,18 @@ WrittenFiles RunWriter(Program& p, const TempDir& dir, const SelectionWriter& wr
                        bool labelFile, bool nameOrder) {
   DosFiles& files = p.machine.files;
   EXPECT_EQ(OpenChecked(files, dir.path() + "OUT.PRN", kOutputFile, 1), 0);
-  if (labelFile) EXPECT_EQ(OpenChecked(files, dir.path() + "OUT.TXT", kLabelFile, 1), 0);
+  if (labelFile) {
+    EXPECT_EQ(OpenChecked(files, dir.path() + "OUT.TXT", kLabelFile, 1), 0);
+  }
   OutputRun run;
   run.fileName = dir.path() + "OUT.PRN";
   run.nameOrder = nameOrder;
   WrittenFiles written;
   written.completed = writer(p, run);
   EXPECT_EQ(CloseFile(files, kOutputFile), 0);
-  if (labelFile) EXPECT_EQ(CloseFile(files, kLabelFile), 0);
+  if (labelFile) {
+    EXPECT_EQ(CloseFile(files, kLabelFile), 0);
+  }
   written.output = ReadWholeFile(dir.path() + "OUT.PRN");
   if (labelFile) written.labels = ReadWholeFile(dir.path() + "OUT.TXT");
   return written;
