@@ -13,7 +13,11 @@
 
 #include "database/catalogue.h"
 #include "platform/dos_files.h"
+#include "platform/screen_dump.h"
+#include "startup/startup.h"
 #include "support/database_probe.h"
+#include "support/fixture_builder.h"
+#include "support/test_program.h"
 
 namespace tbx {
 namespace {
@@ -66,7 +70,8 @@ std::map<std::string, std::string> JsonFields(std::string object) {
 
 std::vector<SourceRecord> Excerpt(const std::string& file) {
   std::vector<SourceRecord> records;
-  std::istringstream lines(FileText(std::string(TBX_SOURCE_DIR) + "/tests/e2e/demo_source_excerpt.txt"));
+  std::istringstream lines(
+      FileText(std::string(TBX_SOURCE_DIR) + "/tests/e2e/demo_source_excerpt.txt"));
   for (std::string line; std::getline(lines, line);) {
     size_t blank = line.find(' ');
     if (line.starts_with("#") || line.substr(0, blank) != file) continue;
@@ -112,6 +117,36 @@ TEST(DemoData, HouseholdsByIncomeGroupAreTheSourceFigures) {
     EXPECT_EQ(households.Cell(state, {group}), std::round(r.Number("pct") * r.Number("total")));
     EXPECT_EQ(households.Cell(state, {ItemOf("INCGRP.EC", "All households")}), r.Number("total"));
   }
+}
+
+// Through the screens, as a user would: the households of one income group in one state,
+// written to a comma-delimited file.
+TEST(DemoData, WholeRunWritesAStatesHouseholdsToAFile) {
+  const SourceRecord alabama = Excerpt("income.json").front();
+  ASSERT_EQ(alabama.fields.at("name"), "Alabama");
+  const int group = ItemOf("INCGRP.EC", "$50,000 to $74,999");
+  std::string pickGroup;
+  for (int k = 1; k < group; ++k) pickGroup += "<Down>";
+  TempDir out;
+  TestProgram t("e" + kDemo +
+                "<Enter>"               // language and data path
+                "<Enter><Down><Enter>"  // Select a Database: INC
+                "<Enter><Down><Enter>"  // Select a Table: Households
+                "C<Enter>" +
+                pickGroup +
+                "<Space><Enter><Enter>"     // one income group
+                "G01<Enter><Space><Enter>"  // Select Geography: to FIPS 01, marked
+                "<Enter>C" +
+                out.path() +
+                "OUT<Enter><Enter>"               // comma-delimited, code order
+                "<Wait 1ms><Wait 1ms><Wait 1ms>"  // the run looks for Esc before each area
+                "<Esc><Esc><Esc>");
+  EXPECT_EQ(RunTbx(t.program, ""), 0) << ScreenText(t.screen());
+  EXPECT_TRUE(t.backend.finished()) << ScreenText(t.screen());
+  const std::string expected =
+      "\"01\"," + std::to_string(std::lround(alabama.Number("pct") * alabama.Number("total")));
+  EXPECT_EQ(FileText(out.path() + "OUT.PRN"), "Geos:,#1\r\n" + expected + "\r\n");
+  EXPECT_EQ(FileText(out.path() + "OUT.TXT"), "$50,000 to $74,999\r\n");
 }
 
 TEST(DemoData, GapminderIndicatorsAreTheSourceFigures) {
