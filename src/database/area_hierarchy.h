@@ -4,13 +4,12 @@
 #include <cstdint>
 #include <string>
 
+#include "startup/file_numbers.h"
+
 namespace tbx {
 
 struct Program;
 
-constexpr int kHierarchyTextFile = 20;
-constexpr int kHierarchyLinkFile = 21;
-constexpr int kHierarchyNameFile = 22;
 constexpr int kHierarchyLabelWidth = 10;
 // Bounds on what a ".GT" file may declare: the box must fit the screen, one row per level and
 // w + 14 columns. Anything else ends the program rather than being laid out.

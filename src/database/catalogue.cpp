@@ -4,11 +4,12 @@
 
 #include "database/definition.h"
 #include "platform/cp437.h"
+#include "startup/file_numbers.h"
 
 namespace tbx {
 namespace {
 
-constexpr int kCatalogueFile = 5;
+constexpr int kCatalogueFile = kWorkFile;
 constexpr size_t kNameColumns = 9;
 constexpr size_t kTitleColumns = 64;
 constexpr size_t kMaxBaseName = 8;

@@ -5,11 +5,12 @@
 #include <utility>
 
 #include "platform/fatal.h"
+#include "startup/file_numbers.h"
 
 namespace tbx {
 namespace {
 
-constexpr int kDefinitionFile = 5;
+constexpr int kDefinitionFile = kWorkFile;
 
 bool IsOldFormat(int version) {
   return version < 9100;

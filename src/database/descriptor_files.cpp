@@ -48,10 +48,6 @@ bool OpenFirstFlatFile(Program& p) {
 
 }  // namespace
 
-int LevelFileNumber(int level) {
-  return 10 + level;
-}
-
 std::string DescriptorExtension(const DatabaseDefinition& d, bool textEnglish) {
   if (d.formatVersion < 9100) return textEnglish ? ".ENG" : ".FRE";
   return textEnglish ? ".EC" : ".FC";
@@ -94,7 +90,7 @@ void ReopenDescriptorFiles(Program& p) {
 }
 
 std::optional<std::string> ReadDescriptorLine(Program& p, int file, int item) {
-  if (file < 1 || file > kLastDescriptorFile) Fatal(failure::kBadFileNumber);
+  if (file < 1 || file > kLastLevelFile) Fatal(failure::kBadFileNumber);
   DosFiles& files = p.machine.files;
   int32_t& linesRead = p.selection.descriptorLinesRead[file];
   if (item < 1) return std::nullopt;

@@ -5,15 +5,14 @@
 #include <optional>
 #include <string>
 
+#include "startup/file_numbers.h"
+
 namespace tbx {
 
 struct Program;
 struct DatabaseDefinition;
 
-constexpr int kFlatDescriptorFile = 1;
 constexpr int kMaxLevels = 9;  // level L reads file 10 + L
-
-int LevelFileNumber(int level);
 
 // ".EC"/".FC" for format 91xx, ".ENG"/".FRE" for format 86xx, by the text language.
 std::string DescriptorExtension(const DatabaseDefinition& definition, bool textEnglish);

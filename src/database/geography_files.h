@@ -6,12 +6,12 @@
 #include <string_view>
 #include <vector>
 
+#include "startup/file_numbers.h"
+
 namespace tbx {
 
 struct Program;
 
-constexpr int kCodeFile = 2;  // the code file, or the text list of areas
-constexpr int kNameFile = 3;
 constexpr int kCodeOrder = kCodeFile;  // list orders are named by the file they follow
 constexpr int kNameOrder = kNameFile;
 constexpr int kAreaPointerBytes = 5;

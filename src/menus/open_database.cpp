@@ -3,14 +3,10 @@
 #include <algorithm>
 
 #include "selection/geography_selection.h"
+#include "startup/file_numbers.h"
 
 namespace tbx {
 namespace {
-
-constexpr int kCharacteristicFile = 1;
-constexpr int kGeographyFirst = 2, kGeographyLast = 3;
-constexpr int kDataFile = 4;
-constexpr int kDimensionFirst = 11, kDimensionLast = 19;
 
 // Makes table t active. A transposed database stores its areas the other way round, so the
 // area and cell counts change places.
@@ -46,10 +42,10 @@ void SizeItemMarks(Program& p) {
 void ClearCharacteristics(Program& p) {
   SizeItemMarks(p);
   if (p.definition.dimensionCount > 0) {
-    CloseFiles(p.machine.files, kDimensionFirst, kDimensionLast);
+    CloseFiles(p.machine.files, kFirstLevelFile, kLastLevelFile);
     PrepareTableDimensions(p);
   } else {
-    CloseFile(p.machine.files, kCharacteristicFile);
+    CloseFile(p.machine.files, kFlatDescriptorFile);
   }
   p.state.charSelectedCount = 0;
   p.selection.charItemsSelectedTotal = 0;
@@ -83,7 +79,7 @@ bool SameLevels(const DatabaseDefinition& d, int table, int other) {
 
 void CloseDataFiles(Program& p) {
   for (int n = 1; n <= 19; ++n)
-    if (n != kHelpFileNumber) CloseFile(p.machine.files, n);
+    if (n != kHelpFile) CloseFile(p.machine.files, n);
 }
 
 void OpenDatabase(Program& p, int entry) {
@@ -126,7 +122,7 @@ void ChooseTable(Program& p, int table) {
   s.stubWidth = 0;
   if (s.geoSelectedCount == 0 || d.transposedDatabase || areasBelongToTable) {
     ClearAreas(p);
-    CloseFiles(p.machine.files, kGeographyFirst, kGeographyLast);
+    CloseFiles(p.machine.files, kCodeFile, kNameFile);
   }
   if (!keepCharacteristics) ClearCharacteristics(p);
 }

@@ -1,12 +1,12 @@
 // Making a catalogue entry the active database, and a table the active table, with the
 // resets of everything the change makes stale. Every such reset lives here.
 #pragma once
+#include "startup/file_numbers.h"
 #include "startup/program.h"
 
 namespace tbx {
 
 // The file number the help file keeps for the whole run.
-constexpr int kHelpFileNumber = 9;
 
 // Closes every data file (numbers 1 to 19); the help file stays open.
 void CloseDataFiles(Program& program);

@@ -7,17 +7,15 @@
 #include <functional>
 #include <string>
 
+#include "startup/file_numbers.h"
 #include "startup/program.h"
 
 namespace tbx {
 
-constexpr int kOutputFile = 5;
-constexpr int kLabelFile = 6;
-
 struct OutputRun {
-  std::string fileName;       // as opened: "LPT1"/"LPT2" for the printer
+  std::string fileName;  // as opened: "LPT1"/"LPT2" for the printer
   bool toPrinter = false;
-  bool nameOrder = false;     // the geographic order menu's choice
+  bool nameOrder = false;  // the geographic order menu's choice
   std::function<void(int percent)> progress;
   std::function<bool()> escapePressed;
 };

@@ -3,12 +3,11 @@
 #include <string>
 
 #include "platform/dos_files.h"
+#include "startup/file_numbers.h"
 
 namespace tbx {
 
 struct ProgramState;
-
-constexpr int kDataFile = 4;
 
 // The data file's name: dataPath + dbCode + tableCode + ".DAT" when a file of that name opens
 // for reading, else the database-wide dataPath + dbCode + ".DAT". File 4 must be free.

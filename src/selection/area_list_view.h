@@ -5,13 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "startup/file_numbers.h"
 #include "startup/program.h"
 
 namespace tbx {
 
 constexpr int kAreaListLastRow = 19;      // window rows 0..19 on a 25-row screen
 constexpr int kTallAreaListLastRow = 22;  // and 0..22 on the 28-row one
-constexpr int kCodeInputFile = 5;
+constexpr int kCodeInputFile = kWorkFile;
 
 struct AreaListView {
   Program& program;

@@ -4,11 +4,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "startup/file_numbers.h"
+
 namespace tbx {
 
 constexpr int kAreaMarkWords = 8192;  // areaMarks holds indices 0..8192
 constexpr int32_t kNoFirstMarkedArea = 99999;
-constexpr int kLastDescriptorFile = 19;  // file 1 is the flat list, 10 + L level L
 
 struct SelectionState {
   std::vector<int16_t> areaMarks = std::vector<int16_t>(kAreaMarkWords + 1);
@@ -26,7 +27,7 @@ struct SelectionState {
   int16_t longestDescription = 0;
   // Lines already read from each descriptor file (index = file number), so that reading item k
   // goes on forward from the last read and only going back rewinds.
-  std::array<int32_t, kLastDescriptorFile + 1> descriptorLinesRead{};
+  std::array<int32_t, kLastLevelFile + 1> descriptorLinesRead{};
 };
 
 }  // namespace tbx

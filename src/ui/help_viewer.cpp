@@ -9,17 +9,17 @@
 #include "platform/dos_path.h"
 #include "platform/keyboard.h"
 #include "platform/speaker.h"
+#include "startup/file_numbers.h"
 #include "ui/help_file.h"
 
 namespace tbx {
 namespace {
 
-constexpr int kHelpFileNumber = 9;
-constexpr int kShownLines = 20;     // text rows of the largest window
-constexpr int kBottomRow = 23;      // the window always ends here
-constexpr int kFirstTextRow = 3;    // of the largest window, whose top border is row 2
+constexpr int kShownLines = 20;   // text rows of the largest window
+constexpr int kBottomRow = 23;    // the window always ends here
+constexpr int kFirstTextRow = 3;  // of the largest window, whose top border is row 2
 constexpr int kLastTextRow = 22;
-constexpr int kLeftCol = 2;         // border columns
+constexpr int kLeftCol = 2;  // border columns
 constexpr int kRightCol = 79;
 constexpr int kTextCol = 4;
 constexpr int kTextWidth = 74;
@@ -48,9 +48,9 @@ std::vector<std::string> SearchDirectories() {
 bool OpenHelpFile(DosFiles& files) {
   for (const std::string& dir : SearchDirectories()) {
     std::string name = dir + "TBX.HLP";
-    if (OpenChecked(files, name, kHelpFileNumber, 0) != 0) continue;
-    CloseFile(files, kHelpFileNumber);
-    if (OpenFile(files, name, kHelpFileNumber, FileMode::Binary) == 0) return true;
+    if (OpenChecked(files, name, kHelpFile, 0) != 0) continue;
+    CloseFile(files, kHelpFile);
+    if (OpenFile(files, name, kHelpFile, FileMode::Binary) == 0) return true;
   }
   return false;
 }
@@ -58,7 +58,7 @@ bool OpenHelpFile(DosFiles& files) {
 // Record n (from 1); the part past the end of the file reads as blanks.
 std::string ReadRecord(DosFiles& files, int number) {
   std::string record(kHelpRecordBytes, '\0');
-  ReadBytesAt(files, kHelpFileNumber, int64_t{number - 1} * kHelpRecordBytes, record.data(),
+  ReadBytesAt(files, kHelpFile, int64_t{number - 1} * kHelpRecordBytes, record.data(),
               record.size());
   std::replace(record.begin(), record.end(), '\0', ' ');
   return record;
@@ -71,10 +71,16 @@ struct HelpWindow {
   int topLine = 0;  // text record shown on the first text row
 };
 
-uint8_t FrameAttr() { return MakeAttr(1, 7); }
-uint8_t TextAttr() { return MakeAttr(0, 7); }
+uint8_t FrameAttr() {
+  return MakeAttr(1, 7);
+}
+uint8_t TextAttr() {
+  return MakeAttr(0, 7);
+}
 
-bool Scrolls(const HelpWindow& w) { return w.text.LineCount() > kShownLines; }
+bool Scrolls(const HelpWindow& w) {
+  return w.text.LineCount() > kShownLines;
+}
 
 void DrawFrame(HelpWindow& w) {
   TextScreen& s = w.machine.screen;
@@ -115,8 +121,8 @@ void ScrollTextDown(HelpWindow& w, int steps) {
 // Moves the text back by up to steps lines, stopping at the first line.
 void ScrollTextUp(HelpWindow& w, int steps) {
   for (; steps > 0 && w.topLine > w.text.first; --steps) {
-    ScrollWindowDown(w.machine.screen, kFirstTextRow, kLeftCol + 1, kLastTextRow, kRightCol - 1,
-                     1, 7);
+    ScrollWindowDown(w.machine.screen, kFirstTextRow, kLeftCol + 1, kLastTextRow, kRightCol - 1, 1,
+                     7);
     --w.topLine;
     WriteScrolledLine(w, kFirstTextRow, w.topLine);
   }
@@ -127,16 +133,26 @@ bool ScrollingKey(HelpWindow& w, uint8_t code) {
   switch (code) {
     case kEnter:
     case kEsc:
-    case scan::kF1: return false;
+    case scan::kF1:
+      return false;
     case scan::kHome:
       w.topLine = w.text.first;
       DrawText(w);
       break;
-    case scan::kUp: ScrollTextUp(w, 1); break;
-    case scan::kDown: ScrollTextDown(w, 1); break;
-    case scan::kPgUp: ScrollTextUp(w, kShownLines); break;
-    case scan::kPgDn: ScrollTextDown(w, kShownLines); break;
-    default: break;
+    case scan::kUp:
+      ScrollTextUp(w, 1);
+      break;
+    case scan::kDown:
+      ScrollTextDown(w, 1);
+      break;
+    case scan::kPgUp:
+      ScrollTextUp(w, kShownLines);
+      break;
+    case scan::kPgDn:
+      ScrollTextDown(w, kShownLines);
+      break;
+    default:
+      break;
   }
   return true;
 }
