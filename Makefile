@@ -3,7 +3,7 @@ BUILD ?= build
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc)
 
-.PHONY: all build run test bench install clean
+.PHONY: all build run test bench soak fuzz install clean
 
 all: build
 
@@ -25,6 +25,38 @@ test: build
 bench: build
 	cmake --build $(BUILD) -j $(JOBS) --target tbx_bench
 	$(BUILD)/bench/tbx_bench
+
+# A long session of random keys over the demo databases (KEYS, SEED); it reports figures and
+# fails when a screen or a file is left behind. Not part of the test run either.
+KEYS ?= 100000
+SEED ?= 1
+soak: build
+	cmake --build $(BUILD) -j $(JOBS) --target tbx_soak
+	$(BUILD)/bench/tbx_soak $(KEYS) $(SEED)
+
+# The fuzz targets of the file readers: a clang build of their own, each target run for
+# FUZZ_SECONDS over a copy of its seed corpus. An input that crashes, hangs or trips a
+# sanitizer stops the run and is kept in $(FUZZ_BUILD)/fuzz-findings/<target>/.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS = definition descriptor geography cell_reader help area_chooser code_file text_cell
+FUZZ_DIR = $(CURDIR)/$(FUZZ_BUILD)
+
+$(FUZZ_BUILD)/CMakeCache.txt:
+	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DTBX_FUZZ=ON
+
+fuzz: $(FUZZ_BUILD)/CMakeCache.txt
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target tbx_fuzz
+	@for t in $(FUZZ_TARGETS); do \
+	  echo "fuzzing $$t for $(FUZZ_SECONDS) s"; \
+	  mkdir -p $(FUZZ_DIR)/fuzz-corpus/$$t $(FUZZ_DIR)/fuzz-findings/$$t || exit 1; \
+	  $(FUZZ_DIR)/fuzz/$${t}_fuzz -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 \
+	    -timeout=10 -print_final_stats=1 -artifact_prefix=$(FUZZ_DIR)/fuzz-findings/$$t/ \
+	    $(FUZZ_DIR)/fuzz-corpus/$$t $(CURDIR)/fuzz/corpus/$$t \
+	    > $(FUZZ_DIR)/fuzz-$$t.log 2>&1 \
+	    || { tail -n 60 $(FUZZ_DIR)/fuzz-$$t.log; exit 1; }; \
+	  grep -E "stat::number_of_executed_units" $(FUZZ_DIR)/fuzz-$$t.log; \
+	done
 
 install: build
 	cmake --install $(BUILD)

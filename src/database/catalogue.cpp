@@ -57,9 +57,12 @@ std::string EntryFor(DosFiles& files, const std::string& dataPath, const std::st
                      bool uiEnglish) {
   if (name.size() > kMaxBaseName) return "";
   if (OpenChecked(files, dataPath + name + ".DEF", kCatalogueFile, 0) != 0) return "";
-  int version = LineVersion(LineInput(files, kCatalogueFile));
+  // An empty file, or one that ends after its first line (a copy cut short), names no
+  // database; it is left out like one of an unknown version instead of ending the scan.
+  int version = 0;
+  if (!AtEndOfFile(files, kCatalogueFile)) version = LineVersion(LineInput(files, kCatalogueFile));
   std::string entry;
-  if (IsKnownFormatVersion(version))
+  if (IsKnownFormatVersion(version) && !AtEndOfFile(files, kCatalogueFile))
     entry = BuildEntry(name, version, ReadCatalogueTitle(files, version, uiEnglish));
   CloseFile(files, kCatalogueFile);
   return entry;

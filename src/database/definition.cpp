@@ -1,5 +1,6 @@
 #include "database/definition.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <utility>
@@ -11,6 +12,9 @@ namespace tbx {
 namespace {
 
 constexpr int kDefinitionFile = kWorkFile;
+// Every dimension or table record holds at least four items, and an item takes at least one
+// byte (its delimiter), so a file shorter than that cannot hold the records it counts.
+constexpr int64_t kMinRecordBytes = 4;
 
 bool IsOldFormat(int version) {
   return version < 9100;
@@ -80,7 +84,7 @@ void ReadDimension(DosFiles& files, DimensionDef& dimension, bool textEnglish) {
 
 std::vector<int16_t> ReadTableDimensions(DosFiles& files, int16_t dimensionCount) {
   int16_t count = InputInt16(files, kDefinitionFile);
-  RequireInRange(count, 0, dimensionCount);
+  RequireInRange(count, 0, std::min<int32_t>(dimensionCount, kMaxTableLevels));
   std::vector<int16_t> numbers(count);
   for (int16_t& number : numbers) {
     number = InputInt16(files, kDefinitionFile);
@@ -93,6 +97,7 @@ void ReadNewTable(DosFiles& files, const DatabaseDefinition& definition, TableDe
                   bool textEnglish) {
   table.tableCode = InputString(files, kDefinitionFile);
   table.cellsPerArea = InputInt16(files, kDefinitionFile);
+  RequireInRange(table.cellsPerArea, 0, INT16_MAX);
   if (definition.dimensionCount > 0)
     table.tableDimensions = ReadTableDimensions(files, definition.dimensionCount);
   table.tableTitle = ReadTitles(files, textEnglish);
@@ -123,7 +128,9 @@ void ReadOldTable(DosFiles& files, const DatabaseDefinition& definition, TableDe
   int version = definition.formatVersion;
   table.tableCode = InputString(files, kDefinitionFile);
   table.cellsPerArea = InputInt16(files, kDefinitionFile);
+  RequireInRange(table.cellsPerArea, 0, INT16_MAX);
   if (version != 8601) table.tableCellOffset = InputInt16(files, kDefinitionFile);
+  RequireInRange(table.tableCellOffset, 0, INT16_MAX);
   if (version == 8605)
     table.tableDimensions = ReadTableDimensions(files, definition.dimensionCount);
   if (version == 8603) {
@@ -131,6 +138,16 @@ void ReadOldTable(DosFiles& files, const DatabaseDefinition& definition, TableDe
   } else {
     table.tableTitle = ReadTitles(files, textEnglish);
     table.scaleFactor = definition.defaultScaleFactor;
+  }
+}
+
+// A table's cells per area are the product of its dimensions' item counts; a product past
+// the limit cannot be a real table, and its cell indexes would not fit their 32 bits.
+void RequireSaneCellCount(const DatabaseDefinition& definition, const TableDef& table) {
+  int64_t cells = 1;
+  for (int16_t number : table.tableDimensions) {
+    cells *= definition.dimensions[number].itemCount;
+    if (cells > kMaxTableCells) Fatal(failure::kSubscriptOutOfRange);
   }
 }
 
@@ -144,15 +161,29 @@ void ReadTables(DosFiles& files, DatabaseDefinition& definition, bool textEnglis
       ReadOldTable(files, definition, table, textEnglish);
     else
       ReadNewTable(files, definition, table, textEnglish);
+    RequireSaneCellCount(definition, table);
     if (offsetsWritten) definition.combinedTables = table.tableCellOffset > 0;
   }
 }
 
+// The areas the geography can hold; for a transposed database, its characteristics.
+int32_t AreaLimit(int version) {
+  return version == 8601 || version == 9102 ? kMaxTransposedCharacteristics : kMaxAreas;
+}
+
+// The records the rest of the file must still hold.
+int64_t RecordsToRead(const DatabaseDefinition& definition) {
+  int version = definition.formatVersion;
+  return (HasDimensionRecords(version) ? definition.dimensionCount : 0) +
+         (HasTableRecords(version) ? definition.tableCount : 0);
+}
+
 // Every element starts empty or 0. maxItemCount is a field of its own, so it survives.
-void RecreateArrays(DatabaseDefinition& definition) {
-  RequireInRange(definition.areaCount, 0, INT32_MAX);
+void RecreateArrays(DatabaseDefinition& definition, int64_t fileLength) {
+  RequireInRange(definition.areaCount, 0, AreaLimit(definition.formatVersion));
   RequireInRange(definition.tableCount, 0, INT16_MAX);
   RequireInRange(definition.dimensionCount, 0, INT16_MAX);
+  if (RecordsToRead(definition) * kMinRecordBytes > fileLength) Fatal(failure::kInputPastEnd);
   definition.dimensions.assign(definition.dimensionCount + 1, DimensionDef{});
   TableDef emptyTable;
   emptyTable.scaleFactor = 0;
@@ -209,6 +240,7 @@ void ReadDefinition(DosFiles& files, const std::string& pathAndName, bool textEn
                     DatabaseDefinition& definition) {
   CloseFile(files, kDefinitionFile);
   OpenRequired(files, pathAndName + ".DEF", kDefinitionFile, FileMode::Input);
+  const int64_t fileLength = FileLength(files, kDefinitionFile);  // before anything is read
   definition.formatVersion = InputInt16(files, kDefinitionFile);
   if (!IsKnownFormatVersion(definition.formatVersion)) Fatal(failure::kIllegalFunctionCall);
   definition.combinedTables = false;
@@ -216,7 +248,7 @@ void ReadDefinition(DosFiles& files, const std::string& pathAndName, bool textEn
     ReadOldHeader(files, definition, textEnglish);
   else
     ReadNewHeader(files, definition, textEnglish);
-  RecreateArrays(definition);
+  RecreateArrays(definition, fileLength);
   if (HasDimensionRecords(definition.formatVersion))
     for (int k = 1; k <= definition.dimensionCount; ++k)
       ReadDimension(files, definition.dimensions[k], textEnglish);

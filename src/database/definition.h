@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/dos_files.h"
+#include "startup/file_numbers.h"
 
 namespace tbx {
 
@@ -46,6 +47,21 @@ struct DatabaseDefinition {
   bool textGeography = false;
   bool transposedDatabase = false;
 };
+
+// What a definition may ask for. Every count becomes an array size or a loop bound, so a
+// damaged file that names more ends the read before anything is allocated:
+// - a table has at most kMaxTableLevels dimensions: level L reads descriptor file 10 + L,
+//   and files 11..19 are all there are (the database itself may list up to 32767);
+// - a table's cells per area, the product of its dimensions' item counts, stay within
+//   kMaxTableCells: far beyond any table a disc holds, and a cell index stays in 32 bits;
+// - a geography has at most kMaxAreas areas, the largest ordinal the area bitmap can mark
+//   (the text form, one mark word per area, stops at 8192 when its list is shown);
+// - a transposed database's areaCount counts characteristics, which a pick list of 16-bit
+//   entries shows: at most 32767.
+constexpr int kMaxTableLevels = kLastLevelFile - kFirstLevelFile + 1;
+constexpr int64_t kMaxTableCells = 16777216;
+constexpr int32_t kMaxAreas = 122879;
+constexpr int32_t kMaxTransposedCharacteristics = 32767;
 
 bool IsKnownFormatVersion(int version);
 

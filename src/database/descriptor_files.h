@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "database/definition.h"
 #include "startup/file_numbers.h"
 
 namespace tbx {
@@ -12,7 +13,7 @@ namespace tbx {
 struct Program;
 struct DatabaseDefinition;
 
-constexpr int kMaxLevels = 9;  // level L reads file 10 + L
+constexpr int kMaxLevels = kMaxTableLevels;  // level L reads file 10 + L
 
 // ".EC"/".FC" for format 91xx, ".ENG"/".FRE" for format 86xx, by the text language.
 std::string DescriptorExtension(const DatabaseDefinition& definition, bool textEnglish);

@@ -168,6 +168,7 @@ void RunMainMenu(Program& p) {
   const MenuBar bar = MakeMenuBar(s);
   int entry = kSelectionEntry;
   while (true) {
+    if (p.onMainMenu) p.onMainMenu(p);
     DrawBar(p, bar, entry);
     PushScreen(p.machine, p.screenStack);
     PopupMenuResult r = OpenBarPopup(p, entry);

@@ -87,7 +87,13 @@ void OpenDatabase(Program& p, int entry) {
   CloseDataFiles(p);
   s.activeDatabase = CatalogueEntryName(p.catalogue.entries[entry]);
   s.activeDatabaseIndex = static_cast<int16_t>(entry);
-  ReadDefinition(p.machine.files, s.dataPath + s.activeDatabase, s.textEnglish, p.definition);
+  // A definition that cannot be read ends the program; the last line says which file it was.
+  const std::string name = s.dataPath + s.activeDatabase;
+  p.farewell = name + ".DEF" +
+               Tr(s, " is damaged or is not a database definition",
+                  " est endommagé ou n'est pas une définition de base de données");
+  ReadDefinition(p.machine.files, name, s.textEnglish, p.definition);
+  p.farewell.clear();
   s.databaseTitle = p.definition.databaseTitle;
   s.columnWidth = 10;
   s.stubWidth = 0;

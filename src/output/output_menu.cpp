@@ -1,6 +1,7 @@
 #include "output/output_menu.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "output/progress_notice.h"
 #include "output/selection_output.h"
 #include "platform/cp437.h"
+#include "platform/fatal.h"
 #include "platform/keyboard.h"
 #include "retrieval/extraction.h"
 #include "ui/screen_stack.h"
@@ -80,14 +82,29 @@ std::optional<bool> AskGeographicOrder(Program& p) {
   return r.chosen == 1;
 }
 
+// Where an open output file is written on this machine; "" for the printer or a free number.
+std::string WrittenPath(const DosFiles& files, int number) {
+  if (!IsOpen(files, number) || files.slots[number]->printer > 0) return "";
+  return files.slots[number]->path;
+}
+
 // A run given up before anything was written leaves no file behind.
 void DiscardOutputFiles(DosFiles& files) {
   for (int number : {kOutputFile, kLabelFile}) {
-    if (!IsOpen(files, number)) continue;
-    const std::string path = files.slots[number]->printer > 0 ? "" : files.slots[number]->path;
+    const std::string path = WrittenPath(files, number);
     CloseFile(files, number);
     if (!path.empty()) std::remove(path.c_str());
   }
+}
+
+// Closes a file of the run; its failure number. Writes into a folder removed meanwhile (a
+// disc taken out, a network share gone) all succeed, yet the file is nowhere to be found.
+int CloseWrittenFile(DosFiles& files, int number) {
+  const std::string path = WrittenPath(files, number);
+  const int err = CloseFile(files, number);
+  std::error_code ec;
+  const bool gone = !path.empty() && !std::filesystem::exists(path, ec);
+  return err == 0 && gone ? failure::kPathNotFound : err;
 }
 
 bool RunWriter(Program& p, int format, const OutputRun& run) {
@@ -108,11 +125,11 @@ bool RunWriter(Program& p, int format, const OutputRun& run) {
 }
 
 // Closes both files. A failure to get everything written is not a completed output: a full
-// disk, a folder that may not be written, or a print command that failed.
+// disk, a folder that may not be written or has gone, or a print command that failed.
 void CloseOutputFiles(Program& p, const OutputRun& run) {
   ProgramState& s = p.state;
-  const int outputError = CloseFile(p.machine.files, kOutputFile);
-  const int labelError = CloseFile(p.machine.files, kLabelFile);
+  const int outputError = CloseWrittenFile(p.machine.files, kOutputFile);
+  const int labelError = CloseWrittenFile(p.machine.files, kLabelFile);
   if (!s.messageLine.empty()) return;  // the writer's own message comes first
   if (outputError != 0 && run.toPrinter)
     s.messageLine = OpenErrorMessage(s);

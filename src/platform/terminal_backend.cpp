@@ -25,6 +25,7 @@ namespace {
 constexpr const char* kMouseOn = "\033[?1000h\033[?1002h\033[?1003h\033[?1006h";
 constexpr const char* kMouseOff = "\033[?1006l\033[?1003l\033[?1002l\033[?1000l";
 constexpr int kUnitsPerCell = 8;
+constexpr int kTerminalPauseMs = 1;
 
 // What the signal handlers need, set up before any of them can run. Handlers only write these
 // bytes and modes back; everything else happens in the input loop.
@@ -360,6 +361,13 @@ void TerminalBackend::ApplyMouseReport(Machine& m, const MouseReport& report) {
   lastMouseCol = report.col;
   lastMouseRow = report.row;
   m.mouse.buttons = report.buttons;
+}
+
+// The terminal has queued the mouse reports before the program polls, so a pause need not
+// wait for the pointer: it waits a moment, enough that a polling loop does not spin, but an
+// output run that polls for Esc before every area is not held to fifty areas a second.
+void TerminalBackend::Pause(Machine& m, int milliseconds) {
+  WaitForInput(m, std::min(milliseconds, kTerminalPauseMs));
 }
 
 int64_t TerminalBackend::NowMs() {

@@ -21,6 +21,7 @@ class TerminalBackend : public Backend {
 
   void Present(Machine& machine) override;
   void WaitForInput(Machine& machine, int timeoutMs) override;
+  void Pause(Machine& machine, int milliseconds) override;
   int64_t NowMs() override;
   bool SupportsMode(int mode) override;
   bool HasMouse() override;

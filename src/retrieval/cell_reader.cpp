@@ -16,6 +16,10 @@ namespace {
 constexpr size_t kWindowBytes = 16384;
 constexpr int kMaxCellWidth = 8;  // a double
 constexpr int kMaxIndexWidth = 4;
+// An empty run group carries no cell. A few are passed over; a longer run of them is a zeroed
+// stretch of the disc, not data, which would otherwise be read two bytes at a time to the end
+// of the file for every area pointing into it.
+constexpr int kMaxEmptyGroups = 64;
 
 int64_t DataFileLength(CellReader& reader, DosFiles& files) {
   DataWindow& w = reader.window;
@@ -100,18 +104,20 @@ void ZeroCell(CellReader& reader) {
   reader.cell.assign(reader.width, '\0');
 }
 
-// Mode 2: the next group's zero-run and stored-run counts. A block that runs off the end of
-// the file has nothing but zero cells after it, which also ends a file of empty groups.
+// Mode 2: the next group's zero-run and stored-run counts, past any empty groups. A block
+// that runs off the end of the file, or into too many empty groups, has nothing but zero
+// cells after it.
 void NextRunGroup(CellReader& reader, DosFiles& files) {
-  if (reader.position > DataFileLength(reader, files)) {
-    reader.zeroRun = INT32_MAX;
-    return;
+  for (int empty = 0; empty <= kMaxEmptyGroups; ++empty) {
+    if (reader.position > DataFileLength(reader, files)) break;
+    unsigned char counts[2];
+    ReadData(reader, files, reader.position, reinterpret_cast<char*>(counts), 2);
+    reader.position += 2;
+    reader.zeroRun = counts[0];
+    reader.storedRun = counts[1];
+    if (reader.zeroRun != 0 || reader.storedRun != 0) return;
   }
-  unsigned char counts[2];
-  ReadData(reader, files, reader.position, reinterpret_cast<char*>(counts), 2);
-  reader.position += 2;
-  reader.zeroRun = counts[0];
-  reader.storedRun = counts[1];
+  reader.zeroRun = INT32_MAX;
 }
 
 // Mode 2: consumes cells up to k. On entry the cell buffer holds cell cellReached, so asking
@@ -138,11 +144,17 @@ void ReadRunCell(CellReader& reader, DosFiles& files, int32_t k) {
 }
 
 // Mode 3: takes entries while their index is below k; the last one taken is kept for a
-// later, higher k.
+// later, higher k. Entries come in ascending cell order: one that does not (a zeroed or
+// overwritten stretch) ends the block, so an area never takes more entries than cells.
 void ReadSparseCell(CellReader& reader, DosFiles& files, int32_t k) {
   int indexWidth = IndexWidth(reader.layout);
   while (reader.entriesLeft > 0 && reader.entryIndex < k) {
-    reader.entryIndex = ReadUnsigned(reader, files, reader.position, indexWidth);
+    const int64_t index = ReadUnsigned(reader, files, reader.position, indexWidth);
+    if (index <= reader.entryIndex) {
+      reader.entriesLeft = 0;
+      break;
+    }
+    reader.entryIndex = index;
     reader.position += indexWidth;
     ReadInto(reader, files, reader.position, reader.entryBytes, reader.width);
     reader.position += reader.width;

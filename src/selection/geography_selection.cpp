@@ -34,6 +34,14 @@ std::string GeographyBase(const Program& p) {
   Fatal(failure::kSubscriptOutOfRange);
 }
 
+// A list of fewer lines than its areas: a file cut short, named before the program ends.
+[[noreturn]] void ShortTextList(Program& p, int32_t count) {
+  p.farewell = p.geography.codeFileBase + ".GEO" +
+               Tr(p.state, " holds fewer lines than its ", " contient moins de lignes que ses ") +
+               std::to_string(count) + Tr(p.state, " areas", " lieux géographiques");
+  Fatal(failure::kInputPastEnd);
+}
+
 void RecountTextMarks(Program& p, int32_t count) {
   SelectionState& sel = p.selection;
   int32_t marked = 0;
@@ -53,7 +61,10 @@ void SelectTextAreas(Program& p) {
   if (count > kAreaMarkWords) TooManyAreas(p);
   RewindFile(files, kCodeFile);
   std::vector<std::string> lines(count + 1);
-  for (int32_t n = 1; n <= count; ++n) lines[n] = LineInput(files, kCodeFile);
+  for (int32_t n = 1; n <= count; ++n) {
+    if (AtEndOfFile(files, kCodeFile)) ShortTextList(p, count);
+    lines[n] = LineInput(files, kCodeFile);
+  }
   const std::string english = Cp437("Select Geography");
   const std::string french = Cp437("Choix des lieux géographiques");
   PickList(p, {.items = &lines,

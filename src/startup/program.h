@@ -1,5 +1,6 @@
 // One running program: the machine it draws on and every record the screens share.
 #pragma once
+#include <functional>
 #include <string>
 
 #include "database/catalogue.h"
@@ -29,6 +30,10 @@ struct Program {
   // Printed once the terminal is given back, so that a last message is not lost with the
   // program's screen.
   std::string farewell;
+  // Called each time control is back at the top of the main menu loop, where every screen
+  // opened from the menus has been closed again: a soak run checks the screen stack and the
+  // open files there. Empty in a normal run.
+  std::function<void(Program&)> onMainMenu;
 };
 
 }  // namespace tbx

@@ -8,72 +8,13 @@ set -u
 
 tbx=$(realpath "$1")
 work=$(mktemp -d)
-sockets=()  # one private tmux server per run: a server that is ending refuses a new session
 session=smoke
-lastPane=""
-
-tm() { tmux -S "${sockets[-1]}" "$@"; }
-
-cleanup() {
-  for socket in "${sockets[@]}"; do tmux -S "$socket" kill-server 2>/dev/null; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-unset TMUX
-
-fail() {
-  echo "FAIL: $1"
-  echo "---- last screen ----"
-  printf '%s\n' "$lastPane"
-  echo "---------------------"
-  exit 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/tmux_helpers.sh"
 
 # A database of one table: the definition file alone is enough for the catalogue.
 printf '9101,7,30,3,1,0,1,2\r\n"SMK","Smoke test data","Donn\x82es d'"'"'essai"\r\n' \
   >"$work/SMOKE.DEF"
 printf '"T1",4,"Table one","Tableau un",1\r\n' >>"$work/SMOKE.DEF"
-
-# Starts the program in a detached 80-column terminal of the given height. The inner shell
-# leaves the program's pid; the outer one records how it ended and the terminal modes after.
-start_tbx() {
-  rm -f "$work/status" "$work/stty" "$work/pid"
-  sockets+=("$work/tmux-${#sockets[@]}")
-  tm -f /dev/null new-session -d -s "$session" -x 80 -y "$1" -c "$work" \
-    "env TERM=tmux-256color TBX_QUIET=1 LANG=C.UTF-8 PATH=\"$(dirname "$tbx"):\$PATH\" sh -c 'echo \$\$ >pid; exec \"$tbx\" 2>stderr';
-     echo \$? >status.tmp; stty -a >stty; mv status.tmp status"
-}
-
-# Waits up to 10 seconds for a text to be on the screen (present) or to leave it (absent).
-wait_for_text() {
-  local want=$1 text=$2 deadline=$((SECONDS + 10))
-  while ((SECONDS < deadline)); do
-    lastPane=$(tm capture-pane -p -t "$session" 2>/dev/null)
-    if grep -qF -- "$text" <<<"$lastPane"; then [[ $want == present ]] && return 0
-    else [[ $want == absent ]] && return 0; fi
-    sleep 0.1
-  done
-  fail "expected \"$text\" to be $want on the screen"
-}
-expect_text() { wait_for_text present "$1"; }
-expect_gone() { wait_for_text absent "$1"; }
-
-expect_exit() {
-  local deadline=$((SECONDS + 10))
-  while ((SECONDS < deadline)); do
-    [[ -f $work/status ]] && break
-    sleep 0.1
-  done
-  [[ -f $work/status ]] || fail "the program did not end"
-  local status
-  status=$(<"$work/status")
-  [[ $status == "$1" ]] || fail "exit status $status, expected $1"
-}
-
-expect_terminal_restored() {
-  grep -Eq '(^| )icanon( |$)' "$work/stty" || fail "icanon left off: $(cat "$work/stty")"
-  grep -Eq '(^| )echo( |$)' "$work/stty" || fail "echo left off: $(cat "$work/stty")"
-}
 
 # A whole short session, starting in a terminal one row short.
 start_tbx 24

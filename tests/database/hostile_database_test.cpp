@@ -1,0 +1,306 @@
+// Databases from damaged discs and from other tools: counts past any real database, files cut
+// short, pointers that lead nowhere. Each either ends with the fatal report (and, where it
+// helps, a last line naming the file) or reads zeros and blanks, never allocating or looping
+// by what the file claims.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "database/area_hierarchy.h"
+#include "database/catalogue.h"
+#include "database/descriptor_files.h"
+#include "menus/menu_actions.h"
+#include "menus/open_database.h"
+#include "platform/cp437.h"
+#include "platform/fatal.h"
+#include "retrieval/extraction.h"
+#include "support/data_file_builder.h"
+#include "support/extraction_fixture.h"
+#include "support/fixture_builder.h"
+#include "support/test_program.h"
+
+namespace tbx {
+namespace {
+
+using namespace std::string_literals;
+
+constexpr int kOpened = 0;
+
+// A 91xx definition: the eight header numbers, then the records, "TS" as dbCode.
+std::string Definition(const std::string& header, const std::string& records) {
+  return header + "\r\n\"TS\",\"Test\",\"Essai\"\r\n" + records;
+}
+
+std::string Dimensions(int count, int items) {
+  std::string text;
+  for (int k = 1; k <= count; ++k)
+    text += "\"D" + std::to_string(k) + "\"," + std::to_string(items) + ",\"Dim\",\"Dim\"\r\n";
+  return text;
+}
+
+// A table of `levels` dimensions numbered 1..levels.
+std::string TableOf(int levels) {
+  std::string text = "\"T1\",0," + std::to_string(levels);
+  for (int k = 1; k <= levels; ++k) text += "," + std::to_string(k);
+  return text + ",\"Table\",\"Tableau\",1\r\n";
+}
+
+const std::string kFlatTable = "\"T1\",4,\"Table\",\"Tableau\",1\r\n";
+
+// Opens the definition as "Select a database" does; the failure number, or kOpened.
+int OpenDefinitionText(Program& p, const TempDir& dir, const std::string& text) {
+  WriteTextFile(dir.path(), "TEST.DEF", text);
+  p.state.dataPath = dir.path();
+  if (ScanDataPath(p.machine.files, p.state.dataPath, true, p.catalogue, p.state.messageLine) != 0)
+    return -1;
+  try {
+    OpenDatabase(p, 1);
+  } catch (const FatalError& e) {
+    return e.code;
+  }
+  return kOpened;
+}
+
+TEST(HostileDatabase, DefinitionsAskingForTooMuchEndBeforeAnythingIsAllocated) {
+  const struct {
+    const char* what;
+    std::string text;
+    int code;
+  } cases[] = {
+      {"two billion areas", Definition("9103,5,30,2000000000,1,0,1,-2", kFlatTable),
+       failure::kSubscriptOutOfRange},
+      {"one area more than a mark can hold", Definition("9103,5,30,122880,1,0,1,-2", kFlatTable),
+       failure::kSubscriptOutOfRange},
+      {"as many areas as marks can hold", Definition("9103,5,30,122879,1,0,1,-2", kFlatTable),
+       kOpened},
+      {"a negative area count", Definition("9103,5,30,-5,1,0,1,-2", kFlatTable),
+       failure::kSubscriptOutOfRange},
+      {"a negative table count", Definition("9103,5,30,3,-1,0,1,-2", ""),
+       failure::kSubscriptOutOfRange},
+      {"40,000 dimensions", Definition("9103,5,30,3,1,40000,1,-2", Dimensions(2, 2)),
+       failure::kOverflow},
+      {"30,000 dimensions in a file that holds two",
+       Definition("9103,5,30,3,1,30000,1,-2", Dimensions(2, 2) + TableOf(2)),
+       failure::kInputPastEnd},
+      {"32,767 tables in a file that holds one", Definition("9103,5,30,3,32767,0,1,-2", kFlatTable),
+       failure::kInputPastEnd},
+      {"a table of ten dimensions",
+       Definition("9103,5,30,3,1,10,1,-2", Dimensions(10, 2) + TableOf(10)),
+       failure::kSubscriptOutOfRange},
+      {"a table of nine dimensions",
+       Definition("9103,5,30,3,1,9,1,-2", Dimensions(9, 2) + TableOf(9)), kOpened},
+      {"levels of 2^32 cells",
+       Definition("9103,5,30,3,1,2,1,-2", Dimensions(2, 32767) + TableOf(2)),
+       failure::kSubscriptOutOfRange},
+      {"levels of 4096 x 4096 cells, the most a table may have",
+       Definition("9103,5,30,3,1,2,1,-2", Dimensions(2, 4096) + TableOf(2)), kOpened},
+      {"a negative item count", Definition("9103,5,30,3,1,1,1,-2", Dimensions(1, -3) + TableOf(1)),
+       failure::kSubscriptOutOfRange},
+      {"a table dimension the database does not have",
+       Definition("9103,5,30,3,1,1,1,-2", Dimensions(1, 2) + TableOf(2)),
+       failure::kSubscriptOutOfRange},
+      {"negative cells per area", Definition("9103,5,30,3,1,0,1,-2", "\"T1\",-4,\"T\",\"T\",1\r\n"),
+       failure::kSubscriptOutOfRange},
+      {"a transposed table of two billion characteristics",
+       Definition("9102,5,30,2000000000,1,0,1,-2", kFlatTable), failure::kSubscriptOutOfRange},
+      {"a transposed table of 32,767 characteristics",
+       Definition("9102,5,30,32767,1,0,1,-2", kFlatTable), kOpened},
+      {"a definition cut inside its table record",
+       Definition("9103,5,30,3,1,0,1,-2", "\"T1\",4,\"Table\""), failure::kInputPastEnd},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    Program p;
+    EXPECT_EQ(OpenDefinitionText(p, dir, c.text), c.code);
+    if (c.code == kOpened) {
+      EXPECT_EQ(p.farewell, "");
+      // The marks are sized from what was accepted, never from a count past the limits.
+      EXPECT_LE(p.selection.itemMarks.size(), size_t{32768});
+    } else {
+      EXPECT_EQ(p.farewell, dir.path() + "TEST.DEF is damaged or is not a database definition");
+    }
+  }
+  TempDir dir;
+  Program french;
+  french.state.uiEnglish = false;
+  OpenDefinitionText(french, dir, Definition("9103,5,30,-5,1,0,1,-2", kFlatTable));
+  EXPECT_EQ(french.farewell, dir.path() + Cp437("TEST.DEF est endommagé ou n'est pas une "
+                                                "définition de base de données"));
+}
+
+// Definition files cut short by a copy are left out of the list; the sound ones stay.
+TEST(HostileDatabase, EmptyOrOneLineDefinitionsAreLeftOutOfTheCatalogue) {
+  TempDir dir;
+  WriteTextFile(dir.path(), "EMPTY.DEF", "");
+  WriteTextFile(dir.path(), "FIRST.DEF", "9103,5,30,3,1,0,1,-2\r\n");
+  FixtureDatabase db;
+  db.defName = "SOUND";
+  db.tables = {{"T1", 4, 0, {}, "Table", "Tableau"}};
+  WriteDefinitionFile(dir.path(), db);
+  DosFiles files;
+  DatabaseCatalogue catalogue;
+  std::string message;
+  ASSERT_EQ(ScanDataPath(files, dir.path(), true, catalogue, message), 0);
+  ASSERT_EQ(catalogue.count, 1);
+  EXPECT_EQ(CatalogueEntryName(catalogue.entries[1]), "SOUND");
+}
+
+// A table of two levels of 3 and 2 items over three areas of a storage mode.
+FixtureDatabase SmallDatabase(int storageMode, int widthCode) {
+  FixtureDatabase db;
+  db.formatVersion = 9103;
+  db.codeWidthParts = {2, 2, 0};
+  db.nameWidth = 8;
+  db.areaCount = 3;
+  db.storageMode = storageMode;
+  db.widthCode = widthCode;
+  db.dimensions = {{"AA", 3, "A", "A"}, {"BB", 2, "B", "B"}};
+  db.tables = {{"T1", 6, 0, {1, 2}, "T", "T"}};
+  return db;
+}
+
+struct Written {
+  std::vector<std::string> labels;
+  std::vector<double> values;
+};
+
+// Every cell of every marked area, in code order.
+Written ExtractAll(Program& p, const std::vector<int32_t>& areas) {
+  MarkLevelItems(p, 1, {1, 2, 3});
+  MarkLevelItems(p, 2, {1, 2});
+  MarkAreas(p, areas);
+  Written w;
+  ExtractionRequest r;
+  r.writer.areaLabel = [&](const AreaEntry& a) { w.labels.push_back(a.areaLabel); };
+  r.writer.cellValue = [&](double v, const std::string&) { w.values.push_back(v); };
+  EXPECT_EQ(ExtractSelection(p, r), ExtractionOutcome::Completed) << p.state.messageLine;
+  return w;
+}
+
+// Pointers before the start or past the end of the data file, and a code file that ends
+// before its last area: what is not there reads as zeros and blanks.
+TEST(HostileDatabase, DataThatIsNotThereReadsAsZeros) {
+  const std::vector<double> block = {1, 2, 3, 4, 5, 6};
+  for (int mode : {1, 2, 3}) {
+    SCOPED_TRACE(mode);
+    TempDir dir;
+    Program p;
+    const FixtureDatabase db = SmallDatabase(mode, -2);
+    const std::string data = AreaBlock(mode, block, 2);
+    std::vector<FixtureArea> areas = {{"0001", "One", {{1, 2}}, {}},
+                                      {"0002", "Two", {{INT32_MAX, 2}}, {}},
+                                      {"0003", "Three", {{-70000, 2}}, {}}};
+    WriteIndexedGeography(dir.path(), db, areas);
+    WriteTextFile(dir.path(), "TST1.DAT", data);
+    OpenFixtureDatabase(p, dir, db);
+    Written w = ExtractAll(p, {1, 2, 3});
+    std::vector<double> expected = block;
+    expected.resize(18, 0);
+    EXPECT_EQ(w.values, expected);
+  }
+  // The code file cut inside its second record: area 3 has no record at all.
+  TempDir dir;
+  Program p;
+  const FixtureDatabase db = SmallDatabase(1, -2);
+  WriteIndexedGeography(dir.path(), db,
+                        {{"0001", "One", {{1, 2}}, {}},
+                         {"0002", "Two", {{1, 2}}, {}},
+                         {"0003", "Three", {{1, 2}}, {}}});
+  const int record = 4 + 2 + 5;
+  std::filesystem::resize_file(dir.path() + "TS.LOC", record + 3);
+  WriteTextFile(dir.path(), "TST1.DAT", AreaBlock(1, block, 2));
+  OpenFixtureDatabase(p, dir, db);
+  Written w = ExtractAll(p, {1, 3});
+  EXPECT_EQ(w.labels, (std::vector<std::string>{"0001", "    "}));
+  std::vector<double> expected = block;
+  expected.resize(12, 0);
+  EXPECT_EQ(w.values, expected);
+}
+
+// Blocks whose counts promise more than they hold stop where the file stops making sense,
+// not after reading the rest of a disc two bytes at a time.
+TEST(HostileDatabase, ZeroedBlocksEndWithoutWalkingTheFile) {
+  const std::string zeros(1 << 20, '\0');
+  const struct {
+    const char* what;
+    int mode;
+    std::string bytes;
+    std::vector<double> cells;  // cells 1.. of the area
+  } cases[] = {
+      {"a mode-2 block of empty groups", 2, zeros, {0, 0, 0}},
+      {"a mode-2 group, then empty ones", 2, "\x01\x01\x09\x00"s + zeros, {0, 9, 0}},
+      {"a mode-3 count of 65535 over zeros", 3, "\xFF\xFF"s + zeros, {0, 0, 0}},
+      {"a mode-3 entry, then zeros", 3, "\xFF\xFF\x02\x00\x07\x00"s + zeros, {0, 7, 0}},
+      {"mode-3 entries going back", 3, "\x03\x00\x02\x00\x07\x00\x01\x00\x05\x00"s, {0, 7, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    DataFileFixture data(c.bytes);
+    CellLayout layout{.storageMode = c.mode, .widthCode = -2, .cellsPerArea = 3};
+    CellReader reader = NewCellReader(layout);
+    StartArea(reader, data.files, 1, 2);
+    std::vector<double> cells;
+    for (int32_t k = 1; k <= 3; ++k) cells.push_back(ReadCellValue(reader, data.files, k));
+    EXPECT_EQ(cells, c.cells);
+    EXPECT_EQ(ReadCellValue(reader, data.files, 1000000), 0);
+    EXPECT_LT(reader.position, 200) << "read on into the zeros";
+  }
+}
+
+// A text list of fewer lines than its areas ends naming the list, before it is shown.
+TEST(HostileDatabase, TextListShorterThanItsAreasEndsNamingTheFile) {
+  TempDir dir;
+  TestProgram t("");
+  Program& p = t.program;
+  FixtureDatabase db;
+  db.formatVersion = 9101;
+  db.areaCount = 5;
+  db.tables = {{"T1", 4, 0, {}, "One", "Un"}};
+  OpenFixtureDatabase(p, dir, db);
+  WriteGeoListFile(dir.path(), db, {{"10000", "Ontario", {}, {}}, {"20000", "Alberta", {}, {}}});
+  try {
+    SelectGeography(p);
+    ADD_FAILURE() << "the selection went on";
+  } catch (const FatalError& e) {
+    EXPECT_EQ(e.code, failure::kInputPastEnd);
+  }
+  EXPECT_EQ(p.farewell, dir.path() + "TS.GEO holds fewer lines than its 5 areas");
+}
+
+// A descriptor file of fewer lines than its items: the missing items have no text.
+TEST(HostileDatabase, DescriptorFileShorterThanItsItemsGivesNoText) {
+  TempDir dir;
+  Program p;
+  const FixtureDatabase db = SmallDatabase(1, -2);
+  OpenFixtureDatabase(p, dir, db);
+  WriteTextFile(dir.path(), "TSAA.EC", "First\r\n");
+  OpenLevelFile(p, 1, true);
+  EXPECT_EQ(ReadDescriptorLine(p, kFirstLevelFile, 1), "First");
+  EXPECT_EQ(ReadDescriptorLine(p, kFirstLevelFile, 3), std::nullopt);
+  EXPECT_EQ(ReadDescriptorLine(p, kFirstLevelFile, 32767), std::nullopt);
+  EXPECT_EQ(ReadDescriptorLine(p, kFirstLevelFile, 1), "First");
+}
+
+// Hierarchy label files whose level count or name width no screen could show.
+TEST(HostileDatabase, HierarchyOfImpossibleSizeEnds) {
+  for (const char* text : {"30000,12\r\n", "2,30000\r\n\"A\",\"A\",\"B\",\"B\"\r\n", "-2,12\r\n"}) {
+    SCOPED_TRACE(text);
+    TempDir dir;
+    TestProgram t("");
+    WriteTextFile(dir.path(), "TS.GT", text);
+    WriteTextFile(dir.path(), "TS.GI", std::string(8, '\x01'));
+    WriteTextFile(dir.path(), "TS.GN", "Somewhere");
+    try {
+      ShowAreaHierarchy(t.program, dir.path() + "TS", 1918, 1);
+      ADD_FAILURE() << "the pop-up was shown";
+    } catch (const FatalError& e) {
+      EXPECT_EQ(e.code, failure::kSubscriptOutOfRange);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tbx

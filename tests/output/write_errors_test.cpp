@@ -1,0 +1,162 @@
+// Output that cannot be written: a full device, a folder that goes away while the file is
+// written, a folder that cannot hold files. Every format reports it on the message line in
+// the interface language, and none of them says "Output completed" over a partial file.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "output/output_menu.h"
+#include "platform/cp437.h"
+#include "retrieval/extraction.h"
+#include "support/extraction_fixture.h"
+#include "support/test_program.h"
+#include "support/writer_fixture.h"
+
+namespace tbx {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The file name, the order menu, then a few polls for Esc during the run.
+const std::string kRunKeys = "<Enter><Enter><Wait 1ms><Wait 1ms><Wait 1ms><Wait 1ms>";
+
+struct Format {
+  const char* what;
+  int format;
+  const char* output;  // the name typed and the file it makes
+  const char* labels;  // the companion label file, or nullptr
+};
+
+const Format kFormats[] = {
+    {"DIF", kDifFormat, "OUT.DIF", nullptr},
+    {"comma-delimited", kCommaFormat, "OUT.PRN", "OUT.TXT"},
+    {"Lotus WK1", kLotusFormat, "OUT.WK1", nullptr},
+    {"Lotus WKS", kLotusFormat, "OUT.WKS", nullptr},
+    {"code list", kCodeListFormat, "OUT.LOC", nullptr},
+    {"print image", kPrintImageFormat, "OUT.PRN", nullptr},
+    {"dBASE", kDbfFormat, "OUT.DBF", "OUT.TXT"},
+};
+
+// Answers are typed relative to the scratch directory, the current one.
+class WriteErrorsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(getcwd(previous, sizeof previous), previous);
+    ASSERT_EQ(chdir(dir.path().c_str()), 0);
+  }
+  void TearDown() override { ASSERT_EQ(chdir(previous), 0); }
+
+  // A flat table of three characteristics over two areas, everything marked.
+  void Select(Program& p) {
+    std::vector<std::vector<double>> blocks = {{1.5, 2, 3}, {4, 5, 6}};
+    WriteWriterDatabase(p, dir, WriterDatabase({}, 3), SequentialAreas(2), blocks);
+    MarkCharacteristics(p, {1, 2, 3});
+    MarkAllAreas(p, 2);
+  }
+
+  // Runs the format's output as the menu does, message settled.
+  std::string Run(TestProgram& t, const Format& f) {
+    Select(t.program);
+    WriteSelection(t.program, f.format);
+    EXPECT_FALSE(IsOpen(t.machine().files, kOutputFile));
+    EXPECT_FALSE(IsOpen(t.machine().files, kLabelFile));
+    SettleOutputMessage(t.program.state);
+    return t.program.state.messageLine;
+  }
+
+  TempDir dir;
+  char previous[4096];
+};
+
+TEST_F(WriteErrorsTest, AFullDeviceIsAWriteErrorInEveryFormat) {
+  for (const Format& f : kFormats) {
+    // The output file, then the label file, on the full device.
+    for (const char* full : {f.output, f.labels}) {
+      if (!full) continue;
+      SCOPED_TRACE(std::string(f.what) + ", " + full);
+      for (const char* name : {f.output, f.labels})
+        if (name) fs::remove(name);
+      fs::create_symlink("/dev/full", full);
+      TestProgram t(std::string(f.output) + kRunKeys);
+      EXPECT_EQ(Run(t, f), "Error writing output file");
+    }
+  }
+  TestProgram french(std::string("OUT.DBF") + kRunKeys);
+  fs::remove("OUT.DBF");
+  fs::create_symlink("/dev/full", "OUT.DBF");
+  french.program.state.uiEnglish = false;
+  EXPECT_EQ(Run(french, kFormats[6]), Cp437("Erreur d'écriture du fichier"));
+}
+
+// The test's own backend, which removes a folder the first time the program waits for a
+// key with the output file open (the order menu, or the run's first poll for Esc).
+class FolderRemover final : public Backend {
+ public:
+  FolderRemover(Backend& inner, std::string folder) : inner(inner), folder(std::move(folder)) {}
+  void Present(Machine& m) override {
+    if (IsOpen(m.files, kOutputFile)) fs::remove_all(folder);
+    inner.Present(m);
+  }
+  void WaitForInput(Machine& m, int timeoutMs) override { inner.WaitForInput(m, timeoutMs); }
+  int64_t NowMs() override { return inner.NowMs(); }
+  bool SupportsMode(int mode) override { return inner.SupportsMode(mode); }
+  bool HasMouse() override { return inner.HasMouse(); }
+  void Suspend() override { inner.Suspend(); }
+  void Resume() override { inner.Resume(); }
+
+ private:
+  Backend& inner;
+  std::string folder;
+};
+
+// Writes into a folder removed after the file was opened all succeed, and the file is gone
+// with the folder.
+TEST_F(WriteErrorsTest, AFolderRemovedDuringTheRunIsAWriteError) {
+  for (const Format& f : kFormats) {
+    SCOPED_TRACE(f.what);
+    fs::create_directory("GONE");
+    const std::string answer = std::string("GONE/") + f.output;
+    TestProgram t(answer + kRunKeys);
+    FolderRemover remover(*t.machine().backend, "GONE");
+    t.machine().backend = &remover;
+    EXPECT_EQ(Run(t, f), "Error writing output file");
+    EXPECT_FALSE(fs::exists("GONE"));
+  }
+}
+
+// A folder that is a file, or one in which no file can be made even by root: nothing is
+// written and the open is what failed.
+TEST_F(WriteErrorsTest, AFolderThatCannotHoldTheFileIsAnOpenError) {
+  WriteTextFile(dir.path(), "PLAIN", "a file, not a folder");
+  for (const Format& f : kFormats) {
+    for (const std::string folder : {"PLAIN/", "/proc/"}) {
+      SCOPED_TRACE(std::string(f.what) + " in " + folder);
+      const std::string answer = folder + f.output;
+      TestProgram t(answer + kRunKeys);
+      EXPECT_EQ(Run(t, f), "Error opening output file");
+      EXPECT_FALSE(fs::exists(answer));
+    }
+  }
+  TestProgram french(std::string("PLAIN/OUT.DIF") + kRunKeys);
+  french.program.state.uiEnglish = false;
+  EXPECT_EQ(Run(french, kFormats[0]), Cp437("Erreur d'ouverture du fichier"));
+}
+
+// The same runs into a sound folder complete, so the failures above are the folder's.
+TEST_F(WriteErrorsTest, EveryFormatCompletesIntoASoundFolder) {
+  for (const Format& f : kFormats) {
+    SCOPED_TRACE(f.what);
+    TestProgram t(std::string(f.output) + kRunKeys);
+    EXPECT_EQ(Run(t, f), "    Output completed    ");
+    EXPECT_GT(fs::file_size(f.output), 0u);
+    if (f.labels) {
+      EXPECT_GT(fs::file_size(f.labels), 0u);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tbx
