@@ -24,15 +24,9 @@ namespace {
 
 const std::string kDemo = std::string(TBX_SOURCE_DIR) + "/data/demo/";
 
-std::string FileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  EXPECT_TRUE(in) << path;
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // The 1-based line of a descriptor file that reads `label`.
 int ItemOf(const std::string& file, const std::string& label) {
-  std::istringstream lines(FileText(kDemo + file));
+  std::istringstream lines(ReadWholeFile(kDemo + file));
   int item = 0;
   for (std::string line; std::getline(lines, line);) {
     ++item;
@@ -71,7 +65,7 @@ std::map<std::string, std::string> JsonFields(std::string object) {
 std::vector<SourceRecord> Excerpt(const std::string& file) {
   std::vector<SourceRecord> records;
   std::istringstream lines(
-      FileText(std::string(TBX_SOURCE_DIR) + "/tests/e2e/demo_source_excerpt.txt"));
+      ReadWholeFile(std::string(TBX_SOURCE_DIR) + "/tests/e2e/demo_source_excerpt.txt"));
   for (std::string line; std::getline(lines, line);) {
     size_t blank = line.find(' ');
     if (line.starts_with("#") || line.substr(0, blank) != file) continue;
@@ -145,8 +139,8 @@ TEST(DemoData, WholeRunWritesAStatesHouseholdsToAFile) {
   EXPECT_TRUE(t.backend.finished()) << ScreenText(t.screen());
   const std::string expected =
       "\"01\"," + std::to_string(std::lround(alabama.Number("pct") * alabama.Number("total")));
-  EXPECT_EQ(FileText(out.path() + "OUT.PRN"), "Geos:,#1\r\n" + expected + "\r\n");
-  EXPECT_EQ(FileText(out.path() + "OUT.TXT"), "$50,000 to $74,999\r\n");
+  EXPECT_EQ(ReadWholeFile(out.path() + "OUT.PRN"), "Geos:,#1\r\n" + expected + "\r\n");
+  EXPECT_EQ(ReadWholeFile(out.path() + "OUT.TXT"), "$50,000 to $74,999\r\n");
 }
 
 TEST(DemoData, GapminderIndicatorsAreTheSourceFigures) {
@@ -169,8 +163,8 @@ TEST(DemoData, GapminderIndicatorsAreTheSourceFigures) {
 TEST(DemoData, ZipCodesCarryTheirPlaceAndLocation) {
   DatabaseProbe probe(kDemo, "ZIP");
   EXPECT_EQ(probe.p().definition.areaCount, 42049);
-  const std::string links = FileText(kDemo + "ZIP.GI"), names = FileText(kDemo + "ZIP.GN");
-  const std::string levels = FileText(kDemo + "ZIP.GT");  // "h,w" then the labels
+  const std::string links = ReadWholeFile(kDemo + "ZIP.GI"), names = ReadWholeFile(kDemo + "ZIP.GN");
+  const std::string levels = ReadWholeFile(kDemo + "ZIP.GT");  // "h,w" then the labels
   const int width = std::stoi(levels.substr(levels.find(',') + 1));
   auto container = [&](int32_t ordinal, int level) {
     const size_t at = (static_cast<size_t>(ordinal) - 1) * 4 + 2 * level;

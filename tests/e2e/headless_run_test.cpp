@@ -17,13 +17,6 @@ struct RunResult {
   std::string output;  // standard output and error
 };
 
-std::string ReadFile(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // Runs tbx in dir with a key script and the given switches.
 RunResult RunTbx(const TempDir& dir, const std::string& keys, const std::string& switches) {
   WriteTextFile(dir.path(), "keys.txt", keys);
@@ -32,8 +25,8 @@ RunResult RunTbx(const TempDir& dir, const std::string& keys, const std::string&
   RunResult r;
   int raw = std::system(command.c_str());
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  r.screen = ReadFile(dir.path() + "screen.txt");
-  r.output = ReadFile(dir.path() + "output.txt");
+  r.screen = ReadWholeFile(dir.path() + "screen.txt");
+  r.output = ReadWholeFile(dir.path() + "output.txt");
   return r;
 }
 

@@ -19,13 +19,6 @@
 namespace tbx {
 namespace {
 
-std::string FileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // Names are typed relative to the scratch directory, as a user types them in the current one.
 class OutputFileTest : public ::testing::Test {
  protected:
@@ -152,7 +145,7 @@ TEST_F(OutputFileTest, TheStarIsThePrinterPort) {
   EXPECT_EQ(name, "LPT2");
   WriteLine(t.machine().files, kOutputFile, "hello");
   EXPECT_EQ(CloseFile(t.machine().files, kOutputFile), 0);
-  EXPECT_EQ(FileText("PRINTED"), " \r\nhello\r\n") << "a blank line first, at the open";
+  EXPECT_EQ(ReadWholeFile("PRINTED"), " \r\nhello\r\n") << "a blank line first, at the open";
 }
 
 // A print command that cannot be run is reported as the open error, not left for the output
@@ -191,7 +184,7 @@ TEST_F(OutputFileTest, BinaryFormatsAreOpenedForBinaryWritingOnAnEmptyFile) {
   EXPECT_EQ(FileLength(t.machine().files, kOutputFile), 0);
   WriteText(t.machine().files, kOutputFile, std::string("\x00\x01\r\n", 4));
   EXPECT_EQ(CloseFile(t.machine().files, kOutputFile), 0);
-  EXPECT_EQ(FileText("SHEET.WK1"), std::string("\x00\x01\r\n", 4));
+  EXPECT_EQ(ReadWholeFile("SHEET.WK1"), std::string("\x00\x01\r\n", 4));
 }
 
 // Read literally, "RESULT.TXT" for a format with a label file would name the label file
@@ -206,7 +199,7 @@ TEST_F(OutputFileTest, AnOutputNamedLikeItsLabelFileIsRefused) {
     EXPECT_EQ(t.program.state.messageLine, "Error opening output file");
     EXPECT_FALSE(IsOpen(t.machine().files, kOutputFile));
   }
-  EXPECT_EQ(FileText("RESULT.TXT"), "kept");
+  EXPECT_EQ(ReadWholeFile("RESULT.TXT"), "kept");
 
   TestProgram t("RESULT.TXT<Enter>");  // a format without a label file may use the name
   std::string name = ".PRN";

@@ -61,13 +61,6 @@ void WriteAgeBySexFiles(const TempDir& dir, const FixtureDatabase& db) {
   WriteTextFile(dir.path(), "TST2.DAT", data);
 }
 
-std::string FileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // Answers are typed relative to the scratch directory, the current one.
 class OutputMenuTest : public ::testing::Test {
  protected:
@@ -190,7 +183,7 @@ TEST_F(OutputMenuTest, EscDuringTheRunStillCompletes) {
   WriteSelection(t.program, kDifFormat);
   SettleOutputMessage(t.program.state);
   EXPECT_EQ(t.program.state.messageLine, "    Output completed    ");
-  EXPECT_EQ(FileText("OUT.DIF").find("EOD"), std::string::npos);
+  EXPECT_EQ(ReadWholeFile("OUT.DIF").find("EOD"), std::string::npos);
   EXPECT_FALSE(IsOpen(t.machine().files, kOutputFile));
 }
 
@@ -200,9 +193,9 @@ TEST_F(OutputMenuTest, CommaOutputToThePrinterKeepsItsLabelsInTxt) {
   Select(t.program);
   WriteSelection(t.program, kCommaFormat);
   EXPECT_EQ(t.program.state.messageLine, "");
-  EXPECT_TRUE(FileText("PRINTED").starts_with(" \r\n")) << FileText("PRINTED");
-  EXPECT_NE(FileText("PRINTED").find("3502"), std::string::npos) << FileText("PRINTED");
-  EXPECT_TRUE(FileText("TXT").starts_with(FixtureItemText("TSAG", 1, true)));
+  EXPECT_TRUE(ReadWholeFile("PRINTED").starts_with(" \r\n")) << ReadWholeFile("PRINTED");
+  EXPECT_NE(ReadWholeFile("PRINTED").find("3502"), std::string::npos) << ReadWholeFile("PRINTED");
+  EXPECT_TRUE(ReadWholeFile("TXT").starts_with(FixtureItemText("TSAG", 1, true)));
 }
 
 TEST_F(OutputMenuTest, ThePrinterIsRefusedForDbfAndNothingIsWritten) {
@@ -230,7 +223,7 @@ TEST_F(OutputMenuTest, BinaryFormatsWriteTheirReopenedFile) {
     EXPECT_EQ(t.program.state.messageLine, "");
     EXPECT_GT(std::filesystem::file_size(c.file), 0u);
     if (c.labels) {
-      EXPECT_TRUE(FileText(c.labels).starts_with(FixtureItemText("TSAG", 1, true)));
+      EXPECT_TRUE(ReadWholeFile(c.labels).starts_with(FixtureItemText("TSAG", 1, true)));
     }
   }
 }
@@ -344,8 +337,8 @@ TEST_F(OutputMenuTest, AWholeRunWritesADifFileAndACodeList) {
                 "<Esc><Esc>");  // leave the program
   EXPECT_EQ(RunTbx(t.program, ""), 0);
   EXPECT_TRUE(t.backend.finished());
-  EXPECT_EQ(FileText("OUT.DIF"), JoinedCrLf(ExpectedDif()));
-  EXPECT_EQ(FileText("AREAS.LOC"), "3502\r\n3501\r\n") << "Hamilton before Toronto";
+  EXPECT_EQ(ReadWholeFile("OUT.DIF"), JoinedCrLf(ExpectedDif()));
+  EXPECT_EQ(ReadWholeFile("AREAS.LOC"), "3502\r\n3501\r\n") << "Hamilton before Toronto";
   EXPECT_EQ(t.program.state.lastOutputFormat, kCodeListFormat);
 }
 

@@ -142,13 +142,6 @@ TEST(GeographySelection, UnmarkableAreaIsNotCounted) {
   EXPECT_EQ(p.selection.firstMarkedArea, 8192);
 }
 
-std::string ReadWholeFile(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 TEST(GeographySelection, WholeRunMarksByPatternAndFromAFileOfCodes) {
   TempDir dir;
   FixtureDatabase db;

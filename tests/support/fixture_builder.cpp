@@ -252,4 +252,9 @@ void WriteHierarchyFiles(const std::string& dir, const std::string& base,
   WriteTextFile(dir, base + ".GN", files.names);
 }
 
+std::string ReadWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 }  // namespace tbx

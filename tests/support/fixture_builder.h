@@ -65,6 +65,9 @@ void WriteDefinitionFile(const std::string& dir, const FixtureDatabase& db);
 // Writes the bytes of content as dir + name.
 void WriteTextFile(const std::string& dir, const std::string& name, const std::string& content);
 
+// The bytes of a file; "" when it cannot be read.
+std::string ReadWholeFile(const std::string& path);
+
 // Descriptor files. Each line is FixtureItemText of the file's name part (its name without
 // directory and extension) and the item number, so tests can tell any line of any file apart.
 std::string FixtureItemText(const std::string& namePart, int item, bool english);

@@ -73,9 +73,4 @@ WrittenFiles RunWriter(Program& p, const TempDir& dir, const SelectionWriter& wr
   return written;
 }
 
-std::string ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 }  // namespace tbx

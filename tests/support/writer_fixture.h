@@ -38,6 +38,5 @@ using SelectionWriter = std::function<bool(Program&, const OutputRun&)>;
 WrittenFiles RunWriter(Program& program, const TempDir& dir, const SelectionWriter& writer,
                        bool labelFile, bool nameOrder = false);
 
-std::string ReadWholeFile(const std::string& path);
 
 }  // namespace tbx
