@@ -5,6 +5,7 @@
 
 #include "database/data_file_writer.h"
 #include "database/definition_writer.h"
+#include "platform/cp437.h"
 
 namespace tbx {
 namespace {
@@ -22,10 +23,7 @@ std::string AreaPointerBytes(const AreaPointer& pointer) {
 }
 
 std::string NameKey(const std::string& name, int nameWidth) {
-  std::string key = Padded(name, nameWidth);
-  for (char& ch : key)
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  return key;
+  return UpperAscii(Padded(name, nameWidth));
 }
 
 std::vector<int32_t> NameFileOrdinals(const std::vector<std::string>& names, int nameWidth) {
@@ -38,8 +36,8 @@ std::vector<int32_t> NameFileOrdinals(const std::vector<std::string>& names, int
   return ordinals;
 }
 
-IndexedGeographyBytes IndexedGeographyFiles(const std::vector<GeographyArea>& areas,
-                                            int codeWidth, int nameWidth) {
+IndexedGeographyBytes IndexedGeographyFiles(const std::vector<GeographyArea>& areas, int codeWidth,
+                                            int nameWidth) {
   std::vector<std::string> names;
   for (const GeographyArea& area : areas) names.push_back(area.name);
   std::vector<int32_t> byName = NameFileOrdinals(names, nameWidth);
@@ -51,22 +49,22 @@ IndexedGeographyBytes IndexedGeographyFiles(const std::vector<GeographyArea>& ar
     files.nameFile += Padded(areas[ordinal - 1].name, nameWidth) + LittleEndianBytes(ordinal, 2);
   }
   for (size_t i = 0; i < areas.size(); ++i)
-    files.codeFile += Padded(areas[i].code, codeWidth) + LittleEndianBytes(nameRecord[i + 1], 2) +
-                      areas[i].tail;
+    files.codeFile +=
+        Padded(areas[i].code, codeWidth) + LittleEndianBytes(nameRecord[i + 1], 2) + areas[i].tail;
   return files;
 }
 
 HierarchyBytes HierarchyFiles(const HierarchyContent& hierarchy) {
   const size_t levels = hierarchy.labels.size();
   HierarchyBytes files;
-  files.text = DefinitionLine({DefinitionNumber(static_cast<double>(levels)),
-                               DefinitionNumber(hierarchy.nameWidth)});
+  files.text = DefinitionLine(
+      {DefinitionNumber(static_cast<double>(levels)), DefinitionNumber(hierarchy.nameWidth)});
   for (const auto& [english, french] : hierarchy.labels)
     files.text += DefinitionLine({DefinitionString(english), DefinitionString(french)});
   for (const std::vector<int>& area : hierarchy.links)
     for (size_t level = 0; level < levels; ++level)
-      files.links += LittleEndianBytes(
-          static_cast<uint16_t>(level < area.size() ? area[level] : 0), 2);
+      files.links +=
+          LittleEndianBytes(static_cast<uint16_t>(level < area.size() ? area[level] : 0), 2);
   for (const std::string& name : hierarchy.names) files.names += Padded(name, hierarchy.nameWidth);
   return files;
 }

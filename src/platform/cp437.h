@@ -18,6 +18,10 @@ std::string Cp437(std::string_view utf8);
 // CP437 bytes to UTF-8, for file names and terminal output.
 std::string Cp437ToUtf8(std::string_view cp437);
 
+// Letters a to z in upper case; every other byte, accented letters included, stays as it is
+// (names are sorted and searched on texts upper-cased this way).
+std::string UpperAscii(std::string text);
+
 // Appends the UTF-8 encoding of a code point.
 void AppendUtf8(std::string& out, char32_t codePoint);
 

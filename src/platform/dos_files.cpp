@@ -36,15 +36,9 @@ DosFile& Required(DosFiles& files, int number) {
   return *f;
 }
 
-std::string Upper(std::string_view s) {
-  std::string out(s);
-  for (char& ch : out) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-  return out;
-}
-
 // "LPT1" or "LPT2" (an optional ":" allowed): the port number, else 0.
 int PrinterPort(std::string_view name) {
-  std::string up = Upper(name);
+  std::string up = UpperAscii(std::string(name));
   if (up == "LPT1" || up == "LPT1:") return 1;
   if (up == "LPT2" || up == "LPT2:") return 2;
   return 0;
@@ -102,11 +96,19 @@ int OpenPrinter(DosFile& f, int port) {
 int OpenHostFile(DosFile& f) {
   const char* modes[3] = {nullptr, nullptr, nullptr};
   switch (f.mode) {
-    case FileMode::Input: modes[0] = "rb"; break;
-    case FileMode::Output: modes[0] = "wb"; break;
-    case FileMode::Append: modes[0] = "ab"; break;
+    case FileMode::Input:
+      modes[0] = "rb";
+      break;
+    case FileMode::Output:
+      modes[0] = "wb";
+      break;
+    case FileMode::Append:
+      modes[0] = "ab";
+      break;
     // existing files only, read-only when the medium is (a CD-ROM)
-    case FileMode::Binary: modes[0] = "r+b", modes[1] = "rb"; break;
+    case FileMode::Binary:
+      modes[0] = "r+b", modes[1] = "rb";
+      break;
   }
   int err = 0;
   for (const char* mode : modes) {
@@ -187,7 +189,9 @@ bool ParseNumber(std::string text, double& value) {
 
 DosFiles::DosFiles() = default;
 
-DosFiles::~DosFiles() { CloseFiles(*this, 1, kMaxFileNumber); }
+DosFiles::~DosFiles() {
+  CloseFiles(*this, 1, kMaxFileNumber);
+}
 
 int OpenFile(DosFiles& files, std::string_view name, int number, FileMode mode) {
   files.errorCode = 0;
@@ -209,7 +213,7 @@ int OpenFile(DosFiles& files, std::string_view name, int number, FileMode mode) 
 int OpenChecked(DosFiles& files, std::string_view name, int number, int mode) {
   FileMode fileMode = mode == 0 ? FileMode::Input : mode > 0 ? FileMode::Output : FileMode::Append;
   if (OpenFile(files, name, number, fileMode) != 0) return files.errorCode;
-  if (fileMode != FileMode::Input && Upper(name.substr(0, 3)) == "LPT") {
+  if (fileMode != FileMode::Input && UpperAscii(std::string(name.substr(0, 3))) == "LPT") {
     int err = WriteLine(files, number, " ");
     if (err == 0 && std::fflush(files.slots[number]->stream) != 0) err = failure::kDeviceFault;
     if (err != 0) {
@@ -245,9 +249,13 @@ void CloseFiles(DosFiles& files, int first, int last) {
   for (int n = first; n <= last; ++n) CloseFile(files, n);
 }
 
-void RewindFile(DosFiles& files, int number) { std::rewind(Required(files, number).stream); }
+void RewindFile(DosFiles& files, int number) {
+  std::rewind(Required(files, number).stream);
+}
 
-bool AtEndOfFile(DosFiles& files, int number) { return PeekChar(InputFile(files, number)) == EOF; }
+bool AtEndOfFile(DosFiles& files, int number) {
+  return PeekChar(InputFile(files, number)) == EOF;
+}
 
 std::string LineInput(DosFiles& files, int number) {
   DosFile& f = InputFile(files, number);
@@ -274,8 +282,7 @@ std::string InputString(DosFiles& files, int number) {
     for (int ch = NextChar(f); ch != EOF && ch != '"'; ch = NextChar(f))
       item += static_cast<char>(ch);
   } else {
-    for (int ch = PeekChar(f); ch != EOF && ch != ',' && ch != '\r' && ch != '\n';
-         ch = PeekChar(f))
+    for (int ch = PeekChar(f); ch != EOF && ch != ',' && ch != '\r' && ch != '\n'; ch = PeekChar(f))
       item += static_cast<char>(NextChar(f));
     item.erase(item.find_last_not_of(" \t") + 1);
   }
@@ -305,8 +312,8 @@ int WriteText(DosFiles& files, int number, std::string_view text) {
   DosFile& f = Required(files, number);
   if (f.mode == FileMode::Input) Fatal(failure::kBadFileMode);
   errno = 0;
-  return files.errorCode = CheckWrite(f, std::fwrite(text.data(), 1, text.size(), f.stream),
-                                      text.size());
+  return files.errorCode =
+             CheckWrite(f, std::fwrite(text.data(), 1, text.size(), f.stream), text.size());
 }
 
 int WriteLine(DosFiles& files, int number, std::string_view text) {
@@ -321,8 +328,7 @@ size_t ReadBytesAt(DosFiles& files, int number, int64_t position, void* buffer, 
   return std::fread(buffer, 1, count, f.stream);
 }
 
-int WriteBytesAt(DosFiles& files, int number, int64_t position, const void* buffer,
-                 size_t count) {
+int WriteBytesAt(DosFiles& files, int number, int64_t position, const void* buffer, size_t count) {
   DosFile& f = Required(files, number);
   errno = 0;
   if (::fseeko(f.stream, position, SEEK_SET) != 0) return CheckWrite(f, 0, count);
@@ -341,7 +347,8 @@ int FindFile(DosFiles& files, std::string& pattern) {
   if (!pattern.empty()) {
     size_t cut = pattern.find_last_of("\\/:");
     std::string dir = cut == std::string::npos ? "" : pattern.substr(0, cut + 1);
-    std::string namePattern = Cp437ToUtf8(cut == std::string::npos ? pattern : pattern.substr(cut + 1));
+    std::string namePattern =
+        Cp437ToUtf8(cut == std::string::npos ? pattern : pattern.substr(cut + 1));
     std::string hostDir = ResolveHostPath(dir);
     s = DirectorySearch{};
     DIR* d = ::opendir(hostDir.empty() ? "." : hostDir.c_str());
@@ -351,15 +358,16 @@ int FindFile(DosFiles& files, std::string& pattern) {
     }
     while (dirent* e = ::readdir(d)) {
       struct stat st;
-      std::string full = (hostDir.empty() ? "" : hostDir + (hostDir.ends_with('/') ? "" : "/")) +
-                         e->d_name;
+      std::string full =
+          (hostDir.empty() ? "" : hostDir + (hostDir.ends_with('/') ? "" : "/")) + e->d_name;
       if (MatchesPattern(e->d_name, namePattern) && ::stat(full.c_str(), &st) == 0 &&
           S_ISREG(st.st_mode))
         s.names.push_back(Cp437(e->d_name));
     }
     ::closedir(d);
-    std::sort(s.names.begin(), s.names.end(),
-              [](const std::string& a, const std::string& b) { return Upper(a) < Upper(b); });
+    std::sort(s.names.begin(), s.names.end(), [](const std::string& a, const std::string& b) {
+      return UpperAscii(a) < UpperAscii(b);
+    });
     if (s.names.empty()) {
       pattern.clear();
       return files.errorCode = 2;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/cp437.h"
 #include "platform/speaker.h"
 #include "selection/geography_selection.h"
 
@@ -13,13 +14,6 @@ constexpr size_t kCodeKeyLength = 16;  // keys are padded at least this far befo
 constexpr size_t kNameKeyLength = 60;
 constexpr int kNotFoundTone = 100;
 constexpr int kWorkingCol = 15;
-
-// Only a-z change: the name file is sorted on names upper-cased that way.
-std::string UpperAscii(std::string text) {
-  for (char& ch : text)
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  return text;
-}
 
 std::string Left(const std::string& text, size_t length) {
   return text.substr(0, std::min(length, text.size()));

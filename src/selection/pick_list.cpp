@@ -62,13 +62,6 @@ bool IsMarked(const PickListView& v, int entry) {
   return (v.marks[entry] & v.markBit) != 0;
 }
 
-// Only letters a-z change, so accented entries are found by the case they are written in.
-std::string UpperAscii(std::string text) {
-  for (char& ch : text)
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  return text;
-}
-
 int WindowLastRow(bool tall, int count) {
   int lastRow = tall ? kTallWindowLastRow : kShortWindowLastRow;
   // An empty list still gets one (blank) window row rather than a box with no inside.

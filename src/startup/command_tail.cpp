@@ -1,13 +1,12 @@
 #include "startup/command_tail.h"
 
+#include "platform/cp437.h"
+
 namespace tbx {
 namespace {
 
 std::string UpperWithoutLeadingBlanks(std::string_view text) {
-  std::string out(text.substr(std::min(text.find_first_not_of(' '), text.size())));
-  for (char& ch : out)
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  return out;
+  return UpperAscii(std::string(text.substr(std::min(text.find_first_not_of(' '), text.size()))));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/cp437.h"
 #include "platform/keyboard.h"
 #include "platform/line_editor.h"
 
@@ -25,10 +26,7 @@ void DrawBox(Machine& m, const PromptLayout& layout, int innerWidth, int backgro
 }
 
 std::string ReadSingleKey(Machine& m) {
-  Key key = ReadKey(m, kEnter).key;
-  for (char& ch : key)
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  return key;
+  return UpperAscii(ReadKey(m, kEnter).key);
 }
 
 }  // namespace
