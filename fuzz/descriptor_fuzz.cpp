@@ -70,13 +70,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string& dir = FreshScratchDir();
   const std::vector<std::string_view> parts = SplitInput(data, size, 3);
   if (parts.empty()) return 0;
-  WriteScratchFile(dir, "FZ.DEF", parts[0]);
   FuzzProgram f("");
   Program& p = f.program;
-  p.state.dataPath = dir;
   RunToCleanEnd([&] {
-    if (ScanDataPath(p.machine.files, dir, true, p.catalogue, p.state.messageLine) != 0) return;
-    OpenDatabase(p, 1);
+    if (!OpenFuzzedDatabase(p, dir, parts[0])) return;
     WriteDescriptors(p, dir, parts.size() > 1 ? parts[1] : "", parts.size() > 2 ? parts[2] : "");
     ReadEveryTable(p);
   });

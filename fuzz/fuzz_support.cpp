@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "database/catalogue.h"
+#include "menus/open_database.h"
+
 namespace tbx {
 
 namespace {
@@ -87,6 +90,15 @@ bool IsPlainFileName(std::string_view name) {
     if (!plain && c != '.') return false;
   }
   return dots <= 1;
+}
+
+bool OpenFuzzedDatabase(Program& p, const std::string& dir, std::string_view definition) {
+  WriteScratchFile(dir, "FZ.DEF", definition);
+  p.state.dataPath = dir;
+  if (ScanDataPath(p.machine.files, dir, true, p.catalogue, p.state.messageLine) != 0)
+    return false;
+  OpenDatabase(p, 1);
+  return true;
 }
 
 }  // namespace tbx

@@ -46,6 +46,11 @@ void RunToCleanEnd(Body&& body) {
   }
 }
 
+// Writes a definition file as FZ.DEF into the scratch directory, takes that directory as the
+// data path and opens its lone database; false when the scan found none. Run it inside
+// RunToCleanEnd: a malformed definition ends through Fatal.
+bool OpenFuzzedDatabase(Program& program, const std::string& dir, std::string_view definition);
+
 // Makes dir the working directory, for the readers that look there (the help file, the
 // mapping program's region lists). A fuzz process has no other use for it.
 void EnterDirectory(const std::string& dir);
