@@ -16,11 +16,6 @@ void NotYetAvailable(Program& p, const char* english, const char* french) {
 
 }  // namespace
 
-void RetrieveIntoWorksheet(Program& p) {
-  NotYetAvailable(p, "Retrieve selected data into Worksheet",
-                  "Transcrire les données choisies dans le tableur");
-}
-
 void ChartMapSelectedData(Program& p) {
   NotYetAvailable(p, "Chart/Map selected data",
                   "Produire un graph ou une carte des données choisies");

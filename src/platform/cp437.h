@@ -22,6 +22,9 @@ std::string Cp437ToUtf8(std::string_view cp437);
 // (names are sorted and searched on texts upper-cased this way).
 std::string UpperAscii(std::string text);
 
+// The text without the blanks at its end.
+std::string WithoutTrailingBlanks(std::string text);
+
 // Appends the UTF-8 encoding of a code point.
 void AppendUtf8(std::string& out, char32_t codePoint);
 

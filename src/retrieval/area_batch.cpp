@@ -5,17 +5,11 @@
 
 #include "database/area_marks.h"
 #include "database/geography_files.h"
+#include "platform/cp437.h"
 #include "startup/program.h"
 
 namespace tbx {
 namespace {
-
-constexpr char kNameJoin[] = "- ";
-
-std::string WithoutTrailingBlanks(std::string text) {
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
 
 // The text form marks a whole word per line.
 bool TextAreaMarked(const std::vector<int16_t>& areaMarks, int32_t line) {
@@ -75,7 +69,7 @@ void LoadCodeOrder(Program& p, int order, size_t count, AreaBatch& batch) {
   FetchSorted<NameRecord>(
       batch, &AreaEntry::otherRecord, [&](int32_t n) { return ReadNameRecord(p, n); },
       [](AreaEntry& entry, const NameRecord& name) {
-        entry.areaLabel += kNameJoin + WithoutTrailingBlanks(name.name);
+        entry.areaLabel += kAreaNameJoin + WithoutTrailingBlanks(name.name);
       });
 }
 
@@ -92,7 +86,7 @@ void LoadNameOrder(Program& p, size_t count, AreaBatch& batch) {
   FetchSorted<CodeRecord>(
       batch, &AreaEntry::ordinal, [&](int32_t n) { return ReadCodeRecord(p, n); },
       [&](AreaEntry& entry, const CodeRecord& code) {
-        entry.areaLabel = code.code + kNameJoin + entry.areaLabel;
+        entry.areaLabel = code.code + kAreaNameJoin + entry.areaLabel;
         SetBlock(p, code, entry);
       });
 }

@@ -16,6 +16,9 @@ constexpr int kNames = -2;           // name order, labelled "code- name"
 
 constexpr int kAreaBatchSize = 50;
 
+// Between an area's code and its name in a label: "code- name".
+inline constexpr char kAreaNameJoin[] = "- ";
+
 struct AreaEntry {
   std::string areaLabel;
   int32_t areaPosition = 0;  // the block position, or the ordinal in storage mode 0

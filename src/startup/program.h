@@ -11,6 +11,7 @@
 #include "startup/program_state.h"
 #include "ui/area_chooser.h"
 #include "ui/screen_stack.h"
+#include "worksheet/worksheet.h"
 
 namespace tbx {
 
@@ -26,6 +27,7 @@ struct Program {
   SelectionState selection;
   GeographyState geography;
   AreaChooserState areaChooser;
+  Worksheet worksheet;  // empty except while the worksheet's menus are open
   HelpFileState helpFile = HelpFileState::NotSearched;
   // Printed once the terminal is given back, so that a last message is not lost with the
   // program's screen.
