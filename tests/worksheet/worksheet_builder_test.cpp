@@ -136,6 +136,27 @@ TEST(WorksheetBuilder, LoadsTheSelectionAsTheRetrievalReadsIt) {
                                             StoredValue(3, 4), StoredValue(3, 12)}));
 }
 
+// A text geography labels each row with its whole line and finds its block by line number.
+TEST(WorksheetBuilder, TextGeographyRowsAreTheirLines) {
+  TempDir dir;
+  TestProgram t("");
+  Program& p = t.program;
+  FixtureDatabase db = OneCellTable(3);
+  db.formatVersion = 9101;
+  OpenFixtureDatabase(p, dir, db, 1);
+  WriteGeoListFile(dir.path(), db, kAreas);
+  WriteTextFile(dir.path(), "TS.DAT", EncodeCell(11, 2) + EncodeCell(22, 2) + EncodeCell(33, 2));
+  MarkLevelItems(p, 1, {1});
+  MarkAreas(p, {2, 3});
+  ASSERT_EQ(BuildWorksheet(p), kWorksheetBuilt) << p.state.messageLine;
+  const Worksheet& w = p.worksheet;
+  ASSERT_EQ(w.rowCount, 2);
+  EXPECT_EQ(w.rowLabels[1], "20000Yukon");
+  EXPECT_EQ(w.rowLabels[2], "30000Alberta");
+  EXPECT_EQ(SheetCell(w, 1, 1), 22);
+  EXPECT_EQ(SheetCell(w, 2, 1), 33);
+}
+
 TEST(WorksheetBuilder, TooManyCellsLeavesTheWorksheetEmpty) {
   TempDir dir;
   TestProgram t("");
