@@ -92,9 +92,7 @@ int ScanDataPath(DosFiles& files, const std::string& dataPath, bool uiEnglish,
 }
 
 std::string CatalogueEntryName(const std::string& entry) {
-  std::string name = entry.substr(0, kMaxBaseName);
-  name.erase(name.find_last_not_of(' ') + 1);
-  return name;
+  return WithoutTrailingBlanks(entry.substr(0, kMaxBaseName));
 }
 
 }  // namespace tbx

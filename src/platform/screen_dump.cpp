@@ -21,10 +21,6 @@ std::string PaddedRowText(const TextScreen& s, int row) {
   return text;
 }
 
-void TrimTrailingBlanks(std::string& text) {
-  text.erase(text.find_last_not_of(' ') + 1);
-}
-
 // Row numbers right-aligned in two columns, so the bars line up.
 std::string RowLabel(int row) {
   std::string number = std::to_string(row);
@@ -54,9 +50,7 @@ std::string Legend(uint8_t attr) {
 }  // namespace
 
 std::string ScreenRowText(const TextScreen& s, int row) {
-  std::string text = PaddedRowText(s, row);
-  TrimTrailingBlanks(text);
-  return text;
+  return WithoutTrailingBlanks(PaddedRowText(s, row));
 }
 
 std::string ScreenText(const TextScreen& s) {

@@ -20,16 +20,12 @@ constexpr double kWideValue = 100000000;
 // The cells of one area in the run's order, each value handed to each(value).
 template <typename Each>
 void ReadAreaCells(Program& p, ExtractionRun& run, const AreaEntry& area, Each each) {
-  const CellLayout& layout = run.reader.layout;
   RestartOdometer(run.cells);
   bool restart = true;
   int typeCode = area.areaCellType;
   for (int32_t c = 0; c < p.state.charSelectedCount; ++c) {
-    const int32_t index = CurrentCellIndex(run.cells);
-    const int32_t k =
-        index == 0 ? 0 : BlockCellIndex(layout.combinedTables, layout.tableCellOffset, index);
-    each(ReadNextCell(run.reader, p.machine.files, restart, area.areaPosition, typeCode, k,
-                      nullptr));
+    each(ReadNextCell(run.reader, p.machine.files, restart, area.areaPosition, typeCode,
+                      CurrentBlockCell(run), nullptr));
     AdvanceOdometer(run.cells);
   }
 }
@@ -86,6 +82,12 @@ NumberFormat SettleNumberFormat(ProgramState& s, double largest) {
   s.columnWidth = static_cast<int16_t>(width);
   if (largest > kWideValue) width += s.decimals != 0 ? 3 : 1;
   return {width, NumericPicture(width, s.decimals), std::pow(10.0, std::abs(s.decimals))};
+}
+
+int32_t CurrentBlockCell(const ExtractionRun& run) {
+  const CellLayout& layout = run.reader.layout;
+  const int32_t index = CurrentCellIndex(run.cells);
+  return index == 0 ? 0 : BlockCellIndex(layout.combinedTables, layout.tableCellOffset, index);
 }
 
 bool StartExtraction(Program& p, int order, bool withLabels, ExtractionRun& run) {

@@ -68,6 +68,10 @@ struct ExtractionRun {
   NumberFormat format;
 };
 
+// The block cell index of the run's current cell (cells odometer): the table's cell index
+// placed in the area's block; 0 when the cell is none.
+int32_t CurrentBlockCell(const ExtractionRun& run);
+
 // Readies a run over the active table's selection: the data file opened (when it cannot be,
 // messageLine names it and the result is false), the geography files opened when they are
 // not, and the cell order set up, the active table's activeCellsPerArea becoming the product

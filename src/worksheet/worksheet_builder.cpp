@@ -37,7 +37,6 @@ struct StringSpace {
 
 // Column c's label and, in row 0, its cell index within an area's block.
 bool LoadColumns(Program& p, ExtractionRun& run, Worksheet& w, StringSpace& space) {
-  const CellLayout& layout = run.reader.layout;
   const int64_t floor = p.definition.dimensionCount == 0 ? kFlatColumnFloor : kLabelFloor;
   bool fits = true;
   int c = 0;
@@ -46,9 +45,7 @@ bool LoadColumns(Program& p, ExtractionRun& run, Worksheet& w, StringSpace& spac
     if (!fits || c == w.colCount) return;
     ++c;
     w.colLabels[c] = label;
-    const int32_t index = CurrentCellIndex(run.cells);
-    SheetCell(w, 0, c) =
-        index == 0 ? 0 : BlockCellIndex(layout.combinedTables, layout.tableCellOffset, index);
+    SheetCell(w, 0, c) = CurrentBlockCell(run);
     AdvanceOdometer(run.cells);
     fits = space.Take(label, floor);
   });
