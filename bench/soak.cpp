@@ -20,10 +20,11 @@
 #include <string>
 #include <vector>
 
+#include "core/file_numbers.h"
 #include "platform/fatal.h"
-#include "startup/file_numbers.h"
 #include "startup/startup.h"
 #include "support/fixture_builder.h"
+#include "ui/screen_stack.h"
 
 namespace tbx {
 namespace {
@@ -60,8 +61,8 @@ struct KeyGenerator {
                                            ExtendedKey(scan::kHome), ExtendedKey(scan::kEnd)};
     static const std::vector<Key> marks = {ExtendedKey(scan::kIns), ExtendedKey(scan::kDel),
                                            CharKey(kBackspace)};
-    static const std::vector<Key> others = {ExtendedKey(scan::kF3), ExtendedKey(scan::kF5),
-                                            ExtendedKey(scan::kF6), ExtendedKey(scan::kF10),
+    static const std::vector<Key> others = {ExtendedKey(scan::kF3),   ExtendedKey(scan::kF5),
+                                            ExtendedKey(scan::kF6),   ExtendedKey(scan::kF10),
                                             ExtendedKey(scan::kAltS), ExtendedKey(scan::kAltR),
                                             ExtendedKey(scan::kAltE), ExtendedKey(scan::kAltC),
                                             ExtendedKey(scan::kAltD), ExtendedKey(scan::kAltH)};
@@ -90,8 +91,8 @@ struct SoakReport {
   long starts = 0;
   long normalEnds = 0;
   long mainMenuVisits = 0;
-  std::set<int> helpContexts;          // the screens that waited for a key
-  std::set<std::string> databases;     // active at the main menu
+  std::set<int> helpContexts;       // the screens that waited for a key
+  std::set<std::string> databases;  // active at the main menu
   std::vector<std::string> failures;
 };
 
@@ -99,8 +100,7 @@ struct SoakReport {
 // for Esc before each area) finds a key only now and then, so outputs get some way.
 class SoakBackend : public Backend {
  public:
-  SoakBackend(const Program& program, KeyGenerator& generator, long& keysLeft,
-              SoakReport& report)
+  SoakBackend(const Program& program, KeyGenerator& generator, long& keysLeft, SoakReport& report)
       : program_(program), generator_(generator), keysLeft_(keysLeft), report_(report) {}
 
   void Present(Machine& m) override { m.speaker.announced = m.speaker.log.size(); }
@@ -141,12 +141,18 @@ class SoakBackend : public Backend {
   static std::string ScriptText(const Key& key) {
     if (!IsExtended(key)) {
       switch (static_cast<uint8_t>(key[0])) {
-        case kEnter: return "<Enter>";
-        case kEsc: return "<Esc>";
-        case kTab: return "<Tab>";
-        case kBackspace: return "<BS>";
-        case ' ': return "<Space>";
-        default: return key;
+        case kEnter:
+          return "<Enter>";
+        case kEsc:
+          return "<Esc>";
+        case kTab:
+          return "<Tab>";
+        case kBackspace:
+          return "<BS>";
+        case ' ':
+          return "<Space>";
+        default:
+          return key;
       }
     }
     return "<scan " + std::to_string(ScanCode(key)) + ">";
@@ -285,10 +291,11 @@ int main(int argc, char** argv) {
   long keysLeft = keys;
   while (tbx::RunOnce(generator, keysLeft, report, tune)) {
   }
-  std::printf("soak: seed %u, %ld keys, %ld starts (%ld ended through the Exit menu), "
-              "%ld returns to the main menu, %d files written\n",
-              seed, report.keys, report.starts, report.normalEnds, report.mainMenuVisits,
-              tbx::FilesWritten(dir.path()));
+  std::printf(
+      "soak: seed %u, %ld keys, %ld starts (%ld ended through the Exit menu), "
+      "%ld returns to the main menu, %d files written\n",
+      seed, report.keys, report.starts, report.normalEnds, report.mainMenuVisits,
+      tbx::FilesWritten(dir.path()));
   std::printf("soak: help contexts of the screens reached:");
   for (int context : report.helpContexts) std::printf(" %d", context);
   std::printf("\nsoak: databases opened:");

@@ -1,7 +1,7 @@
 // The mapping program's region lists as fuzzed files: the first lists of both names and four
 // level files the entries can lead to, walked by two key scripts.
+#include "core/file_numbers.h"
 #include "fuzz_support.h"
-#include "startup/file_numbers.h"
 #include "ui/area_chooser.h"
 
 namespace tbx {
@@ -35,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   for (int run = 0; run < 2; ++run) {
     FuzzProgram f(kScripts[run]);
-    RunToCleanEnd([&] { AreaChooser(f.program, kNames[run], kWorkFile); });
+    RunToCleanEnd(
+        [&] { AreaChooser(UiOf(f.program), f.program.areaChooser, kNames[run], kWorkFile); });
   }
   return 0;
 }

@@ -47,7 +47,7 @@ void ReadArea(Program& p, Header& h, int table, int32_t ordinal) {
   DosFiles& files = p.machine.files;
   const DatabaseDefinition& d = p.definition;
   const int32_t cells = std::min<int32_t>(d.tables[table].cellsPerArea, kMaxCellsRead);
-  const AreaPointer pointer = TableAreaPointer(ReadCodeRecord(p, ordinal), table);
+  const AreaPointer pointer = TableAreaPointer(ReadCodeRecord(DataOf(p), ordinal), table);
   const int32_t position = d.storageMode == 0 ? ordinal : pointer.position;
 
   CellReader reader = NewCellReader(TableCellLayout(d, table, cells));
@@ -60,8 +60,8 @@ void ReadArea(Program& p, Header& h, int table, int32_t ordinal) {
   // the block.
   StartArea(reader, files, position, pointer.cellType);
   for (int i = 0; i < 8; ++i) {
-    const int32_t k = BlockCellIndex(d.combinedTables, d.tables[table].tableCellOffset,
-                                     h.SignedByte() * 3);
+    const int32_t k =
+        BlockCellIndex(d.combinedTables, d.tables[table].tableCellOffset, h.SignedByte() * 3);
     ReadCellValue(reader, files, k);
     ReadCellBytes(reader, files, k);
   }
@@ -84,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   RunToCleanEnd([&] {
     DefineDatabase(h, p.definition);
     p.state.dataPath = dir;
-    OpenGeography(p, dir + "FZ", "T1");
+    OpenGeography(DataOf(p), dir + "FZ", "T1");
     if (OpenFile(p.machine.files, dir + "FZ.DAT", kDataFile, FileMode::Binary) != 0) return;
     for (int t = 1; t <= p.definition.tableCount; ++t)
       for (int32_t n = 0; n <= p.definition.areaCount + 1; ++n) ReadArea(p, h, t, n);

@@ -16,11 +16,11 @@ constexpr char kKeys[] = "CODES.TXT<Enter><Down><Space>35*<Enter>-3501<Enter><En
 // wildcard lookups all have something to find.
 const std::vector<GeographyArea>& Areas() {
   static const std::vector<GeographyArea> areas = [] {
-    const char* const entries[][2] = {
-        {"3501", "Toronto"},      {"350101", "Tor Bay"},   {"350102", "Ottawa"},
-        {"3502", "Hamilton"},     {"350201", "Torbay E"},  {"351101", "Kingston"},
-        {"359901", "London"},     {"360101", "Winnipeg"},  {"ABC12", "Abbotsford"},
-        {"K0A001", "Kanata"}};
+    const char* const entries[][2] = {{"3501", "Toronto"},     {"350101", "Tor Bay"},
+                                      {"350102", "Ottawa"},    {"3502", "Hamilton"},
+                                      {"350201", "Torbay E"},  {"351101", "Kingston"},
+                                      {"359901", "London"},    {"360101", "Winnipeg"},
+                                      {"ABC12", "Abbotsford"}, {"K0A001", "Kanata"}};
     std::vector<GeographyArea> list;
     for (const auto& entry : entries) {
       const int ordinal = static_cast<int>(list.size()) + 1;
@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzProgram f(kKeys);
   RunToCleanEnd([&] {
     DefineDatabase(f.program, dir);
-    OpenGeography(f.program, dir + "FZ", "T1");
+    OpenGeography(DataOf(f.program), dir + "FZ", "T1");
     RunIndexedAreaList(f.program);
   });
   return 0;

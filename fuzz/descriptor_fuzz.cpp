@@ -30,19 +30,19 @@ void WriteDescriptors(Program& p, const std::string& dir, std::string_view engli
 
 void ReadItems(Program& p, int fileNumber, int count) {
   const int last = std::clamp(count, 0, kMaxItemsRead);
-  for (int item = 1; item <= last; ++item) ReadDescriptorLine(p, fileNumber, item);
-  ReadDescriptorLine(p, fileNumber, last + 1);
-  ReadDescriptorLine(p, fileNumber, 1);
+  for (int item = 1; item <= last; ++item) ReadDescriptorLine(DataOf(p), fileNumber, item);
+  ReadDescriptorLine(DataOf(p), fileNumber, last + 1);
+  ReadDescriptorLine(DataOf(p), fileNumber, 1);
 }
 
 void ReadTable(Program& p) {
   const SelectionState& sel = p.selection;
   if (sel.levelCount > 0) {
     for (int level = 1; level <= std::min<int>(sel.levelCount, kMaxLevels); ++level) {
-      OpenLevelFile(p, level, false);
+      OpenLevelFile(DataOf(p), level, false);
       ReadItems(p, LevelFileNumber(level), sel.levelSize[level]);
     }
-  } else if (OpenFlatFile(p, false)) {
+  } else if (OpenFlatFile(DataOf(p), false)) {
     ReadItems(p, kFlatDescriptorFile, p.state.activeCellsPerArea);
   }
 }
@@ -56,7 +56,7 @@ void ReadEveryTable(Program& p) {
       p.state.textEnglish = !p.state.textEnglish;
       ReadDefinition(p.machine.files, p.state.dataPath + p.state.activeDatabase,
                      p.state.textEnglish, p.definition);
-      ReopenDescriptorFiles(p);
+      ReopenDescriptorFiles(DataOf(p));
       ReadTable(p);
     });
   }

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/program.h"
 #include "platform/fatal.h"
 #include "platform/headless_backend.h"
-#include "startup/program.h"
 
 namespace tbx {
 

@@ -3,12 +3,12 @@
 // driven by a few keys.
 #include <algorithm>
 
-#include "database/area_hierarchy.h"
 #include "database/catalogue.h"
 #include "database/geography_files.h"
 #include "fuzz_support.h"
 #include "menus/open_database.h"
 #include "selection/geography_selection.h"
+#include "ui/hierarchy_popup.h"
 
 namespace tbx {
 namespace {
@@ -24,10 +24,10 @@ const char* const kExtensions[] = {".GEO", ".LOC", ".GT", ".GI", ".GN"};
 void ReadRecords(Program& p) {
   const int32_t last = std::min(p.state.activeAreaCount, kMaxRecordsRead);
   for (int32_t n = 0; n <= last + 1; ++n) {
-    const CodeRecord record = ReadCodeRecord(p, n);
+    const CodeRecord record = ReadCodeRecord(DataOf(p), n);
     for (int t = 0; t <= p.definition.tableCount + 1 && t <= kMaxTables + 1; ++t)
       TableAreaPointer(record, t);
-    ReadNameRecord(p, n);
+    ReadNameRecord(DataOf(p), n);
   }
 }
 
@@ -36,14 +36,15 @@ void ShowHierarchies(Program& p) {
   for (int32_t ordinal : {0, 1, 2, count, count + 1}) {
     HeadlessBackend oneKey(ParseKeyScript("<Enter>"));
     p.machine.backend = &oneKey;
-    RunToCleanEnd([&] { ShowAreaHierarchy(p, p.geography.codeFileBase, 1918, ordinal); });
+    RunToCleanEnd(
+        [&] { ShowAreaHierarchy(UiOf(p), p.geography, p.geography.codeFileBase, 1918, ordinal); });
     p.machine.backend = nullptr;
   }
 }
 
 void VisitTable(Program& p, int table, HeadlessBackend& selectionKeys) {
   ChooseTable(p, table);
-  OpenGeography(p, p.state.dataPath + p.definition.dbCode, p.state.activeTableCode);
+  OpenGeography(DataOf(p), p.state.dataPath + p.definition.dbCode, p.state.activeTableCode);
   ReadRecords(p);
   ShowHierarchies(p);
   p.machine.backend = &selectionKeys;

@@ -19,7 +19,7 @@ void ShowTopic(Program& p, int topic, bool english) {
   p.machine.backend = &keys;
   p.state.helpContext = static_cast<int16_t>(topic);
   p.state.uiEnglish = english;
-  RunToCleanEnd([&] { ShowHelp(p); });
+  RunToCleanEnd([&] { ShowHelp(UiOf(p)); });
   p.machine.backend = nullptr;
 }
 

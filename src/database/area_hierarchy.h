@@ -1,14 +1,14 @@
-// The pop-up that shows the larger areas containing an area, one per hierarchy level, from the
-// optional hierarchy files that go with the code file (".GT" labels, ".GI" links, ".GN" names).
+// The optional hierarchy files that go with the code file: ".GT" the level labels, ".GI" each
+// area's links to the larger areas containing it, ".GN" the names of those areas.
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
-#include "startup/file_numbers.h"
+#include "core/geography_state.h"
+#include "platform/dos_files.h"
 
 namespace tbx {
-
-struct Program;
 
 constexpr int kHierarchyLabelWidth = 10;
 // Bounds on what a ".GT" file may declare: the box must fit the screen, one row per level and
@@ -16,17 +16,19 @@ constexpr int kHierarchyLabelWidth = 10;
 constexpr int kMaxHierarchyLevels = 20;
 constexpr int kMaxHierarchyNameWidth = 64;
 
-// Where the box goes: position = R * 100 + cursor row, R the last window row of the calling
-// list; shown = the number of containing areas listed. Rows 1..lastRow are saved around it.
-struct HierarchyBoxPlace {
-  int lastRow = 0;
-  int top = 0;
-  int left = 0;
+// One containing area: its level's label and its name, nameWidth characters.
+struct HierarchyLine {
+  std::string label;
+  std::string name;
 };
-HierarchyBoxPlace PlaceHierarchyBox(int position, int shown, int nameWidth);
 
-// Shows the areas containing area `ordinal` until a key is pressed. Sounds 80 Hz when the
-// base has no hierarchy files and 100 Hz when the area has no containing area.
-void ShowAreaHierarchy(Program& program, const std::string& base, int position, int32_t ordinal);
+// Makes the hierarchy files of base ready (files 20-22), unless they are the ones open already.
+// Returns false when the base has none. Labels come in the interface language.
+bool OpenAreaHierarchy(DosFiles& files, GeographyState& geography, const std::string& base,
+                       bool uiEnglish);
+
+// The containing areas of an area, in level order, from the open hierarchy files.
+std::vector<HierarchyLine> ContainingAreas(DosFiles& files, const GeographyState& geography,
+                                           int32_t ordinal);
 
 }  // namespace tbx

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "selection/selection_state.h"
+#include "core/selection_state.h"
 
 namespace tbx {
 namespace {

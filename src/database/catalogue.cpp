@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "core/file_numbers.h"
 #include "database/definition.h"
 #include "platform/cp437.h"
-#include "startup/file_numbers.h"
 
 namespace tbx {
 namespace {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "startup/program_state.h"
+#include "core/not_available.h"
 
 namespace tbx {
 namespace {
@@ -46,8 +46,7 @@ bool HoldsAsInteger(const std::vector<double>& values, double scale, int width) 
     std::optional<int64_t> stored = value == NA ? IntegerNA(scale) : WholeStored(value, scale);
     if (!stored || !FitsInteger(*stored, width)) return false;
     // A real value that scales to -32768 would read back as not available.
-    if (value != NA && width > 1 && static_cast<double>(*stored) * scale == -32768.0)
-      return false;
+    if (value != NA && width > 1 && static_cast<double>(*stored) * scale == -32768.0) return false;
   }
   return true;
 }
@@ -78,7 +77,8 @@ std::string CellBytes(double value, int typeCode, double scale) {
     return LittleEndianBytes(static_cast<uint64_t>(stored.value_or(0)), width);
   }
   double stored = value == NA ? NA : value / scale;
-  if (typeCode >= -4) return TopBytes(std::bit_cast<uint32_t>(static_cast<float>(stored)), 4, width);
+  if (typeCode >= -4)
+    return TopBytes(std::bit_cast<uint32_t>(static_cast<float>(stored)), 4, width);
   return TopBytes(std::bit_cast<uint64_t>(stored), 8, width);
 }
 

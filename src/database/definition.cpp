@@ -5,8 +5,8 @@
 #include <charconv>
 #include <utility>
 
+#include "core/file_numbers.h"
 #include "platform/fatal.h"
-#include "startup/file_numbers.h"
 
 namespace tbx {
 namespace {

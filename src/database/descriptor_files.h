@@ -5,12 +5,12 @@
 #include <optional>
 #include <string>
 
+#include "core/contexts.h"
+#include "core/file_numbers.h"
 #include "database/definition.h"
-#include "startup/file_numbers.h"
 
 namespace tbx {
 
-struct Program;
 struct DatabaseDefinition;
 
 constexpr int kMaxLevels = kMaxTableLevels;  // level L reads file 10 + L
@@ -21,21 +21,21 @@ std::string DescriptorExtension(const DatabaseDefinition& definition, bool textE
 // Makes the file of a level (1..levelCount) ready to read from its first line: rewound when
 // open, else opened. reopen closes it first. A level file that does not exist ends the program,
 // after leaving the missing name to be printed once the screen is given back.
-void OpenLevelFile(Program& program, int level, bool reopen);
+void OpenLevelFile(const DataContext& data, int level, bool reopen);
 
 // The same for a flat table, whose file is looked for as dbCode, dbCode + table code, dbCode +
 // table number and the table code alone. When none exists messageLine becomes "SYST.ERR" and
 // the result is false.
-bool OpenFlatFile(Program& program, bool reopen);
+bool OpenFlatFile(const DataContext& data, bool reopen);
 
 // After a switch of the text language (and the re-read of the definition): every descriptor
 // file that is open is opened again under the other extension. The marks are not touched.
-void ReopenDescriptorFiles(Program& program);
+void ReopenDescriptorFiles(const DataContext& data);
 
 // The line of item k (from 1) of an open descriptor file, or nothing when the file has fewer
 // lines. Reading goes on forward from the last line read; an item at or before it rewinds the
 // file first. Lines must be read through here (or after the opening routines above) for the
 // count of lines read to stay true.
-std::optional<std::string> ReadDescriptorLine(Program& program, int fileNumber, int item);
+std::optional<std::string> ReadDescriptorLine(const DataContext& data, int fileNumber, int item);
 
 }  // namespace tbx

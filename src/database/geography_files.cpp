@@ -1,18 +1,19 @@
 #include "database/geography_files.h"
 
+#include "core/contexts.h"
 #include "platform/fatal.h"
-#include "startup/program.h"
 
 namespace tbx {
 namespace {
 
 constexpr int kReadSequentially = 0;
 
-void OpenTextGeography(Program& p, const std::string& base, const std::string& tableCode) {
-  DosFiles& files = p.machine.files;
+void OpenTextGeography(const DataContext& db, const std::string& base,
+                       const std::string& tableCode) {
+  DosFiles& files = db.files;
   for (const std::string& candidate : {base, base + tableCode}) {
     if (OpenChecked(files, candidate + ".GEO", kCodeFile, kReadSequentially) == 0) {
-      p.geography.codeFileBase = candidate;
+      db.geography.codeFileBase = candidate;
       return;
     }
   }
@@ -24,9 +25,10 @@ bool CanRead(DosFiles& files, const std::string& name) {
   return found;
 }
 
-void OpenIndexedGeography(Program& p, const std::string& base, const std::string& tableCode) {
-  DosFiles& files = p.machine.files;
-  GeographyState& geo = p.geography;
+void OpenIndexedGeography(const DataContext& db, const std::string& base,
+                          const std::string& tableCode) {
+  DosFiles& files = db.files;
+  GeographyState& geo = db.geography;
   CloseFile(files, kNameFile);
   // A missing name file stays closed; its records then read blank.
   OpenFile(files, base + ".GEO", kNameFile, FileMode::Binary);
@@ -41,11 +43,12 @@ void OpenIndexedGeography(Program& p, const std::string& base, const std::string
 // Record n of a file of fixed records, or nothing when n is not an area's record number or
 // the file is not open. Bytes the file does not hold come back as zeros; the first
 // textWidth of them, the record's text field, as blanks.
-std::string ReadRecord(Program& p, int file, int32_t n, int64_t length, int64_t textWidth) {
-  if (n < 1 || n > p.definition.areaCount || !IsOpen(p.machine.files, file)) return {};
+std::string ReadRecord(const DataContext& db, int file, int32_t n, int64_t length,
+                       int64_t textWidth) {
+  if (n < 1 || n > db.definition.areaCount || !IsOpen(db.files, file)) return {};
   std::string record(static_cast<size_t>(length), '\0');
   int64_t got = static_cast<int64_t>(
-      ReadBytesAt(p.machine.files, file, (n - 1) * length, record.data(), record.size()));
+      ReadBytesAt(db.files, file, (n - 1) * length, record.data(), record.size()));
   for (int64_t i = got; i < textWidth; ++i) record[static_cast<size_t>(i)] = ' ';
   return record;
 }
@@ -69,43 +72,44 @@ int CheckedSize(int size) {
 
 }  // namespace
 
-void OpenGeography(Program& p, const std::string& base, const std::string& activeTableCode) {
-  if (IsOpen(p.machine.files, kCodeFile)) return;
+void OpenGeography(const DataContext& db, const std::string& base,
+                   const std::string& activeTableCode) {
+  if (IsOpen(db.files, kCodeFile)) return;
   // Nothing of an earlier database may stand for files not found this time.
-  p.geography.codeFileBase.clear();
-  p.geography.perTableCodeFile = false;
-  if (p.definition.textGeography)
-    OpenTextGeography(p, base, activeTableCode);
+  db.geography.codeFileBase.clear();
+  db.geography.perTableCodeFile = false;
+  if (db.definition.textGeography)
+    OpenTextGeography(db, base, activeTableCode);
   else
-    OpenIndexedGeography(p, base, activeTableCode);
+    OpenIndexedGeography(db, base, activeTableCode);
 }
 
-int32_t CodeTailLength(const Program& p) {
-  const DatabaseDefinition& d = p.definition;
+int32_t CodeTailLength(const DataContext& db) {
+  const DatabaseDefinition& d = db.definition;
   if (d.storageMode == 0) return 2;
-  if (d.combinedTables || p.geography.perTableCodeFile) return kAreaPointerBytes;
+  if (d.combinedTables || db.geography.perTableCodeFile) return kAreaPointerBytes;
   return kAreaPointerBytes * CheckedSize(d.tableCount);
 }
 
-CodeRecord ReadCodeRecord(Program& p, int32_t n) {
-  const int codeWidth = CheckedSize(p.definition.codeWidth);
-  const int32_t tailLength = CodeTailLength(p);
-  std::string record = ReadRecord(p, kCodeFile, n, codeWidth + 2 + tailLength, codeWidth);
+CodeRecord ReadCodeRecord(const DataContext& db, int32_t n) {
+  const int codeWidth = CheckedSize(db.definition.codeWidth);
+  const int32_t tailLength = CodeTailLength(db);
+  std::string record = ReadRecord(db, kCodeFile, n, codeWidth + 2 + tailLength, codeWidth);
   CodeRecord out;
   out.code = TextField(record, codeWidth);
   out.nameLink = UnsignedWordAt(record, codeWidth);
   if (record.empty()) return out;
   out.tail = record.substr(codeWidth + 2);
-  if (p.definition.storageMode != 0)
+  if (db.definition.storageMode != 0)
     for (size_t at = 0; at + kAreaPointerBytes <= out.tail.size(); at += kAreaPointerBytes)
       out.pointers.push_back(
           DecodeAreaPointer(std::string_view(out.tail).substr(at, kAreaPointerBytes)));
   return out;
 }
 
-NameRecord ReadNameRecord(Program& p, int32_t n) {
-  const int nameWidth = CheckedSize(p.definition.nameWidth);
-  std::string record = ReadRecord(p, kNameFile, n, nameWidth + 2, nameWidth);
+NameRecord ReadNameRecord(const DataContext& db, int32_t n) {
+  const int nameWidth = CheckedSize(db.definition.nameWidth);
+  std::string record = ReadRecord(db, kNameFile, n, nameWidth + 2, nameWidth);
   return {TextField(record, nameWidth), UnsignedWordAt(record, nameWidth)};
 }
 

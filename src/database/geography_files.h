@@ -6,32 +6,12 @@
 #include <string_view>
 #include <vector>
 
-#include "startup/file_numbers.h"
+#include "core/contexts.h"
+#include "core/geography_state.h"
 
 namespace tbx {
 
-struct Program;
-
-constexpr int kCodeOrder = kCodeFile;  // list orders are named by the file they follow
-constexpr int kNameOrder = kNameFile;
 constexpr int kAreaPointerBytes = 5;
-
-// What the geography files and the hierarchy pop-up keep between visits.
-struct GeographyState {
-  int listOrder = kCodeOrder;
-  // The base the code file (or the text list) was found under, and whether that was the
-  // per-table name, whose records carry a single pointer group. The hierarchy files go with it.
-  std::string codeFileBase;
-  bool perTableCodeFile = false;
-  // The hierarchy files last opened (files 20-22): their base, whether they are missing,
-  // the number of levels h, the width w of a containing area's name and the level labels
-  // (indices 1..h) in the interface language.
-  std::string hierarchyBase;
-  bool hierarchyMissing = true;
-  int16_t hierarchyLevels = 0;
-  int16_t hierarchyNameWidth = 0;
-  std::vector<std::string> hierarchyLabels;
-};
 
 // Where an area's block lies in the data file and how its cells are stored.
 struct AreaPointer {
@@ -56,16 +36,17 @@ struct NameRecord {
 // already. base = dataPath + dbCode. The text form opens the list as file 2; the indexed form
 // opens the name file as file 3 and the code file as file 2, the latter under the per-table
 // base when the database-wide one is missing. A file that cannot be found stays closed.
-void OpenGeography(Program& program, const std::string& base, const std::string& activeTableCode);
+void OpenGeography(const DataContext& data, const std::string& base,
+                   const std::string& activeTableCode);
 
 // Bytes after the code and name link in each code file record.
-int32_t CodeTailLength(const Program& program);
+int32_t CodeTailLength(const DataContext& data);
 
 // Record n of the code file or the name file. A record number outside 1..areaCount, a file
 // that is not open or a record the file does not wholly hold gives blank text and zero numbers
 // for what could not be read.
-CodeRecord ReadCodeRecord(Program& program, int32_t n);
-NameRecord ReadNameRecord(Program& program, int32_t n);
+CodeRecord ReadCodeRecord(const DataContext& data, int32_t n);
+NameRecord ReadNameRecord(const DataContext& data, int32_t n);
 
 // Five tail bytes: a 32-bit little-endian signed position and a signed cell-type byte.
 AreaPointer DecodeAreaPointer(std::string_view bytes);

@@ -8,12 +8,12 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "core/not_available.h"
 #include "database/area_hierarchy.h"
 #include "database/csv_records.h"
-#include "database/descriptor_writer.h"
 #include "database/descriptor_files.h"
+#include "database/descriptor_writer.h"
 #include "platform/cp437.h"
-#include "startup/program_state.h"
 
 namespace tbx {
 namespace {
@@ -74,8 +74,7 @@ bool Convert(Reader& r, const Place& at, const std::string& utf8, const std::str
 }
 
 bool Bilingual(Reader& r, const Place& at, const std::string& en, const std::string& fr,
-               const std::string& what, size_t maxLength, bool definitionItem,
-               PackLabel& label) {
+               const std::string& what, size_t maxLength, bool definitionItem, PackLabel& label) {
   return Convert(r, at, en, "English " + what, maxLength, definitionItem, label.english) &&
          Convert(r, at, fr, "French " + what, maxLength, definitionItem, label.french);
 }
@@ -84,7 +83,9 @@ bool FieldCount(Reader& r, const Place& at, const CsvRecord& record, size_t low,
                 const std::string& what) {
   if (record.fields.size() >= low && record.fields.size() <= high) return true;
   return r.Fail(at, what + " needs " + std::to_string(low) +
-                        (high == low ? "" : high == SIZE_MAX ? " or more" : " to " + std::to_string(high)) +
+                        (high == low        ? ""
+                         : high == SIZE_MAX ? " or more"
+                                            : " to " + std::to_string(high)) +
                         " fields, not " + std::to_string(record.fields.size()));
 }
 
@@ -139,8 +140,8 @@ bool ReadAreas(Reader& r, const Place& namedAt, const std::string& name) {
     Place at{path, record.line};
     if (r.out.areas.size() == kMaxPackAreas)
       return r.Fail(at, "more than " + std::to_string(kMaxPackAreas) + " areas");
-    if (!FieldCount(r, at, record, 2 + levels, 2 + levels, "an area (code, name and one " +
-                                                            std::string("containing area per level)")))
+    if (!FieldCount(r, at, record, 2 + levels, 2 + levels,
+                    "an area (code, name and one " + std::string("containing area per level)")))
       return false;
     PackArea area;
     if (record.fields[0].empty()) return r.Fail(at, "an area without a code");
@@ -160,17 +161,16 @@ bool ReadAreas(Reader& r, const Place& namedAt, const std::string& name) {
   // Code order is the order of the blank-padded codes, which is plain string order.
   std::vector<size_t> order(r.out.areas.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-    return r.out.areas[a].code < r.out.areas[b].code;
-  });
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return r.out.areas[a].code < r.out.areas[b].code; });
   std::vector<PackArea> sorted;
   for (size_t k = 0; k < order.size(); ++k) {
     PackArea& area = r.out.areas[order[k]];
     if (!sorted.empty() && area.code == sorted.back().code) {
       const int here = lines[order[k]], there = lines[order[k - 1]];
       return r.Fail({path, std::max(here, there)}, "area code " + area.code +
-                                                    " is listed twice (also line " +
-                                                    std::to_string(std::min(here, there)) + ")");
+                                                       " is listed twice (also line " +
+                                                       std::to_string(std::min(here, there)) + ")");
     }
     sorted.push_back(std::move(area));
   }
@@ -197,15 +197,17 @@ bool ReadValues(Reader& r, const Place& namedAt, const std::string& name, PackTa
   std::unordered_map<std::string, size_t> ordinals;
   for (size_t i = 0; i < r.out.areas.size(); ++i) ordinals[r.out.areas[i].code] = i;
   std::vector<int> sizes;
-  for (int d : table.dimensions) sizes.push_back(static_cast<int>(r.out.dimensions[d].items.size()));
+  for (int d : table.dimensions)
+    sizes.push_back(static_cast<int>(r.out.dimensions[d].items.size()));
   if (sizes.empty()) sizes.push_back(static_cast<int>(table.characteristics.size()));
   const int cells = TableCellCount(r.out, table);
   table.cells.assign(r.out.areas.size(), std::vector<double>(cells, NA));
   std::vector<std::vector<int>> seen(r.out.areas.size(), std::vector<int>(cells, 0));
   for (const CsvRecord& record : records) {
     Place at{path, record.line};
-    if (!FieldCount(r, at, record, sizes.size() + 2, sizes.size() + 2,
-                    "a value (area code, " + std::to_string(sizes.size()) + " item numbers, value)"))
+    if (!FieldCount(
+            r, at, record, sizes.size() + 2, sizes.size() + 2,
+            "a value (area code, " + std::to_string(sizes.size()) + " item numbers, value)"))
       return false;
     std::string code = Cp437(record.fields[0]);
     auto area = ordinals.find(code);
@@ -247,8 +249,8 @@ bool ReadLevelLine(Reader& r, const Place& at, const CsvRecord& record) {
   if (r.out.levels.size() == kMaxHierarchyLevels)
     return r.Fail(at, "more than " + std::to_string(kMaxHierarchyLevels) + " levels");
   r.out.levels.emplace_back();
-  return Bilingual(r, at, record.fields[1], record.fields[2], "level label",
-                   kHierarchyLabelWidth, true, r.out.levels.back());
+  return Bilingual(r, at, record.fields[1], record.fields[2], "level label", kHierarchyLabelWidth,
+                   true, r.out.levels.back());
 }
 
 bool ReadDimensionLine(Reader& r, const Place& at, const CsvRecord& record) {
@@ -300,7 +302,8 @@ bool ReadTableLine(Reader& r, const Place& at, const CsvRecord& record, bool fla
   for (size_t f = 6; !flat && f < record.fields.size(); ++f) {
     int index = DimensionIndex(r.out, record.fields[f]);
     if (index < 0) return r.Fail(at, "unknown dimension " + record.fields[f]);
-    if (std::find(table.dimensions.begin(), table.dimensions.end(), index) != table.dimensions.end())
+    if (std::find(table.dimensions.begin(), table.dimensions.end(), index) !=
+        table.dimensions.end())
       return r.Fail(at, "dimension " + record.fields[f] + " twice in one table");
     table.dimensions.push_back(index);
   }
@@ -326,7 +329,8 @@ bool ReadLine(Reader& r, const Place& at, const CsvRecord& record) {
     return FieldCount(r, at, record, 2, 2, "the areas line") && ReadAreas(r, at, record.fields[1]);
   }
   if (keyword == "dimension") return ReadDimensionLine(r, at, record);
-  if (keyword == "table" || keyword == "list") return ReadTableLine(r, at, record, keyword == "list");
+  if (keyword == "table" || keyword == "list")
+    return ReadTableLine(r, at, record, keyword == "list");
   return r.Fail(at, "unknown line \"" + keyword + "\"");
 }
 

@@ -4,9 +4,10 @@
 #include <vector>
 
 #include "menus/menu_actions.h"
-#include "menus/popup_menu.h"
 #include "platform/cp437.h"
 #include "selection/characteristic_selection.h"
+#include "ui/popup_menu.h"
+#include "ui/screen_stack.h"
 
 namespace tbx {
 namespace {
@@ -33,7 +34,7 @@ int ChooseLevel(Program& p) {
     items.push_back(LevelTitle(p, level));
   const std::string english = Cp437("Select a Dimension"), french = Cp437("Choix de la dimension");
   PushScreen(p.machine, p.screenStack);
-  PopupMenuResult r = PopupMenu(p,
+  PopupMenuResult r = PopupMenu(UiOf(p),
                                 {.items = &items,
                                  .hotLetters = "",
                                  .current = FirstUnmarkedLevel(p.selection),

@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "startup/program.h"
+#include "core/program.h"
 
 namespace tbx {
 

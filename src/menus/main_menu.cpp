@@ -4,9 +4,10 @@
 
 #include "menus/menu_actions.h"
 #include "menus/menu_bar.h"
-#include "menus/popup_menu.h"
 #include "platform/cp437.h"
 #include "retrieval/data_file.h"
+#include "ui/popup_menu.h"
+#include "ui/screen_stack.h"
 
 namespace tbx {
 namespace {
@@ -158,7 +159,7 @@ PopupMenuResult OpenBarPopup(Program& p, int entry) {
                            .row = 2,
                            .col = static_cast<int16_t>(MenuBarPopupColumn(entry)),
                            .background = 3};
-  return PopupMenu(p, request, s.messageLine);
+  return PopupMenu(UiOf(p), request, s.messageLine);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The main loop: the menu bar with its four menus, the order in which the steps must be
 // taken, and the dispatch of every menu action.
 #pragma once
-#include "startup/program.h"
+#include "core/program.h"
 
 namespace tbx {
 

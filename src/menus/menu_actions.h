@@ -1,6 +1,6 @@
 // The actions the main menu dispatches to, one per menu code.
 #pragma once
-#include "startup/program.h"
+#include "core/program.h"
 
 namespace tbx {
 

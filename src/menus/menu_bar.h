@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/program.h"
 #include "platform/keys.h"
-#include "startup/program.h"
 
 namespace tbx {
 

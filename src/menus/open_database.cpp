@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "core/file_numbers.h"
+#include "database/catalogue.h"
+#include "database/definition.h"
 #include "selection/geography_selection.h"
-#include "startup/file_numbers.h"
 
 namespace tbx {
 namespace {

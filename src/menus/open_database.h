@@ -1,8 +1,8 @@
 // Making a catalogue entry the active database, and a table the active table, with the
 // resets of everything the change makes stale. Every such reset lives here.
 #pragma once
-#include "startup/file_numbers.h"
-#include "startup/program.h"
+#include "core/file_numbers.h"
+#include "core/program.h"
 
 namespace tbx {
 

@@ -19,8 +19,8 @@ int16_t StartEntry(int active) {
 int16_t ChooseOne(Program& p, const std::vector<std::string>& items, int count, int16_t codeColumns,
                   const char* titleEnglish, const char* titleFrench, int active) {
   const std::string english = Cp437(titleEnglish), french = Cp437(titleFrench);
-  return PickList(p, {&items, nullptr, static_cast<int16_t>(count), 1, codeColumns, english, french,
-                      StartEntry(active)});
+  return PickList(UiOf(p), {&items, nullptr, static_cast<int16_t>(count), 1, codeColumns, english,
+                            french, StartEntry(active)});
 }
 
 }  // namespace

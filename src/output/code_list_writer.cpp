@@ -20,7 +20,7 @@ bool WriteCodeListSelection(Program& p, const OutputRun& run) {
     code.erase(code.find_last_not_of(' ') + 1);
     WriteLine(p.machine.files, kOutputFile, code);
   };
-  return ExtractSelection(p, request) == ExtractionOutcome::Completed;
+  return ExtractSelection(DataOf(p), request) == ExtractionOutcome::Completed;
 }
 
 }  // namespace tbx

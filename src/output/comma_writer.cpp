@@ -4,11 +4,12 @@
 #include <algorithm>
 #include <string>
 
+#include "core/not_available.h"
+#include "core/program.h"
 #include "output/selection_output.h"
 #include "output/text_columns.h"
 #include "platform/dos_files.h"
 #include "retrieval/extraction.h"
-#include "startup/program.h"
 
 namespace tbx {
 namespace {
@@ -51,7 +52,7 @@ bool WriteCommaSelection(Program& p, const OutputRun& run) {
     line += ValueField(value);
     if (--cellsLeft == 0) WriteLine(files, kOutputFile, line);
   };
-  return ExtractSelection(p, request) == ExtractionOutcome::Completed;
+  return ExtractSelection(DataOf(p), request) == ExtractionOutcome::Completed;
 }
 
 }  // namespace tbx

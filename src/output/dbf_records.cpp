@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <ctime>
 
+#include "core/not_available.h"
 #include "database/data_file_writer.h"
 #include "output/floored_value.h"
 #include "output/text_columns.h"
-#include "startup/program_state.h"
 
 namespace tbx {
 namespace {
@@ -34,9 +34,9 @@ DbfDate DbfToday() {
   return {local.tm_year + kFirstYear, local.tm_mon + 1, local.tm_mday};
 }
 
-std::string DbfHeader(const DbfDate& date, uint32_t recordCount, int fieldCount,
-                      int recordLength) {
-  std::string header = Byte(kDbaseIII) + Byte(date.year - kFirstYear) + Byte(date.month) + Byte(date.day);
+std::string DbfHeader(const DbfDate& date, uint32_t recordCount, int fieldCount, int recordLength) {
+  std::string header =
+      Byte(kDbaseIII) + Byte(date.year - kFirstYear) + Byte(date.month) + Byte(date.day);
   header += LittleEndianBytes(recordCount, 4);
   header += LittleEndianBytes(static_cast<uint16_t>(kBlockSize * fieldCount + kBlockSize + 1), 2);
   header += LittleEndianBytes(static_cast<uint16_t>(recordLength), 2);

@@ -9,12 +9,12 @@
 #include <algorithm>
 #include <string>
 
+#include "core/program.h"
 #include "database/data_file_writer.h"
 #include "output/dbf_records.h"
 #include "output/selection_output.h"
 #include "platform/dos_files.h"
 #include "retrieval/extraction.h"
-#include "startup/program.h"
 
 namespace tbx {
 namespace {
@@ -53,14 +53,14 @@ bool MeasureValues(Program& p, ExtractionRun& run, const OutputRun& output, int&
   measure.writer.cellValue = [&](double value, const std::string&) {
     widest = std::max(widest, DbfNumberWidth(value, p.state.decimals));
   };
-  return RunMainPass(p, run, measure);
+  return RunMainPass(DataOf(p), run, measure);
 }
 
 void WriteHeader(DbfTable& table, const ProgramState& s) {
   const int fields = s.charSelectedCount + 1;
   const int recordLength = s.charSelectedCount * table.fieldWidth + table.codeWidth + 1;
-  Put(table, DbfHeader(DbfToday(), static_cast<uint32_t>(s.geoSelectedCount), fields,
-                       recordLength));
+  Put(table,
+      DbfHeader(DbfToday(), static_cast<uint32_t>(s.geoSelectedCount), fields, recordLength));
   Put(table, DbfDescriptor("GEOGRAPHY", kCodeType, table.codeWidth, 0));
 }
 
@@ -90,8 +90,9 @@ void CloseShortTable(DbfTable& table) {
 bool WriteDbfSelection(Program& p, const OutputRun& output) {
   ProgramState& s = p.state;
   ExtractionRun run;
-  if (!StartExtraction(p, AreaOrderValue(kDbfFormat, output.nameOrder), true, run)) return false;
-  run.format = SettleNumberFormat(s, PreScan(p, run));
+  if (!StartExtraction(DataOf(p), AreaOrderValue(kDbfFormat, output.nameOrder), true, run))
+    return false;
+  run.format = SettleNumberFormat(s, PreScan(DataOf(p), run));
   int widest = 0;
   if (!MeasureValues(p, run, output, widest)) return false;
 
@@ -101,7 +102,7 @@ bool WriteDbfSelection(Program& p, const OutputRun& output) {
   table.fieldWidth = std::max<int>(s.columnWidth, widest);
   table.decimals = s.decimals;
   WriteHeader(table, s);
-  RunHeaderPass(p, run, LabelStyle::Full,
+  RunHeaderPass(DataOf(p), run, LabelStyle::Full,
                 [&](const std::string& label) { DescribeField(table, label); });
   Put(table, std::string(1, kDbfDescriptorsEnd));
 
@@ -119,7 +120,7 @@ bool WriteDbfSelection(Program& p, const OutputRun& output) {
     AddField(table, DbfNumberField(value, table.fieldWidth, table.decimals));
   };
   w.trailer = [&] { Put(table, std::string(1, kDbfFileEnd)); };
-  if (RunMainPass(p, run, request)) return true;
+  if (RunMainPass(DataOf(p), run, request)) return true;
   CloseShortTable(table);
   return false;
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/not_available.h"
 #include "output/selection_output.h"
 #include "output/text_columns.h"
 #include "platform/dos_files.h"
@@ -82,7 +83,7 @@ bool WriteDifSelection(Program& p, const OutputRun& run) {
     dif.Pair("-1", "0");
     dif.Line("EOD");
   };
-  return ExtractSelection(p, request) == ExtractionOutcome::Completed;
+  return ExtractSelection(DataOf(p), request) == ExtractionOutcome::Completed;
 }
 
 }  // namespace tbx

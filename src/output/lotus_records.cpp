@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <limits>
 
+#include "core/not_available.h"
 #include "database/data_file_writer.h"
 #include "output/floored_value.h"
-#include "startup/program_state.h"
 
 namespace tbx {
 namespace {
@@ -58,8 +58,8 @@ std::string LotusInteger(int column, int row, int16_t value) {
 }
 
 std::string LotusNumber(int column, int row, uint8_t format, double value) {
-  return Record(kNumberOpcode,
-                CellHead(format, column, row) + LittleEndianBytes(std::bit_cast<uint64_t>(value), 8));
+  return Record(kNumberOpcode, CellHead(format, column, row) +
+                                   LittleEndianBytes(std::bit_cast<uint64_t>(value), 8));
 }
 
 std::string LotusEnd() {

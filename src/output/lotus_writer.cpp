@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <string>
 
+#include "core/program.h"
 #include "database/data_file_writer.h"
 #include "output/accents.h"
 #include "output/lotus_records.h"
 #include "output/selection_output.h"
 #include "platform/dos_files.h"
 #include "retrieval/extraction.h"
-#include "startup/program.h"
 
 namespace tbx {
 namespace {
@@ -76,7 +76,7 @@ bool WriteLotusSelection(Program& p, const OutputRun& run) {
     Put(sheet, LotusValue(sheet.column++, sheet.row, value, p.state.decimals));
   };
   w.trailer = [&] { Put(sheet, LotusEnd()); };
-  const ExtractionOutcome outcome = ExtractSelection(p, request);
+  const ExtractionOutcome outcome = ExtractSelection(DataOf(p), request);
   if (outcome == ExtractionOutcome::Escaped) CloseShortSheet(sheet);
   return outcome == ExtractionOutcome::Completed;
 }

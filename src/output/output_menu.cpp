@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "menus/menu_actions.h"
-#include "menus/popup_menu.h"
 #include "output/output_file.h"
-#include "output/progress_notice.h"
 #include "output/selection_output.h"
 #include "platform/cp437.h"
 #include "platform/fatal.h"
 #include "platform/keyboard.h"
 #include "retrieval/extraction.h"
+#include "ui/popup_menu.h"
+#include "ui/progress_notice.h"
 #include "ui/screen_stack.h"
 
 namespace tbx {
@@ -65,7 +65,7 @@ PopupMenuResult ShowMenu(Program& p, const std::vector<std::string>& items, Menu
   request.hotLetters = letters;
   request.titleEnglish = english;
   request.titleFrench = french;
-  return PopupMenu(p, request, p.state.messageLine);
+  return PopupMenu(UiOf(p), request, p.state.messageLine);
 }
 
 // The user's choice of name order; nothing when the menu was left with Esc.

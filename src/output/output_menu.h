@@ -1,7 +1,7 @@
 // The Output to File menu and the run it starts for a format: size limits, the file, the
 // geographic order, the progress notice, the writer, and the message that says how it went.
 #pragma once
-#include "startup/program.h"
+#include "core/program.h"
 
 namespace tbx {
 

@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "core/not_available.h"
+#include "core/program.h"
 #include "output/selection_output.h"
 #include "output/text_columns.h"
 #include "platform/dos_files.h"
 #include "retrieval/extraction.h"
 #include "retrieval/number_text.h"
-#include "startup/program.h"
 
 namespace tbx {
 namespace {
@@ -179,7 +180,7 @@ bool WritePrintImageSelection(Program& p, const OutputRun& run) {
   w.trailer = [&] {
     if (out.rowLayout && out.numbered) WriteLegend(out, p.state);
   };
-  return ExtractSelection(p, request) == ExtractionOutcome::Completed;
+  return ExtractSelection(DataOf(p), request) == ExtractionOutcome::Completed;
 }
 
 }  // namespace tbx

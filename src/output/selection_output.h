@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 
-#include "startup/file_numbers.h"
-#include "startup/program.h"
+#include "core/file_numbers.h"
+#include "core/program.h"
 
 namespace tbx {
 

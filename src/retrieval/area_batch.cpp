@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <numeric>
 
+#include "core/contexts.h"
 #include "database/area_marks.h"
 #include "database/geography_files.h"
 #include "platform/cp437.h"
-#include "startup/program.h"
 
 namespace tbx {
 namespace {
@@ -16,29 +16,29 @@ bool TextAreaMarked(const std::vector<int16_t>& areaMarks, int32_t line) {
   return line >= 1 && static_cast<size_t>(line) < areaMarks.size() && areaMarks[line] != 0;
 }
 
-bool IndexedAreaMarked(const Program& p, int32_t ordinal) {
-  return ordinal >= 1 && TestAreaMark(p.selection.areaMarks, ordinal);
+bool IndexedAreaMarked(const DataContext& db, int32_t ordinal) {
+  return ordinal >= 1 && TestAreaMark(db.selection.areaMarks, ordinal);
 }
 
 // Storage mode 0 finds a block by the area's ordinal; the others by the table's pointer.
-void SetBlock(const Program& p, const CodeRecord& record, AreaEntry& entry) {
-  if (p.definition.storageMode == 0) {
+void SetBlock(const DataContext& db, const CodeRecord& record, AreaEntry& entry) {
+  if (db.definition.storageMode == 0) {
     entry.areaPosition = entry.ordinal;
     return;
   }
-  AreaPointer pointer = TableAreaPointer(record, p.state.activeTable);
+  AreaPointer pointer = TableAreaPointer(record, db.state.activeTable);
   entry.areaPosition = pointer.position;
   entry.areaCellType = pointer.cellType;
 }
 
-void LoadTextAreas(Program& p, size_t count, AreaBatch& batch) {
-  DosFiles& files = p.machine.files;
+void LoadTextAreas(const DataContext& db, size_t count, AreaBatch& batch) {
+  DosFiles& files = db.files;
   if (!IsOpen(files, kCodeFile)) return;
   while (batch.entries.size() < count && !AtEndOfFile(files, kCodeFile)) {
     AreaEntry entry;
     entry.areaLabel = LineInput(files, kCodeFile);
     entry.ordinal = entry.areaPosition = batch.nextRecord++;
-    if (TextAreaMarked(p.selection.areaMarks, entry.ordinal)) batch.entries.push_back(entry);
+    if (TextAreaMarked(db.selection.areaMarks, entry.ordinal)) batch.entries.push_back(entry);
   }
 }
 
@@ -54,52 +54,52 @@ void FetchSorted(AreaBatch& batch, int32_t AreaEntry::*recordOf, Read read, Use 
   }
 }
 
-void LoadCodeOrder(Program& p, int order, size_t count, AreaBatch& batch) {
-  while (batch.entries.size() < count && batch.nextRecord <= p.state.activeAreaCount) {
+void LoadCodeOrder(const DataContext& db, int order, size_t count, AreaBatch& batch) {
+  while (batch.entries.size() < count && batch.nextRecord <= db.state.activeAreaCount) {
     AreaEntry entry;
     entry.ordinal = batch.nextRecord++;
-    if (!IndexedAreaMarked(p, entry.ordinal)) continue;
-    const CodeRecord record = ReadCodeRecord(p, entry.ordinal);
+    if (!IndexedAreaMarked(db, entry.ordinal)) continue;
+    const CodeRecord record = ReadCodeRecord(db, entry.ordinal);
     entry.areaLabel = record.code;
     entry.otherRecord = record.nameLink;
-    SetBlock(p, record, entry);
+    SetBlock(db, record, entry);
     batch.entries.push_back(entry);
   }
   if (order != kCodesWithNames) return;
   FetchSorted<NameRecord>(
-      batch, &AreaEntry::otherRecord, [&](int32_t n) { return ReadNameRecord(p, n); },
+      batch, &AreaEntry::otherRecord, [&](int32_t n) { return ReadNameRecord(db, n); },
       [](AreaEntry& entry, const NameRecord& name) {
         entry.areaLabel += kAreaNameJoin + WithoutTrailingBlanks(name.name);
       });
 }
 
-void LoadNameOrder(Program& p, size_t count, AreaBatch& batch) {
-  while (batch.entries.size() < count && batch.nextRecord <= p.state.activeAreaCount) {
+void LoadNameOrder(const DataContext& db, size_t count, AreaBatch& batch) {
+  while (batch.entries.size() < count && batch.nextRecord <= db.state.activeAreaCount) {
     AreaEntry entry;
     entry.otherRecord = batch.nextRecord++;
-    const NameRecord name = ReadNameRecord(p, entry.otherRecord);
+    const NameRecord name = ReadNameRecord(db, entry.otherRecord);
     entry.ordinal = name.ordinal;
-    if (!IndexedAreaMarked(p, entry.ordinal)) continue;
+    if (!IndexedAreaMarked(db, entry.ordinal)) continue;
     entry.areaLabel = WithoutTrailingBlanks(name.name);  // the code goes before it below
     batch.entries.push_back(entry);
   }
   FetchSorted<CodeRecord>(
-      batch, &AreaEntry::ordinal, [&](int32_t n) { return ReadCodeRecord(p, n); },
+      batch, &AreaEntry::ordinal, [&](int32_t n) { return ReadCodeRecord(db, n); },
       [&](AreaEntry& entry, const CodeRecord& code) {
         entry.areaLabel = code.code + kAreaNameJoin + entry.areaLabel;
-        SetBlock(p, code, entry);
+        SetBlock(db, code, entry);
       });
 }
 
-void StartRun(Program& p, int order, AreaBatch& batch) {
+void StartRun(const DataContext& db, int order, AreaBatch& batch) {
   batch.entries.clear();
-  if (p.definition.textGeography) {
+  if (db.definition.textGeography) {
     batch.nextRecord = 1;
-    if (IsOpen(p.machine.files, kCodeFile)) RewindFile(p.machine.files, kCodeFile);
+    if (IsOpen(db.files, kCodeFile)) RewindFile(db.files, kCodeFile);
     return;
   }
   // No area lies before the lowest one ever marked, so the code order starts there.
-  batch.nextRecord = order == kNames ? 1 : std::max<int32_t>(p.selection.firstMarkedArea, 1);
+  batch.nextRecord = order == kNames ? 1 : std::max<int32_t>(db.selection.firstMarkedArea, 1);
 }
 
 }  // namespace
@@ -115,19 +115,20 @@ std::vector<int> FetchOrder(const std::vector<int32_t>& records) {
   return order;
 }
 
-int LoadAreaBatch(Program& p, bool& firstBatch, int order, int batchSize, AreaBatch& batch) {
+int LoadAreaBatch(const DataContext& db, bool& firstBatch, int order, int batchSize,
+                  AreaBatch& batch) {
   if (firstBatch) {
-    StartRun(p, order, batch);
+    StartRun(db, order, batch);
     firstBatch = false;
   }
   batch.entries.clear();
   const size_t count = static_cast<size_t>(std::max(batchSize, 0));
-  if (p.definition.textGeography)
-    LoadTextAreas(p, count, batch);
+  if (db.definition.textGeography)
+    LoadTextAreas(db, count, batch);
   else if (order == kNames)
-    LoadNameOrder(p, count, batch);
+    LoadNameOrder(db, count, batch);
   else
-    LoadCodeOrder(p, order, count, batch);
+    LoadCodeOrder(db, order, count, batch);
   return static_cast<int>(batch.entries.size());
 }
 

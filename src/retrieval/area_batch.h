@@ -5,9 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/contexts.h"
 namespace tbx {
-
-struct Program;
 
 // The order values of the output formats.
 constexpr int kCodesOnly = 0;        // code order, labelled by the code field
@@ -39,7 +38,8 @@ struct AreaBatch {
 // the second geography file are fetched in ascending record number. A text-form geography
 // ignores the order: its lines come in file order, each line its area's label. Returns the
 // number of entries.
-int LoadAreaBatch(Program& program, bool& firstBatch, int order, int batchSize, AreaBatch& batch);
+int LoadAreaBatch(const DataContext& data, bool& firstBatch, int order, int batchSize,
+                  AreaBatch& batch);
 
 // The batch positions (0-based) in ascending order of their record numbers, by a Shell sort
 // with gaps n/2, n/4, ..., 1: the order the second file is read in.

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "startup/program_state.h"
+#include "core/not_available.h"
 
 namespace tbx {
 namespace {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "core/contexts.h"
 #include "database/descriptor_files.h"
-#include "startup/program.h"
 
 namespace tbx {
 namespace {
@@ -12,19 +12,20 @@ namespace {
 constexpr int kMinOuterLabelWidth = 10;
 constexpr int kIndentPerPosition = 2;
 
-std::vector<std::string> ItemLines(Program& p, int file, const std::vector<int16_t>& items) {
+std::vector<std::string> ItemLines(const DataContext& db, int file,
+                                   const std::vector<int16_t>& items) {
   std::vector<std::string> lines;
-  for (int16_t item : items) lines.push_back(ReadDescriptorLine(p, file, item).value_or(""));
+  for (int16_t item : items) lines.push_back(ReadDescriptorLine(db, file, item).value_or(""));
   return lines;
 }
 
-void LoadLevelLines(Program& p, CellLabels& labels) {
+void LoadLevelLines(const DataContext& db, CellLabels& labels) {
   const CellOdometer& o = labels.odometer;
   const int positions = PositionCount(o);
   labels.lines.assign(positions + 1, {});
   for (int k = positions; k >= 1; --k) {
-    OpenLevelFile(p, o.level[k], false);
-    labels.lines[k] = ItemLines(p, LevelFileNumber(o.level[k]), o.items[k]);
+    OpenLevelFile(db, o.level[k], false);
+    labels.lines[k] = ItemLines(db, LevelFileNumber(o.level[k]), o.items[k]);
   }
   size_t longestOuter = kMinOuterLabelWidth;
   for (int k = 1; k < positions; ++k)
@@ -36,11 +37,11 @@ void LoadLevelLines(Program& p, CellLabels& labels) {
 }
 
 // Without its list file a flat table's labels are empty; OpenFlatFile has said so.
-void LoadFlatLines(Program& p, CellLabels& labels) {
+void LoadFlatLines(const DataContext& db, CellLabels& labels) {
   const std::vector<int16_t>& items = labels.odometer.items[1];
   labels.lines.assign(2, {});
-  if (OpenFlatFile(p, false))
-    labels.lines[1] = ItemLines(p, kFlatDescriptorFile, items);
+  if (OpenFlatFile(db, false))
+    labels.lines[1] = ItemLines(db, kFlatDescriptorFile, items);
   else
     labels.lines[1].assign(items.size(), "");
   const int selected = static_cast<int>(items.size());
@@ -81,13 +82,13 @@ std::string CurrentLabel(const CellLabels& labels, LabelStyle style) {
 
 }  // namespace
 
-CellLabels LoadCellLabels(Program& p) {
+CellLabels LoadCellLabels(const DataContext& db) {
   CellLabels labels;
-  labels.odometer = NewCellOdometer(p.selection, p.definition.dimensionCount == 0);
+  labels.odometer = NewCellOdometer(db.selection, db.definition.dimensionCount == 0);
   if (labels.odometer.flat)
-    LoadFlatLines(p, labels);
+    LoadFlatLines(db, labels);
   else
-    LoadLevelLines(p, labels);
+    LoadLevelLines(db, labels);
   return labels;
 }
 

@@ -5,11 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "core/contexts.h"
 #include "retrieval/cell_odometer.h"
 
 namespace tbx {
-
-struct Program;
 
 enum class LabelStyle {
   Full = -1,      // every position's line, outermost first, joined by bullets
@@ -40,7 +39,7 @@ struct CellLabels {
 // from its first line (opened when it is not open); a flat table reads its characteristic
 // list. A line the file does not have (a file shorter than its level) gives an empty label
 // rather than stopping the output: the other labels and all the values are still right.
-CellLabels LoadCellLabels(Program& program);
+CellLabels LoadCellLabels(const DataContext& data);
 
 // The label of the current cell in a style, then the step to the next cell, in step with the
 // cell reader. restart is set by the caller on the first call of a pass and cleared here.

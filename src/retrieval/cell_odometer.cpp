@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "selection/characteristic_selection.h"
-#include "selection/selection_state.h"
+#include "core/selection_state.h"
 
 namespace tbx {
 namespace {

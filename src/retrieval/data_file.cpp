@@ -1,7 +1,7 @@
 #include "retrieval/data_file.h"
 
+#include "core/program_state.h"
 #include "platform/cp437.h"
-#include "startup/program_state.h"
 
 namespace tbx {
 

@@ -2,8 +2,8 @@
 #pragma once
 #include <string>
 
+#include "core/file_numbers.h"
 #include "platform/dos_files.h"
-#include "startup/file_numbers.h"
 
 namespace tbx {
 

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/contexts.h"
 #include "database/geography_files.h"
 #include "platform/cp437.h"
 #include "retrieval/data_file.h"
-#include "startup/program.h"
 
 namespace tbx {
 namespace {
@@ -19,32 +19,32 @@ constexpr double kWideValue = 100000000;
 
 // The cells of one area in the run's order, each value handed to each(value).
 template <typename Each>
-void ReadAreaCells(Program& p, ExtractionRun& run, const AreaEntry& area, Each each) {
+void ReadAreaCells(const DataContext& db, ExtractionRun& run, const AreaEntry& area, Each each) {
   RestartOdometer(run.cells);
   bool restart = true;
   int typeCode = area.areaCellType;
-  for (int32_t c = 0; c < p.state.charSelectedCount; ++c) {
-    each(ReadNextCell(run.reader, p.machine.files, restart, area.areaPosition, typeCode,
+  for (int32_t c = 0; c < db.state.charSelectedCount; ++c) {
+    each(ReadNextCell(run.reader, db.files, restart, area.areaPosition, typeCode,
                       CurrentBlockCell(run), nullptr));
     AdvanceOdometer(run.cells);
   }
 }
 
-void WriteArea(Program& p, ExtractionRun& run, const ExtractionRequest& request,
+void WriteArea(const DataContext& db, ExtractionRun& run, const ExtractionRequest& request,
                const AreaEntry& area) {
   const ExtractionWriter& writer = request.writer;
   if (writer.areaLabel) writer.areaLabel(area);
   bool labelRestart = true;
   const bool labelled = request.cellLabelStyle && run.labels;
-  ReadAreaCells(p, run, area, [&](double value) {
+  ReadAreaCells(db, run, area, [&](double value) {
     std::string label;
     if (labelled) label = NextCellLabel(*run.labels, labelRestart, *request.cellLabelStyle);
     if (writer.cellValue) writer.cellValue(value, label);
   });
 }
 
-void SettleFormat(Program& p, ExtractionRun& run) {
-  run.format = SettleNumberFormat(p.state, PreScan(p, run));
+void SettleFormat(const DataContext& db, ExtractionRun& run) {
+  run.format = SettleNumberFormat(db.state, PreScan(db, run));
 }
 
 }  // namespace
@@ -90,43 +90,43 @@ int32_t CurrentBlockCell(const ExtractionRun& run) {
   return index == 0 ? 0 : BlockCellIndex(layout.combinedTables, layout.tableCellOffset, index);
 }
 
-bool StartExtraction(Program& p, int order, bool withLabels, ExtractionRun& run) {
-  ProgramState& s = p.state;
-  if (!OpenDataFile(p.machine.files, s, p.definition.dbCode)) return false;
-  OpenGeography(p, s.dataPath + p.definition.dbCode, s.activeTableCode);
-  const bool flat = p.definition.dimensionCount == 0;
+bool StartExtraction(const DataContext& db, int order, bool withLabels, ExtractionRun& run) {
+  ProgramState& s = db.state;
+  if (!OpenDataFile(db.files, s, db.definition.dbCode)) return false;
+  OpenGeography(db, s.dataPath + db.definition.dbCode, s.activeTableCode);
+  const bool flat = db.definition.dimensionCount == 0;
   run.order = order;
-  run.cells = NewCellOdometer(p.selection, flat);
+  run.cells = NewCellOdometer(db.selection, flat);
   if (!flat) s.activeCellsPerArea = run.cells.cellsPerArea;
-  run.reader = NewCellReader(TableCellLayout(p.definition, s.activeTable, s.activeCellsPerArea));
-  if (withLabels) run.labels = LoadCellLabels(p);
+  run.reader = NewCellReader(TableCellLayout(db.definition, s.activeTable, s.activeCellsPerArea));
+  if (withLabels) run.labels = LoadCellLabels(db);
   return true;
 }
 
-void RunHeaderPass(Program& p, ExtractionRun& run, LabelStyle style,
+void RunHeaderPass(const DataContext& db, ExtractionRun& run, LabelStyle style,
                    const std::function<void(const std::string&)>& column) {
-  if (!run.labels) run.labels = LoadCellLabels(p);
+  if (!run.labels) run.labels = LoadCellLabels(db);
   bool restart = true;
-  for (int32_t c = 0; c < p.state.charSelectedCount; ++c)
+  for (int32_t c = 0; c < db.state.charSelectedCount; ++c)
     column(NextCellLabel(*run.labels, restart, style));
 }
 
-double PreScan(Program& p, ExtractionRun& run) {
+double PreScan(const DataContext& db, ExtractionRun& run) {
   AreaBatch batch;
   bool firstBatch = true;
-  if (LoadAreaBatch(p, firstBatch, run.order, 1, batch) == 0) return 0;
+  if (LoadAreaBatch(db, firstBatch, run.order, 1, batch) == 0) return 0;
   double largest = 0;
   bool fraction = false;
-  ReadAreaCells(p, run, batch.entries[0], [&](double value) {
+  ReadAreaCells(db, run, batch.entries[0], [&](double value) {
     largest = std::max(largest, std::abs(value));
     fraction = fraction || value != std::floor(value);
   });
-  if (p.state.decimals == 0 && fraction) p.state.decimals = 1;
+  if (db.state.decimals == 0 && fraction) db.state.decimals = 1;
   return largest;
 }
 
-bool RunMainPass(Program& p, ExtractionRun& run, const ExtractionRequest& request) {
-  const int32_t total = p.state.geoSelectedCount;
+bool RunMainPass(const DataContext& db, ExtractionRun& run, const ExtractionRequest& request) {
+  const int32_t total = db.state.geoSelectedCount;
   AreaBatch batch;
   bool firstBatch = true;
   size_t next = 0;
@@ -136,25 +136,25 @@ bool RunMainPass(Program& p, ExtractionRun& run, const ExtractionRequest& reques
     if (next == batch.entries.size()) {
       const int size = static_cast<int>(std::min<int32_t>(kAreaBatchSize, total - area + 1));
       // Fewer marks than the count says: the areas there are have been written.
-      if (LoadAreaBatch(p, firstBatch, run.order, size, batch) == 0) break;
+      if (LoadAreaBatch(db, firstBatch, run.order, size, batch) == 0) break;
       next = 0;
     }
-    WriteArea(p, run, request, batch.entries[next++]);
+    WriteArea(db, run, request, batch.entries[next++]);
   }
   if (request.writer.trailer) request.writer.trailer();
   return true;
 }
 
-ExtractionOutcome ExtractSelection(Program& p, const ExtractionRequest& request) {
+ExtractionOutcome ExtractSelection(const DataContext& db, const ExtractionRequest& request) {
   ExtractionRun run;
   const ExtractionWriter& writer = request.writer;
   const bool withLabels = writer.headerColumn || request.cellLabelStyle;
-  if (!StartExtraction(p, request.order, withLabels, run)) return ExtractionOutcome::NoDataFile;
-  if (request.formatBeforeHeader) SettleFormat(p, run);
-  if (writer.headerColumn) RunHeaderPass(p, run, request.headerStyle, writer.headerColumn);
-  if (!request.formatBeforeHeader) SettleFormat(p, run);
+  if (!StartExtraction(db, request.order, withLabels, run)) return ExtractionOutcome::NoDataFile;
+  if (request.formatBeforeHeader) SettleFormat(db, run);
+  if (writer.headerColumn) RunHeaderPass(db, run, request.headerStyle, writer.headerColumn);
+  if (!request.formatBeforeHeader) SettleFormat(db, run);
   if (writer.beforeMainPass) writer.beforeMainPass(run);
-  return RunMainPass(p, run, request) ? ExtractionOutcome::Completed : ExtractionOutcome::Escaped;
+  return RunMainPass(db, run, request) ? ExtractionOutcome::Completed : ExtractionOutcome::Escaped;
 }
 
 }  // namespace tbx

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "core/contexts.h"
 #include "retrieval/area_batch.h"
 #include "retrieval/cell_labels.h"
 #include "retrieval/cell_odometer.h"
@@ -16,7 +17,6 @@
 
 namespace tbx {
 
-struct Program;
 struct ProgramState;
 
 // The output formats, by the numbers the output menu gives them.
@@ -76,15 +76,15 @@ int32_t CurrentBlockCell(const ExtractionRun& run);
 // messageLine names it and the result is false), the geography files opened when they are
 // not, and the cell order set up, the active table's activeCellsPerArea becoming the product
 // of its level sizes. withLabels reads the characteristic labels.
-bool StartExtraction(Program& program, int order, bool withLabels, ExtractionRun& run);
+bool StartExtraction(const DataContext& data, int order, bool withLabels, ExtractionRun& run);
 
 // One column per cell: charSelectedCount labels in a style.
-void RunHeaderPass(Program& program, ExtractionRun& run, LabelStyle style,
+void RunHeaderPass(const DataContext& data, ExtractionRun& run, LabelStyle style,
                    const std::function<void(const std::string&)>& column);
 
 // Reads the cells of the first selected area alone and returns their largest absolute value
 // (0 with no area). A value that is not whole there (NA among them) sets decimals from 0 to 1.
-double PreScan(Program& program, ExtractionRun& run);
+double PreScan(const DataContext& data, ExtractionRun& run);
 
 struct ExtractionWriter {
   std::function<void(const std::string& label)> headerColumn;    // none: no header pass
@@ -110,12 +110,12 @@ struct ExtractionRequest {
 // odometer (when asked for) restarting with each area. The main pass always starts from the
 // first selected area with a batch of its own, whatever the pre-scan loaded. Returns false
 // when Esc stopped it (no trailer written); otherwise the trailer follows the last area.
-bool RunMainPass(Program& program, ExtractionRun& run, const ExtractionRequest& request);
+bool RunMainPass(const DataContext& data, ExtractionRun& run, const ExtractionRequest& request);
 
 enum class ExtractionOutcome { Completed, Escaped, NoDataFile };
 
 // The passes in order: header (when the writer has one), pre-scan and number format (before
 // the header with formatBeforeHeader), then the main pass.
-ExtractionOutcome ExtractSelection(Program& program, const ExtractionRequest& request);
+ExtractionOutcome ExtractSelection(const DataContext& data, const ExtractionRequest& request);
 
 }  // namespace tbx

@@ -20,10 +20,10 @@ ListRecord ReadListRecord(AreaListView& v, int order, int32_t n) {
   }
   ++v.recordReads;
   if (order == kCodeOrder) {
-    CodeRecord record = ReadCodeRecord(p, n);
+    CodeRecord record = ReadCodeRecord(DataOf(p), n);
     return {std::move(record.code), record.nameLink};
   }
-  NameRecord record = ReadNameRecord(p, n);
+  NameRecord record = ReadNameRecord(DataOf(p), n);
   return {std::move(record.name), record.ordinal};
 }
 

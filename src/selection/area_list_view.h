@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "startup/file_numbers.h"
-#include "startup/program.h"
+#include "core/file_numbers.h"
+#include "core/program.h"
+#include "database/geography_files.h"
 
 namespace tbx {
 

@@ -37,36 +37,32 @@ int MarkedIn(const std::vector<int16_t>& marks, int first, int last, int16_t bit
 
 }  // namespace
 
-int16_t LevelBit(int level) {
-  return static_cast<int16_t>(1 << level);
-}
-
 void SelectLevelItems(Program& p, int level, std::string_view heading) {
-  OpenLevelFile(p, level, false);
+  OpenLevelFile(DataOf(p), level, false);
   const int file = LevelFileNumber(level);
   const int limit = LevelItemLimit(p.selection, level);
   std::vector<std::string> items(1);
   for (int k = 1; k <= limit; ++k) {
-    std::optional<std::string> line = ReadDescriptorLine(p, file, k);
+    std::optional<std::string> line = ReadDescriptorLine(DataOf(p), file, k);
     if (!line) break;
     items.push_back(std::move(*line));
   }
-  PickList(p, {.items = &items,
-               .marks = &p.selection.itemMarks,
-               .count = static_cast<int16_t>(items.size() - 1),
-               .markBit = LevelBit(level),
-               .titleEnglish = heading,
-               .titleFrench = heading});
+  PickList(UiOf(p), {.items = &items,
+                     .marks = &p.selection.itemMarks,
+                     .count = static_cast<int16_t>(items.size() - 1),
+                     .markBit = LevelBit(level),
+                     .titleEnglish = heading,
+                     .titleFrench = heading});
 }
 
 void SelectFlatCharacteristics(Program& p) {
   SelectionState& sel = p.selection;
   const int n = UpperMarkIndex(sel);
-  if (OpenFlatFile(p, false)) {
+  if (OpenFlatFile(DataOf(p), false)) {
     std::vector<std::string> items(n + 1);
     size_t longest = 0;
     for (int k = 1; k <= n; ++k) {
-      std::optional<std::string> line = ReadDescriptorLine(p, kFlatDescriptorFile, k);
+      std::optional<std::string> line = ReadDescriptorLine(DataOf(p), kFlatDescriptorFile, k);
       // the file must describe every characteristic of the table
       if (!line) Fatal(failure::kInputPastEnd);
       longest = std::max(longest, line->size());
@@ -75,12 +71,12 @@ void SelectFlatCharacteristics(Program& p) {
     sel.longestDescription = static_cast<int16_t>(longest);
     const std::string english = Cp437("Select Characteristics"),
                       french = Cp437("Choix des caractéristiques");
-    PickList(p, {.items = &items,
-                 .marks = &sel.itemMarks,
-                 .count = static_cast<int16_t>(n),
-                 .markBit = kWholeElement,
-                 .titleEnglish = english,
-                 .titleFrench = french});
+    PickList(UiOf(p), {.items = &items,
+                       .marks = &sel.itemMarks,
+                       .count = static_cast<int16_t>(n),
+                       .markBit = kWholeElement,
+                       .titleEnglish = english,
+                       .titleFrench = french});
   }
   p.state.charSelectedCount = MarkedIn(sel.itemMarks, 1, n, kWholeElement);
 }

@@ -5,13 +5,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "startup/program.h"
+#include "core/program.h"
 
 namespace tbx {
-
-// The bit of level L (1..9) in the elements of itemMarks: 2^L, so bit value 1 is never used.
-// Element 0 carries the bit of every level that has a marked item.
-int16_t LevelBit(int level);
 
 // Marks items of one level of the active table in the pick list, headed by the level's
 // dimension title (already in the text language).

@@ -33,10 +33,11 @@ std::string AskFileName(AreaListView& v) {
 void StartCodeFileInput(AreaListView& v) {
   Program& p = v.program;
   Machine& m = p.machine;
-  AreaChoice choice = AreaChooser(p, p.state.uiEnglish ? "MVWGEO.E" : "MVWGEO.F", kCodeInputFile);
+  AreaChoice choice = AreaChooser(UiOf(p), p.areaChooser,
+                                  p.state.uiEnglish ? "MVWGEO.E" : "MVWGEO.F", kCodeInputFile);
   if (choice.fileName.empty()) {
     Sound(m, kNoListTone, 1);
-    choice = AreaChooser(p, "MVWGEO.LST", kCodeInputFile);
+    choice = AreaChooser(UiOf(p), p.areaChooser, "MVWGEO.LST", kCodeInputFile);
   }
   std::string name = choice.fileName;
   if (!name.empty())

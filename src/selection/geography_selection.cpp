@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "database/area_marks.h"
+#include "database/geography_files.h"
 #include "platform/cp437.h"
 #include "platform/fatal.h"
 #include "selection/indexed_area_list.h"
@@ -67,13 +68,13 @@ void SelectTextAreas(Program& p) {
   }
   const std::string english = Cp437("Select Geography");
   const std::string french = Cp437("Choix des lieux géographiques");
-  PickList(p, {.items = &lines,
-               .marks = &p.selection.areaMarks,
-               .count = static_cast<int16_t>(count),
-               .markBit = -1,
-               .codeColumns = p.definition.codeWidth,
-               .titleEnglish = english,
-               .titleFrench = french});
+  PickList(UiOf(p), {.items = &lines,
+                     .marks = &p.selection.areaMarks,
+                     .count = static_cast<int16_t>(count),
+                     .markBit = -1,
+                     .codeColumns = p.definition.codeWidth,
+                     .titleEnglish = english,
+                     .titleFrench = french});
   RecountTextMarks(p, count);
 }
 
@@ -82,7 +83,7 @@ void SelectTextAreas(Program& p) {
 void SelectAreas(Program& p) {
   Machine& m = p.machine;
   PushScreen(m, p.screenStack);
-  OpenGeography(p, GeographyBase(p), p.state.activeTableCode);
+  OpenGeography(DataOf(p), GeographyBase(p), p.state.activeTableCode);
   if (p.definition.textGeography)
     SelectTextAreas(p);
   else

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "startup/program.h"
+#include "core/program.h"
 
 namespace tbx {
 

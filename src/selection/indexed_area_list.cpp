@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <numeric>
 
-#include "database/area_hierarchy.h"
 #include "database/area_marks.h"
 #include "platform/cp437.h"
 #include "platform/keyboard.h"
@@ -11,6 +10,7 @@
 #include "selection/code_file_input.h"
 #include "selection/geography_selection.h"
 #include "ui/help_viewer.h"
+#include "ui/hierarchy_popup.h"
 #include "ui/screen_stack.h"
 
 namespace tbx {
@@ -286,7 +286,8 @@ void ShowContainingAreas(AreaListView& v) {
   const int32_t area = RowArea(v, v.cursorRow);
   if (area < 1) return;
   // The hierarchy files go with the code file, under whichever name it was found.
-  ShowAreaHierarchy(v.program, v.program.geography.codeFileBase, v.lastRow * 100 + v.cursorRow,
+  Program& p = v.program;
+  ShowAreaHierarchy(UiOf(p), p.geography, p.geography.codeFileBase, v.lastRow * 100 + v.cursorRow,
                     area);
   // ReadKey starts from the buttons as they are, so a click that closed the pop-up is not
   // taken for a key of this screen.
@@ -330,7 +331,7 @@ void HandleCharacter(AreaListView& v, uint8_t ch) {
 void HandleExtendedKey(AreaListView& v, uint8_t scanCode) {
   switch (scanCode) {
     case scan::kF1:
-      ShowHelp(v.program);
+      ShowHelp(UiOf(v.program));
       break;
     case scan::kF5:
       StartFileInput(v);

@@ -29,7 +29,7 @@ const uint8_t kText = MakeAttr(2, 0);
 const uint8_t kBar = MakeAttr(0, 7);
 
 struct PickListView {
-  Program& program;
+  const UiContext& ui;
   const std::vector<std::string>& items;
   std::vector<int16_t>& marks;
   int count = 0;
@@ -47,10 +47,10 @@ struct PickListView {
 };
 
 TextScreen& Screen(PickListView& v) {
-  return v.program.machine.screen;
+  return v.ui.machine.screen;
 }
 bool English(const PickListView& v) {
-  return v.program.state.uiEnglish;
+  return v.ui.state.uiEnglish;
 }
 int CursorEntry(const PickListView& v) {
   return v.top + v.cursorRow;
@@ -85,7 +85,7 @@ void DrawFrame(PickListView& v, std::string_view title) {
 
 void DrawHints(PickListView& v) {
   TextScreen& s = Screen(v);
-  const ProgramState& state = v.program.state;
+  const ProgramState& state = v.ui.state;
   std::string hint = v.marking ? Tr(state, " SPACE: mark, Del: unmark all, RETURN: proceed",
                                     " ESPACE: choisir, Del: effacer tout, RETOUR: effectuer")
                                : Tr(state, " SPACE or RETURN to select item",
@@ -98,12 +98,12 @@ void DrawHints(PickListView& v) {
 void DrawHelpLine(PickListView& v) {
   TextScreen& s = Screen(v);
   WriteAt(s, s.rows, 36, "F1", MakeAttr(11, 0));
-  WriteAt(s, s.rows, 38, Tr(v.program.state, " = Help", " = Aide"), kTitle);
+  WriteAt(s, s.rows, 38, Tr(v.ui.state, " = Help", " = Aide"), kTitle);
 }
 
 void DrawCountLine(PickListView& v) {
   const int col = English(v) ? 62 : 61;
-  const std::string label = Tr(v.program.state, "# Selected:", "Nbre choisis:");
+  const std::string label = Tr(v.ui.state, "# Selected:", "Nbre choisis:");
   const int numberCol = col + static_cast<int>(label.size());
   std::string number = " " + std::to_string(v.marked);
   number.resize(std::max<size_t>(number.size(), kLastTextColumn - numberCol + 1), ' ');
@@ -285,7 +285,7 @@ void Search(PickListView& v, const std::string& text) {
     DrawWindow(v);
     return;
   }
-  Sound(v.program.machine, 100, 1);
+  Sound(v.ui.machine, 100, 1);
   v.pattern.clear();
 }
 
@@ -324,7 +324,7 @@ void HandleCharacter(PickListView& v, uint8_t ch) {
 void HandleExtendedKey(PickListView& v, uint8_t scanCode) {
   switch (scanCode) {
     case scan::kF1:
-      ShowHelp(v.program);
+      ShowHelp(v.ui);
       break;
     case scan::kF3:
       if (!v.pattern.empty()) Search(v, v.pattern);
@@ -360,9 +360,9 @@ void HandleKey(PickListView& v, const Key& key) {
 // ---- start and finish ----
 
 void Open(PickListView& v, const PickListRequest& request) {
-  Machine& m = v.program.machine;
-  const bool tall = v.program.state.screenMode == kTallScreenMode;
-  PushScreen(m, v.program.screenStack);
+  Machine& m = v.ui.machine;
+  const bool tall = v.ui.state.screenMode == kTallScreenMode;
+  PushScreen(m, v.ui.screens);
   SetColour(m.screen, 7, 0);
   if (tall) SetTallTextMode(m);
   ClearScreen(m.screen);
@@ -384,11 +384,11 @@ void Open(PickListView& v, const PickListRequest& request) {
 }
 
 int16_t Close(PickListView& v) {
-  Machine& m = v.program.machine;
+  Machine& m = v.ui.machine;
   SetColour(m.screen, 7, 0);
   SetTextRows(m.screen, 25);
   ShowCursor(m.screen, true);
-  PopScreen(m, v.program.screenStack);
+  PopScreen(m, v.ui.screens);
   UpdateSummary(v);
   if (v.marking) return static_cast<int16_t>(v.marked);
   return static_cast<int16_t>(v.escaped || v.count == 0 ? 0 : CursorEntry(v));
@@ -396,7 +396,7 @@ int16_t Close(PickListView& v) {
 
 }  // namespace
 
-int16_t PickList(Program& program, PickListRequest request) {
+int16_t PickList(const UiContext& ui, PickListRequest request) {
   static const std::vector<std::string> kNoItems;
   const std::vector<std::string>& items = request.items ? *request.items : kNoItems;
   const int upper = std::max(static_cast<int>(items.size()) - 1, 0);
@@ -406,7 +406,7 @@ int16_t PickList(Program& program, PickListRequest request) {
   std::vector<int16_t>& marks = request.marks ? *request.marks : ownMarks;
   if (static_cast<int>(marks.size()) < count + 1) Fatal(failure::kSubscriptOutOfRange);
 
-  PickListView v{.program = program,
+  PickListView v{.ui = ui,
                  .items = items,
                  .marks = marks,
                  .count = count,
@@ -416,7 +416,7 @@ int16_t PickList(Program& program, PickListRequest request) {
   Open(v, request);
   while (!v.finished) {
     if (v.marking) DrawCountLine(v);
-    HandleKey(v, ReadKey(program.machine, ' ').key);
+    HandleKey(v, ReadKey(ui.machine, ' ').key);
   }
   return Close(v);
 }

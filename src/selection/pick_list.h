@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "startup/program.h"
+#include "core/contexts.h"
 
 namespace tbx {
 
@@ -25,6 +25,6 @@ struct PickListRequest {
 
 // Returns, in marking mode, the number of entries marked; in single-choice mode the entry
 // chosen, or 0 after Esc. The screen is restored before it returns.
-int16_t PickList(Program& program, PickListRequest request);
+int16_t PickList(const UiContext& ui, PickListRequest request);
 
 }  // namespace tbx

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "database/catalogue.h"
 #include "menus/data_path_prompt.h"
 #include "menus/main_menu.h"
 #include "menus/open_database.h"
@@ -97,7 +98,7 @@ bool AskLanguage(Program& p) {
 
 StartupResult StartUp(Program& p, std::string_view commandTail) {
   Machine& m = p.machine;
-  InstallHelpKey(p);
+  InstallHelpKey(UiOf(p));
   p.state.printerPort = 1;
   if (const char* preset = std::getenv("TBX_DATA_DIR")) p.state.presetDataDir = preset;
   p.state.mousePresent = ResetMouse(m);
@@ -122,9 +123,12 @@ StartupResult StartUp(Program& p, std::string_view commandTail) {
 
 int RunTbx(Program& p, std::string_view commandTail) {
   switch (StartUp(p, commandTail)) {
-    case StartupResult::Quit: return 0;
-    case StartupResult::NoData: return 1;
-    case StartupResult::Continue: break;
+    case StartupResult::Quit:
+      return 0;
+    case StartupResult::NoData:
+      return 1;
+    case StartupResult::Continue:
+      break;
   }
   RunMainMenu(p);
   return 0;

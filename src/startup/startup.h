@@ -2,8 +2,8 @@
 #pragma once
 #include <string_view>
 
+#include "core/program.h"
 #include "startup/command_tail.h"
-#include "startup/program.h"
 
 namespace tbx {
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "core/contexts.h"
 #include "platform/cp437.h"
 #include "platform/keyboard.h"
 #include "platform/speaker.h"
-#include "startup/program.h"
 
 namespace tbx {
 namespace {
@@ -17,7 +17,8 @@ const uint8_t kPlain = MakeAttr(7, 0);
 const uint8_t kHighlight = MakeAttr(0, 7);
 
 struct ChooserRun {
-  Program& program;
+  const UiContext& ui;
+  AreaChooserState& kept;
   int fileNumber = 0;
   std::vector<std::string> files;  // per level: the level file
   std::vector<int> lines;          // per level: the line highlighted when the user went down
@@ -75,8 +76,8 @@ int ColourOf(char marker) {
 }
 
 void DrawInstructions(ChooserRun& r) {
-  TextScreen& s = r.program.machine.screen;
-  const ProgramState& state = r.program.state;
+  TextScreen& s = r.ui.machine.screen;
+  const ProgramState& state = r.ui.state;
   const uint8_t white = MakeAttr(15, 0), yellow = MakeAttr(14, 0);
   const std::string parts[] = {Tr(state, "Use the ", "Utiliser les flèches "), Cp437("↑↓"),
                                Tr(state, " arrows to highlight desired area, then press ",
@@ -90,7 +91,7 @@ void DrawInstructions(ChooserRun& r) {
 }
 
 void DrawEntry(ChooserRun& r, int k) {
-  TextScreen& s = r.program.machine.screen;
+  TextScreen& s = r.ui.machine.screen;
   const ChooserEntry& e = r.entries[k - 1];
   if (!IsSelectable(e)) {
     // A known marker is never shown; a line of any other kind is shown whole.
@@ -108,8 +109,7 @@ void DrawEntry(ChooserRun& r, int k) {
 
 void Highlight(ChooserRun& r, int k) {
   r.highlight = k;
-  if (k > 0 && r.entries[k - 1].marker == '%')
-    r.program.areaChooser.mapFileName = r.entries[k - 1].mapFileName;
+  if (k > 0 && r.entries[k - 1].marker == '%') r.kept.mapFileName = r.entries[k - 1].mapFileName;
 }
 
 // The first selectable line at or after `from`, else the first of the level, else 0.
@@ -124,7 +124,7 @@ int SelectableFrom(const ChooserRun& r, int from) {
 
 // Reads and shows the current level; false when its file cannot be opened.
 bool LoadLevel(ChooserRun& r) {
-  Machine& m = r.program.machine;
+  Machine& m = r.ui.machine;
   if (OpenChecked(m.files, r.files[r.level], r.fileNumber, 0) != 0) {
     Sound(m, kLowTone, 1);
     return false;
@@ -158,7 +158,7 @@ void MoveHighlight(ChooserRun& r, int step) {
 void GoDown(ChooserRun& r, const ChooserEntry& e) {
   // Five levels are all the lists hold; a deeper one is refused rather than opened.
   if (r.level + 1 >= kAreaChooserLevels) {
-    Sound(r.program.machine, kLowTone, 1);
+    Sound(r.ui.machine, kLowTone, 1);
     return;
   }
   r.lines[r.level] = r.highlight;
@@ -234,18 +234,20 @@ bool IsSelectable(const ChooserEntry& entry) {
   return entry.marker == ':' || entry.marker == '%' || entry.marker == '@';
 }
 
-AreaChoice AreaChooser(Program& p, const std::string& firstFile, int fileNumber) {
-  TextScreen& s = p.machine.screen;
+AreaChoice AreaChooser(const UiContext& ui, AreaChooserState& kept, const std::string& firstFile,
+                       int fileNumber) {
+  TextScreen& s = ui.machine.screen;
   const std::vector<Cell> saved = SaveScreenRows(s, 1, s.rows);
   ShowCursor(s, false);
-  ChooserRun r{.program = p,
+  ChooserRun r{.ui = ui,
+               .kept = kept,
                .fileNumber = fileNumber,
                .files = std::vector<std::string>(kAreaChooserLevels),
                .lines = std::vector<int>(kAreaChooserLevels, 1)};
   r.files[0] = firstFile;
   r.done = !LoadLevel(r);
-  while (!r.done) HandleKey(r, ReadKey(p.machine, kEnter).key);
-  r.choice.mapFileName = p.areaChooser.mapFileName;
+  while (!r.done) HandleKey(r, ReadKey(ui.machine, kEnter).key);
+  r.choice.mapFileName = kept.mapFileName;
   RestoreScreenRows(s, 1, saved);
   return r.choice;
 }

@@ -5,15 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/contexts.h"
+
 namespace tbx {
-
-struct Program;
-
-// What the chooser keeps from one call to the next: the map file named by the last "%"
-// entry highlighted, which the graphics output passes on to the mapping program.
-struct AreaChooserState {
-  std::string mapFileName;
-};
 
 constexpr int kAreaChooserLevels = 5;
 constexpr int kAreaChooserEntries = 24;  // rows 1..24; row 25 carries the instructions
@@ -38,7 +32,9 @@ struct AreaChoice {
 };
 
 // Runs the chooser from the level file firstFile (read from the current directory under
-// fileNumber). The screen is as it was when it returns.
-AreaChoice AreaChooser(Program& program, const std::string& firstFile, int fileNumber);
+// fileNumber); kept holds the map file of the last "%" entry highlighted. The screen is as it was
+// when it returns.
+AreaChoice AreaChooser(const UiContext& ui, AreaChooserState& kept, const std::string& firstFile,
+                       int fileNumber);
 
 }  // namespace tbx

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "core/file_numbers.h"
 #include "platform/cp437.h"
 #include "platform/dos_path.h"
 #include "platform/keyboard.h"
 #include "platform/speaker.h"
-#include "startup/file_numbers.h"
 #include "ui/help_file.h"
 
 namespace tbx {
@@ -170,25 +170,25 @@ void RunWindow(Machine& m, const HelpTextRange& text) {
   }
 }
 
-HelpTextRange TopicText(Program& p) {
-  if (p.state.helpContext <= 0) return {};
-  HelpIndexEntry entry = ParseHelpIndex(ReadRecord(p.machine.files, p.state.helpContext));
-  return p.state.uiEnglish ? entry.english : entry.french;
+HelpTextRange TopicText(const UiContext& ui) {
+  if (ui.state.helpContext <= 0) return {};
+  HelpIndexEntry entry = ParseHelpIndex(ReadRecord(ui.machine.files, ui.state.helpContext));
+  return ui.state.uiEnglish ? entry.english : entry.french;
 }
 
 }  // namespace
 
-void ShowHelp(Program& p) {
-  Machine& m = p.machine;
-  ProgramState& s = p.state;
-  if (p.helpFile == HelpFileState::NotSearched)
-    p.helpFile = OpenHelpFile(m.files) ? HelpFileState::Open : HelpFileState::NotFound;
-  if (p.helpFile == HelpFileState::NotFound) {
+void ShowHelp(const UiContext& ui) {
+  Machine& m = ui.machine;
+  ProgramState& s = ui.state;
+  if (ui.helpFile == HelpFileState::NotSearched)
+    ui.helpFile = OpenHelpFile(m.files) ? HelpFileState::Open : HelpFileState::NotFound;
+  if (ui.helpFile == HelpFileState::NotFound) {
     s.messageLine = Tr(s, "No HELP file", "Aucun fichier HELP");
     Sound(m, 250, 1);
     return;
   }
-  HelpTextRange text = TopicText(p);
+  HelpTextRange text = TopicText(ui);
   if (!text.HasText()) {
     s.messageLine = Tr(s, "Help not available here.", "Aide non disponible ici.");
     Sound(m, 800, 1);
@@ -201,8 +201,8 @@ void ShowHelp(Program& p) {
   RestoreScreenRows(m.screen, 1, saved);
 }
 
-void InstallHelpKey(Program& program) {
-  program.machine.onHelp = [&program](Machine&) { ShowHelp(program); };
+void InstallHelpKey(const UiContext& ui) {
+  ui.machine.onHelp = [ui](Machine&) { ShowHelp(ui); };
 }
 
 }  // namespace tbx

@@ -5,7 +5,7 @@
 
 #include "platform/cp437.h"
 #include "platform/keyboard.h"
-#include "platform/line_editor.h"
+#include "ui/line_editor.h"
 
 namespace tbx {
 namespace {

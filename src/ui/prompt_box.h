@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/program_state.h"
 #include "platform/machine.h"
-#include "startup/program_state.h"
 
 namespace tbx {
 

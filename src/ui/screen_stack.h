@@ -1,18 +1,9 @@
 // Whole text screens saved and restored as menus and dialogs open over each other.
 #pragma once
-#include <vector>
-
+#include "core/ui_state.h"
 #include "platform/machine.h"
 
 namespace tbx {
-
-constexpr int kScreenWords = 25 * kScreenColumns;
-constexpr int kScreenStackWords = 8000;  // room for four screens
-
-struct ScreenStack {
-  std::vector<Cell> words;  // made on first use
-  int pointer = 0;          // words in use
-};
 
 // Saves rows 1 to 25; with four screens saved already, plays the warning tune instead.
 void PushScreen(Machine& machine, ScreenStack& stack);

@@ -4,13 +4,14 @@
 #include <cmath>
 #include <vector>
 
+#include "core/not_available.h"
+#include "core/program.h"
+#include "core/worksheet.h"
 #include "database/geography_files.h"
-#include "output/progress_notice.h"
 #include "platform/cp437.h"
 #include "retrieval/area_batch.h"
 #include "retrieval/extraction.h"
-#include "startup/program.h"
-#include "worksheet/worksheet.h"
+#include "ui/progress_notice.h"
 
 namespace tbx {
 namespace {
@@ -41,7 +42,7 @@ bool LoadColumns(Program& p, ExtractionRun& run, Worksheet& w, StringSpace& spac
   bool fits = true;
   int c = 0;
   RestartOdometer(run.cells);
-  RunHeaderPass(p, run, LabelStyle::Full, [&](const std::string& label) {
+  RunHeaderPass(DataOf(p), run, LabelStyle::Full, [&](const std::string& label) {
     if (!fits || c == w.colCount) return;
     ++c;
     w.colLabels[c] = label;
@@ -57,7 +58,7 @@ bool LoadColumns(Program& p, ExtractionRun& run, Worksheet& w, StringSpace& spac
 bool LoadRows(Program& p, Worksheet& w, StringSpace& space, std::vector<AreaEntry>& areas) {
   AreaBatch batch;
   bool firstBatch = true;
-  LoadAreaBatch(p, firstBatch, kCodesOnly, w.rowCount, batch);
+  LoadAreaBatch(DataOf(p), firstBatch, kCodesOnly, w.rowCount, batch);
   areas = std::move(batch.entries);
   w.rowCount = static_cast<int16_t>(areas.size());
   for (size_t i = 0; i < areas.size(); ++i) {
@@ -83,7 +84,7 @@ void AddAreaNames(Program& p, Worksheet& w, const std::vector<AreaEntry>& areas,
   for (const AreaEntry& area : areas) records.push_back(area.otherRecord);
   bool cut = false;
   for (int i : FetchOrder(records)) {
-    std::string name = WithoutTrailingBlanks(ReadNameRecord(p, records[i]).name);
+    std::string name = WithoutTrailingBlanks(ReadNameRecord(DataOf(p), records[i]).name);
     if (static_cast<int64_t>(name.size()) > limit) {
       cut = true;
       name.resize(static_cast<size_t>(limit));
@@ -133,7 +134,7 @@ int Construct(Program& p, ProgressNoticeState& notice) {
   w.rowCount = static_cast<int16_t>(s.geoSelectedCount);
   w.colCount = static_cast<int16_t>(s.charSelectedCount);
   ExtractionRun run;
-  if (!StartExtraction(p, kCodesOnly, true, run)) return kNoWorksheetData;
+  if (!StartExtraction(DataOf(p), kCodesOnly, true, run)) return kNoWorksheetData;
   StringSpace space;
   std::vector<AreaEntry> areas;
   if (!LoadColumns(p, run, w, space) || !LoadRows(p, w, space, areas)) return kNoDescriptorSpace;

@@ -4,7 +4,7 @@
 
 #include <climits>
 
-#include "selection/selection_state.h"
+#include "core/selection_state.h"
 
 namespace tbx {
 namespace {

@@ -4,15 +4,17 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "core/not_available.h"
+#include "core/program_state.h"
 #include "database/data_file_writer.h"
 #include "database/definition.h"
+#include "database/geography_files.h"
 #include "platform/cp437.h"
-#include "startup/program_state.h"
 #include "support/database_probe.h"
 #include "support/fixture_builder.h"
 
@@ -39,8 +41,9 @@ const char* kAreas =
     "24,Québec,\"Québec\",\n"
     "10,Newfoundland,Newfoundland,Atlantic\n";
 
-const char* kAges = "item,english,french\n1,Under 15,Moins de 15 ans\n2,15 to 64,15 à 64 ans\n"
-                    "3,65 and over,\"65 ans, et plus\"\n";
+const char* kAges =
+    "item,english,french\n1,Under 15,Moins de 15 ans\n2,15 to 64,15 à 64 ans\n"
+    "3,65 and over,\"65 ans, et plus\"\n";
 const char* kSexes = "item,english,french\n1,Male,Hommes\n2,Female,Femmes\n";
 
 // Area 24 leaves out age 3 of sex 2: not given, so not available.
@@ -54,9 +57,9 @@ const char* kRates = "area,sex,rate\n35,1,43.88\n35,2,0.25\n24,1,1e300\n10,2,-7\
 struct Fixture {
   TempDir in;
   TempDir out;
-  std::map<std::string, std::string> files = {
-      {"TST.txt", kDescription}, {"areas.csv", kAreas}, {"ages.csv", kAges},
-      {"sexes.csv", kSexes},     {"people.csv", kPeople}, {"rates.csv", kRates}};
+  std::map<std::string, std::string> files = {{"TST.txt", kDescription}, {"areas.csv", kAreas},
+                                              {"ages.csv", kAges},       {"sexes.csv", kSexes},
+                                              {"people.csv", kPeople},   {"rates.csv", kRates}};
 
   PackOutcome Pack() {
     for (const auto& [name, text] : files) WriteTextFile(in.path(), name, text);
@@ -77,7 +80,8 @@ std::map<std::pair<std::string, int>, double> CsvValues(const std::string& text,
     for (std::string field; std::getline(parts, field, ',');) fields.push_back(field);
     if (line.back() == ',') fields.push_back("");
     int k = 0;
-    for (int level = 0; level < levels; ++level) k = k * sizes[level] + std::stoi(fields[1 + level]) - 1;
+    for (int level = 0; level < levels; ++level)
+      k = k * sizes[level] + std::stoi(fields[1 + level]) - 1;
     values[{fields[0], k}] = fields.back().empty() ? NA : std::stod(fields.back());
   }
   return values;
@@ -135,7 +139,7 @@ TEST(DatabasePacker, CodeAndNameFilesAndHierarchy) {
   EXPECT_EQ(probe.Name(2), Cp437("Québec"));
   // Name order is that of the upper-cased names: Newfoundland, ontario, Québec.
   std::vector<int32_t> byName;
-  for (int32_t r = 1; r <= 3; ++r) byName.push_back(ReadNameRecord(probe.p(), r).ordinal);
+  for (int32_t r = 1; r <= 3; ++r) byName.push_back(ReadNameRecord(DataOf(probe.p()), r).ordinal);
   EXPECT_EQ(byName, (std::vector<int32_t>{1, 3, 2}));
   auto read = [&](const char* ext) {
     std::ifstream in(f.out.path() + "TST" + ext, std::ios::binary);
@@ -153,8 +157,9 @@ TEST(DatabasePacker, CodeAndNameFilesAndHierarchy) {
 
 TEST(DatabasePacker, RunsOfZerosChooseStorageModeTwo) {
   Fixture f;
-  f.files["TST.txt"] = "database,TST,T,T\nareas,areas.csv\ndimension,AG,ages.csv,Age,Age\n"
-                       "table,T1,people.csv,1,People,Personnes,AG\n";
+  f.files["TST.txt"] =
+      "database,TST,T,T\nareas,areas.csv\ndimension,AG,ages.csv,Age,Age\n"
+      "table,T1,people.csv,1,People,Personnes,AG\n";
   f.files["areas.csv"] = "code,name\n10,a\n24,b\n35,c\n";
   f.files["ages.csv"] = "item,english,french\n";
   std::string people = "area,age,people\n";
@@ -185,10 +190,9 @@ TEST(DatabasePacker, NarrowestCellType) {
     double scale;
     int type;
   } cases[] = {
-      {{0, 0}, 1, 0},          {{1, -128, 127}, 1, 1},   {{128}, 1, 2},
-      {{na, 1}, 1, 2},         {{-32768}, 1, -4},        {{-32767}, 1, 2},
-      {{8388607}, 1, 3},       {{1e9}, 1, 4},            {{0.5}, 1, -4},
-      {{43.88}, 1, -8},        {{10.2, 12.7}, 0.1, 1},   {{40.922326}, 0.000001, 4},
+      {{0, 0}, 1, 0},    {{1, -128, 127}, 1, 1}, {{128}, 1, 2},          {{na, 1}, 1, 2},
+      {{-32768}, 1, -4}, {{-32767}, 1, 2},       {{8388607}, 1, 3},      {{1e9}, 1, 4},
+      {{0.5}, 1, -4},    {{43.88}, 1, -8},       {{10.2, 12.7}, 0.1, 1}, {{40.922326}, 0.000001, 4},
       {{na}, 0.3, -4},  // no whole number times 0.3 is -32768 exactly
   };
   for (const Case& c : cases) {
@@ -223,7 +227,8 @@ TEST(DatabasePacker, RefusesBadInputAndWritesNothing) {
        "rates.csv:2: item number 3 is not one of 1 to 2"},
       {"not a number", "rates.csv", "area,sex,rate\n35,1,abc\n",
        "rates.csv:2: the value \"abc\" is not a number"},
-      {"unknown dimension", "TST.txt", "database,TST,a,b\nlevel,P,P\nlevel,R,R\nareas,areas.csv\n"
+      {"unknown dimension", "TST.txt",
+       "database,TST,a,b\nlevel,P,P\nlevel,R,R\nareas,areas.csv\n"
        "table,T1,rates.csv,1,a,b,XX\n",
        "TST.txt:5: unknown dimension XX"},
       {"long level label", "TST.txt", "database,TST,a,b\nlevel,Subdivisions,b\n",

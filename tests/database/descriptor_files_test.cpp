@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
+#include "core/program.h"
 #include "platform/fatal.h"
-#include "startup/program.h"
 #include "support/fixture_builder.h"
 
 namespace tbx {
@@ -40,7 +40,7 @@ FixtureDatabase DimensionDatabase() {
 }
 
 std::string LineOf(Program& p, int file, int item) {
-  return ReadDescriptorLine(p, file, item).value_or("<none>");
+  return ReadDescriptorLine(DataOf(p), file, item).value_or("<none>");
 }
 
 struct FlatCase {
@@ -76,7 +76,7 @@ TEST(FlatDescriptorFile, TriesTheFourNamesInOrder) {
     FixtureDatabase otherFamily = FlatDatabase(c.version < 9100 ? 9101 : 8601);
     WriteDescriptorFiles(dir.path(), otherFamily, "TS", 4);
 
-    bool opened = OpenFlatFile(p, false);
+    bool opened = OpenFlatFile(DataOf(p), false);
     EXPECT_EQ(opened, !c.expected.empty());
     EXPECT_EQ(IsOpen(p.machine.files, kFlatDescriptorFile), opened);
     if (opened) {
@@ -94,13 +94,13 @@ TEST(FlatDescriptorFile, IsRewoundWhenOpenAndOnlyReopenedWhenAsked) {
   FixtureDatabase db = FlatDatabase(9101);
   LoadTable(p, dir, db, 1);
   WriteDescriptorFiles(dir.path(), db, "TS", 4);
-  ASSERT_TRUE(OpenFlatFile(p, false));
+  ASSERT_TRUE(OpenFlatFile(DataOf(p), false));
   EXPECT_EQ(LineOf(p, kFlatDescriptorFile, 3), FixtureItemText("TS", 3, true));
   // With the file gone from the disc only the open file can still be read.
   std::filesystem::remove(dir.path() + "TS.EC");
-  EXPECT_TRUE(OpenFlatFile(p, false));
+  EXPECT_TRUE(OpenFlatFile(DataOf(p), false));
   EXPECT_EQ(LineOf(p, kFlatDescriptorFile, 4), FixtureItemText("TS", 4, true));
-  EXPECT_FALSE(OpenFlatFile(p, true));
+  EXPECT_FALSE(OpenFlatFile(DataOf(p), true));
   EXPECT_EQ(p.state.messageLine, "SYST.ERR");
 }
 
@@ -110,7 +110,7 @@ TEST(DescriptorLines, ReadForwardAndRewindToGoBack) {
   FixtureDatabase db = FlatDatabase(9101);
   LoadTable(p, dir, db, 1);
   WriteDescriptorFiles(dir.path(), db, "TS", 5);
-  ASSERT_TRUE(OpenFlatFile(p, false));
+  ASSERT_TRUE(OpenFlatFile(DataOf(p), false));
   const int items[] = {2, 5, 3, 3, 1, 4};
   for (int item : items) EXPECT_EQ(LineOf(p, 1, item), FixtureItemText("TS", item, true));
   EXPECT_EQ(LineOf(p, 1, 6), "<none>");
@@ -118,7 +118,7 @@ TEST(DescriptorLines, ReadForwardAndRewindToGoBack) {
   EXPECT_EQ(LineOf(p, 1, 0), "<none>");
   EXPECT_EQ(LineOf(p, 1, 5), FixtureItemText("TS", 5, true));
   // Opening again starts over even though the file stays open.
-  ASSERT_TRUE(OpenFlatFile(p, false));
+  ASSERT_TRUE(OpenFlatFile(DataOf(p), false));
   EXPECT_EQ(LineOf(p, 1, 1), FixtureItemText("TS", 1, true));
 }
 
@@ -128,14 +128,14 @@ TEST(LevelDescriptorFile, OpensTheFileOfEachLevelsDimension) {
   FixtureDatabase db = DimensionDatabase();
   LoadTable(p, dir, db, 1);
   WriteDimensionDescriptorFiles(dir.path(), db);
-  OpenLevelFile(p, 1, false);
-  OpenLevelFile(p, 2, false);
+  OpenLevelFile(DataOf(p), 1, false);
+  OpenLevelFile(DataOf(p), 2, false);
   EXPECT_EQ(LineOf(p, LevelFileNumber(1), 5), FixtureItemText("TSAG", 5, true));
   EXPECT_EQ(LineOf(p, LevelFileNumber(2), 3), FixtureItemText("TSSX", 3, true));
   EXPECT_EQ(LineOf(p, LevelFileNumber(2), 4), "<none>");
   // Open already: rewound, not looked for again.
   std::filesystem::remove(dir.path() + "TSAG.EC");
-  OpenLevelFile(p, 1, false);
+  OpenLevelFile(DataOf(p), 1, false);
   EXPECT_EQ(LineOf(p, LevelFileNumber(1), 1), FixtureItemText("TSAG", 1, true));
 }
 
@@ -144,13 +144,13 @@ TEST(LevelDescriptorFile, MissingFileEndsTheProgramNamingIt) {
   Program p;
   LoadTable(p, dir, DimensionDatabase(), 1);
   try {
-    OpenLevelFile(p, 2, false);
+    OpenLevelFile(DataOf(p), 2, false);
     FAIL() << "a missing level file was opened";
   } catch (const FatalError& error) {
     EXPECT_EQ(error.code, failure::kFileNotFound);
   }
   EXPECT_EQ(p.farewell, "Cannot open " + dir.path() + "TSSX.EC");
-  EXPECT_THROW(OpenLevelFile(p, 3, false), FatalError);  // the table has two levels
+  EXPECT_THROW(OpenLevelFile(DataOf(p), 3, false), FatalError);  // the table has two levels
 }
 
 TEST(LanguageSwitch, ReopensOpenFilesInTheOtherLanguageAndKeepsTheMarks) {
@@ -168,13 +168,13 @@ TEST(LanguageSwitch, ReopensOpenFilesInTheOtherLanguageAndKeepsTheMarks) {
     FixtureDatabase db = DimensionDatabase();
     LoadTable(p, dir, db, 1);
     WriteDimensionDescriptorFiles(dir.path(), db);
-    for (int level : c.levelsOpen) OpenLevelFile(p, level, false);
-    ReadDescriptorLine(p, LevelFileNumber(2), 2);
+    for (int level : c.levelsOpen) OpenLevelFile(DataOf(p), level, false);
+    ReadDescriptorLine(DataOf(p), LevelFileNumber(2), 2);
     p.selection.itemMarks = {6, 2, 4, 0, 2, 0};
     const std::vector<int16_t> marks = p.selection.itemMarks;
 
     p.state.textEnglish = false;
-    ReopenDescriptorFiles(p);
+    ReopenDescriptorFiles(DataOf(p));
 
     EXPECT_EQ(p.selection.itemMarks, marks);
     EXPECT_EQ(LineOf(p, LevelFileNumber(2), 1), FixtureItemText("TSSX", 1, false));
@@ -189,10 +189,10 @@ TEST(LanguageSwitch, ReopensTheFlatFile) {
   FixtureDatabase db = FlatDatabase(8603);
   LoadTable(p, dir, db, 1);
   WriteDescriptorFiles(dir.path(), db, "TSTST1", 4);
-  ASSERT_TRUE(OpenFlatFile(p, false));
-  ReadDescriptorLine(p, kFlatDescriptorFile, 3);
+  ASSERT_TRUE(OpenFlatFile(DataOf(p), false));
+  ReadDescriptorLine(DataOf(p), kFlatDescriptorFile, 3);
   p.state.textEnglish = false;
-  ReopenDescriptorFiles(p);
+  ReopenDescriptorFiles(DataOf(p));
   EXPECT_EQ(LineOf(p, kFlatDescriptorFile, 1), FixtureItemText("TSTST1", 1, false));
   EXPECT_FALSE(IsOpen(p.machine.files, LevelFileNumber(1)));
 }

@@ -4,7 +4,8 @@
 
 #include <filesystem>
 
-#include "startup/program.h"
+#include "core/program.h"
+#include "database/definition.h"
 #include "support/fixture_builder.h"
 
 namespace tbx {
@@ -37,7 +38,7 @@ void Load(Program& p, const TempDir& dir, const FixtureDatabase& db, int table) 
 }
 
 void Open(Program& p) {
-  OpenGeography(p, p.state.dataPath + p.definition.dbCode, p.state.activeTableCode);
+  OpenGeography(DataOf(p), p.state.dataPath + p.definition.dbCode, p.state.activeTableCode);
 }
 
 std::string Padded(std::string text, size_t width) {
@@ -77,19 +78,19 @@ TEST(IndexedGeography, OpensBothFilesAndReadsTheRecordsBack) {
 
     ASSERT_TRUE(IsOpen(p.machine.files, kCodeFile));
     ASSERT_TRUE(IsOpen(p.machine.files, kNameFile));
-    EXPECT_EQ(CodeTailLength(p), c.tailLength);
+    EXPECT_EQ(CodeTailLength(DataOf(p)), c.tailLength);
     EXPECT_EQ(p.geography.listOrder, kCodeOrder);
     EXPECT_EQ(p.geography.codeFileBase, dir.path() + (c.perTableFile ? "TST2" : "TS"));
     const std::vector<int> byName = NameFileOrdinals(kAreas);
     for (int ordinal = 1; ordinal <= 3; ++ordinal) {
       SCOPED_TRACE(ordinal);
       const FixtureArea& area = kAreas[ordinal - 1];
-      CodeRecord code = ReadCodeRecord(p, ordinal);
+      CodeRecord code = ReadCodeRecord(DataOf(p), ordinal);
       EXPECT_EQ(code.code, area.code);
-      NameRecord name = ReadNameRecord(p, code.nameLink);
+      NameRecord name = ReadNameRecord(DataOf(p), code.nameLink);
       EXPECT_EQ(name.name, Padded(area.name, 12));
       EXPECT_EQ(name.ordinal, ordinal);
-      EXPECT_EQ(ReadNameRecord(p, ordinal).ordinal, byName[ordinal - 1]);
+      EXPECT_EQ(ReadNameRecord(DataOf(p), ordinal).ordinal, byName[ordinal - 1]);
       ASSERT_EQ(code.tail.size(), static_cast<size_t>(c.tailLength));
       if (c.storageMode == 0) {
         EXPECT_TRUE(code.pointers.empty());
@@ -109,9 +110,9 @@ TEST(IndexedGeography, NameFileIsInOrderOfTheUpperCasedName) {
   Load(p, dir, db, 1);
   WriteIndexedGeography(dir.path(), db, kAreas);
   Open(p);
-  EXPECT_EQ(ReadNameRecord(p, 1).name, Padded("alberta", 12));
-  EXPECT_EQ(ReadNameRecord(p, 2).name, Padded("Manitoba", 12));
-  EXPECT_EQ(ReadNameRecord(p, 3).name, Padded("Ontario", 12));
+  EXPECT_EQ(ReadNameRecord(DataOf(p), 1).name, Padded("alberta", 12));
+  EXPECT_EQ(ReadNameRecord(DataOf(p), 2).name, Padded("Manitoba", 12));
+  EXPECT_EQ(ReadNameRecord(DataOf(p), 3).name, Padded("Ontario", 12));
 }
 
 TEST(IndexedGeography, RecordsOutsideTheFilesReadBlank) {
@@ -127,20 +128,20 @@ TEST(IndexedGeography, RecordsOutsideTheFilesReadBlank) {
   Open(p);
   for (int n : {0, -1, 4, 1 << 30}) {
     SCOPED_TRACE(n);
-    CodeRecord code = ReadCodeRecord(p, n);
+    CodeRecord code = ReadCodeRecord(DataOf(p), n);
     EXPECT_EQ(code.code, "     ");
     EXPECT_EQ(code.nameLink, 0);
     EXPECT_TRUE(code.pointers.empty());
-    NameRecord name = ReadNameRecord(p, n);
+    NameRecord name = ReadNameRecord(DataOf(p), n);
     EXPECT_EQ(name.name, Padded("", 12));
     EXPECT_EQ(name.ordinal, 0);
   }
-  CodeRecord cut = ReadCodeRecord(p, 3);
+  CodeRecord cut = ReadCodeRecord(DataOf(p), 3);
   EXPECT_EQ(cut.code, "30   ");
   EXPECT_EQ(cut.nameLink, 0);
   ASSERT_EQ(cut.pointers.size(), 3u);
   EXPECT_EQ(cut.pointers[2], AreaPointer{});
-  NameRecord cutName = ReadNameRecord(p, 3);
+  NameRecord cutName = ReadNameRecord(DataOf(p), 3);
   EXPECT_EQ(cutName.name, Padded("Ontario", 12));
   EXPECT_EQ(cutName.ordinal, 1);  // the low byte was read, the high one is missing
 }
@@ -152,13 +153,13 @@ TEST(IndexedGeography, MissingCodeFileIsLookedForAgainNextVisit) {
   Load(p, dir, db, 1);
   Open(p);
   EXPECT_FALSE(IsOpen(p.machine.files, kCodeFile));
-  EXPECT_EQ(ReadCodeRecord(p, 1).code, "     ");
-  EXPECT_EQ(ReadNameRecord(p, 1).name, Padded("", 12));
+  EXPECT_EQ(ReadCodeRecord(DataOf(p), 1).code, "     ");
+  EXPECT_EQ(ReadNameRecord(DataOf(p), 1).name, Padded("", 12));
 
   WriteIndexedGeography(dir.path(), db, kAreas);
   Open(p);
   EXPECT_TRUE(IsOpen(p.machine.files, kCodeFile));
-  EXPECT_EQ(ReadCodeRecord(p, 1).code, "10000");
+  EXPECT_EQ(ReadCodeRecord(DataOf(p), 1).code, "10000");
 }
 
 TEST(IndexedGeography, LaterVisitsKeepTheOpenFilesTheirBaseAndTheListOrder) {
@@ -174,8 +175,8 @@ TEST(IndexedGeography, LaterVisitsKeepTheOpenFilesTheirBaseAndTheListOrder) {
   EXPECT_EQ(p.geography.listOrder, kNameOrder);
   // The hierarchy files still go with the per-table code file.
   EXPECT_EQ(p.geography.codeFileBase, dir.path() + "TST2");
-  EXPECT_EQ(CodeTailLength(p), 5);
-  EXPECT_EQ(ReadCodeRecord(p, 2).code, "20000");
+  EXPECT_EQ(CodeTailLength(DataOf(p)), 5);
+  EXPECT_EQ(ReadCodeRecord(DataOf(p), 2).code, "20000");
 }
 
 TEST(TextGeography, OpensTheListUnderEitherName) {

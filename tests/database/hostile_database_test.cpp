@@ -20,6 +20,7 @@
 #include "support/extraction_fixture.h"
 #include "support/fixture_builder.h"
 #include "support/test_program.h"
+#include "ui/hierarchy_popup.h"
 
 namespace tbx {
 namespace {
@@ -176,7 +177,7 @@ Written ExtractAll(Program& p, const std::vector<int32_t>& areas) {
   ExtractionRequest r;
   r.writer.areaLabel = [&](const AreaEntry& a) { w.labels.push_back(a.areaLabel); };
   r.writer.cellValue = [&](double v, const std::string&) { w.values.push_back(v); };
-  EXPECT_EQ(ExtractSelection(p, r), ExtractionOutcome::Completed) << p.state.messageLine;
+  EXPECT_EQ(ExtractSelection(DataOf(p), r), ExtractionOutcome::Completed) << p.state.messageLine;
   return w;
 }
 
@@ -277,11 +278,11 @@ TEST(HostileDatabase, DescriptorFileShorterThanItsItemsGivesNoText) {
   const FixtureDatabase db = SmallDatabase(1, -2);
   OpenFixtureDatabase(p, dir, db);
   WriteTextFile(dir.path(), "TSAA.EC", "First\r\n");
-  OpenLevelFile(p, 1, true);
-  EXPECT_EQ(ReadDescriptorLine(p, kFirstLevelFile, 1), "First");
-  EXPECT_EQ(ReadDescriptorLine(p, kFirstLevelFile, 3), std::nullopt);
-  EXPECT_EQ(ReadDescriptorLine(p, kFirstLevelFile, 32767), std::nullopt);
-  EXPECT_EQ(ReadDescriptorLine(p, kFirstLevelFile, 1), "First");
+  OpenLevelFile(DataOf(p), 1, true);
+  EXPECT_EQ(ReadDescriptorLine(DataOf(p), kFirstLevelFile, 1), "First");
+  EXPECT_EQ(ReadDescriptorLine(DataOf(p), kFirstLevelFile, 3), std::nullopt);
+  EXPECT_EQ(ReadDescriptorLine(DataOf(p), kFirstLevelFile, 32767), std::nullopt);
+  EXPECT_EQ(ReadDescriptorLine(DataOf(p), kFirstLevelFile, 1), "First");
 }
 
 // Hierarchy label files whose level count or name width no screen could show.
@@ -294,7 +295,7 @@ TEST(HostileDatabase, HierarchyOfImpossibleSizeEnds) {
     WriteTextFile(dir.path(), "TS.GI", std::string(8, '\x01'));
     WriteTextFile(dir.path(), "TS.GN", "Somewhere");
     try {
-      ShowAreaHierarchy(t.program, dir.path() + "TS", 1918, 1);
+      ShowAreaHierarchy(UiOf(t.program), t.program.geography, dir.path() + "TS", 1918, 1);
       ADD_FAILURE() << "the pop-up was shown";
     } catch (const FatalError& e) {
       EXPECT_EQ(e.code, failure::kSubscriptOutOfRange);

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "database/catalogue.h"
 #include "menus/menu_bar.h"
 #include "menus/open_database.h"
 #include "platform/cp437.h"

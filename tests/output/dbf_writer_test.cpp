@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "core/not_available.h"
+#include "core/program.h"
 #include "output/dbf_records.h"
 #include "output/selection_output.h"
-#include "startup/program.h"
 #include "support/binary_output.h"
 #include "support/extraction_fixture.h"
 #include "support/test_program.h"
@@ -161,14 +162,16 @@ TEST(DbfWriter, ReadByDbview) {
   std::snprintf(date, sizeof date, "%02d/%02d/%04d", today.month, today.day, today.year);
   EXPECT_EQ(CommandOutput("dbview -i -e -o " + table),
             "File version  : 3\n"
-            "Last update   : " + std::string(date) + "\n"
-            "Number of recs: 2\n"
-            "Header length : 129\n"
-            "Record length : 30\n"
-            "Field Name\tType\tLength\tDecimal Pos\n"
-            "Geography \t  C\t    7\t    0\n"
-            "Field 1   \t  N\t   11\t    2\n"
-            "Field 2   \t  N\t   11\t    2\n");
+            "Last update   : " +
+                std::string(date) +
+                "\n"
+                "Number of recs: 2\n"
+                "Header length : 129\n"
+                "Record length : 30\n"
+                "Field Name\tType\tLength\tDecimal Pos\n"
+                "Geography \t  C\t    7\t    0\n"
+                "Field 1   \t  N\t   11\t    2\n"
+                "Field 2   \t  N\t   11\t    2\n");
 }
 
 }  // namespace

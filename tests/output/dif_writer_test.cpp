@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/not_available.h"
 #include "output/selection_output.h"
 #include "platform/dos_files.h"
 #include "support/data_file_builder.h"

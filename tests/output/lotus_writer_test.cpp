@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "core/not_available.h"
+#include "core/program.h"
 #include "output/lotus_records.h"
 #include "output/selection_output.h"
 #include "platform/cp437.h"
-#include "startup/program.h"
 #include "support/binary_output.h"
 #include "support/extraction_fixture.h"
 #include "support/test_program.h"
@@ -21,8 +22,8 @@ namespace tbx {
 namespace {
 
 int Word(const std::string& bytes, size_t at) {
-  return static_cast<int16_t>(static_cast<uint8_t>(bytes[at]) |
-                              static_cast<uint8_t>(bytes[at + 1]) << 8);
+  return static_cast<int16_t>(static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1])
+                                                                    << 8);
 }
 
 std::string Hex(const std::string& bytes) {
@@ -93,7 +94,8 @@ struct LotusFixture {
   TestProgram t{""};
   Program& p = t.program;
 
-  LotusFixture(const std::vector<FixtureArea>& areas, const std::vector<std::vector<double>>& blocks) {
+  LotusFixture(const std::vector<FixtureArea>& areas,
+               const std::vector<std::vector<double>>& blocks) {
     WriteWriterDatabase(p, dir, WriterDatabase({}, 3), areas, blocks);
     MarkCharacteristics(p, {1, 2, 3});
     MarkAllAreas(p, static_cast<int>(areas.size()));
@@ -191,7 +193,9 @@ TEST(LotusWriter, AccentsConvertedInLabelsAndNamesNotInCodes) {
   ASSERT_GE(records.size(), 12u) << Hex(w.output);
   EXPECT_EQ(records[3], "label 2,0 \"\xC9t\xE9");
   EXPECT_EQ(records[6], "label 0,1 '" + Cp437("É001"));
-  EXPECT_EQ(records[7], "label 1,1 '- Montr\xE9" "al");
+  EXPECT_EQ(records[7],
+            "label 1,1 '- Montr\xE9"
+            "al");
   EXPECT_EQ(records[11], "label 0,2 'A002");
 }
 

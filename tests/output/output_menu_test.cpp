@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/not_available.h"
 #include "output/selection_output.h"
 #include "platform/cp437.h"
 #include "retrieval/extraction.h"

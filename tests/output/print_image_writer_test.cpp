@@ -3,8 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "core/not_available.h"
+#include "core/program.h"
 #include "output/selection_output.h"
-#include "startup/program.h"
 #include "support/extraction_fixture.h"
 #include "support/test_program.h"
 #include "support/writer_fixture.h"

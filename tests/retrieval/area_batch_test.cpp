@@ -35,7 +35,7 @@ void OpenIndexed(Program& p, const TempDir& dir, const FixtureDatabase& db,
                  const std::vector<FixtureArea>& areas, int table) {
   OpenFixtureDatabase(p, dir, db, table);
   WriteIndexedGeography(dir.path(), db, areas);
-  OpenGeography(p, p.state.dataPath + p.definition.dbCode, p.state.activeTableCode);
+  OpenGeography(DataOf(p), p.state.dataPath + p.definition.dbCode, p.state.activeTableCode);
 }
 
 std::vector<std::string> LabelsOf(const AreaBatch& batch) {
@@ -72,7 +72,7 @@ TEST(AreaBatch, OrderValuesGiveTheirOrderAndLabels) {
     MarkAreas(t.program, {1, 3, 4});
     AreaBatch batch;
     bool first = true;
-    ASSERT_EQ(LoadAreaBatch(t.program, first, c.order, 50, batch), 3);
+    ASSERT_EQ(LoadAreaBatch(DataOf(t.program), first, c.order, 50, batch), 3);
     EXPECT_FALSE(first);
     EXPECT_EQ(LabelsOf(batch), c.labels);
     for (size_t i = 0; i < batch.entries.size(); ++i) {
@@ -82,7 +82,7 @@ TEST(AreaBatch, OrderValuesGiveTheirOrderAndLabels) {
       EXPECT_EQ(e.areaPosition, table2.position);
       EXPECT_EQ(e.areaCellType, table2.cellType);
     }
-    EXPECT_EQ(LoadAreaBatch(t.program, first, c.order, 50, batch), 0) << "all taken";
+    EXPECT_EQ(LoadAreaBatch(DataOf(t.program), first, c.order, 50, batch), 0) << "all taken";
   }
 }
 
@@ -93,7 +93,7 @@ TEST(AreaBatch, StorageModeZeroFindsBlocksByOrdinal) {
   MarkAreas(t.program, {2, 4});
   AreaBatch batch;
   bool first = true;
-  LoadAreaBatch(t.program, first, kNames, 50, batch);
+  LoadAreaBatch(DataOf(t.program), first, kNames, 50, batch);
   ASSERT_EQ(batch.entries.size(), 2u);
   EXPECT_EQ(batch.entries[0].areaLabel, "40000- Quebec");
   EXPECT_EQ(batch.entries[0].areaPosition, 4);
@@ -113,14 +113,14 @@ TEST(AreaBatch, FiftyOneAreasComeInBatchesOfFiftyAndOne) {
   MarkAreas(t.program, marked);
   AreaBatch batch;
   bool first = true;
-  ASSERT_EQ(LoadAreaBatch(t.program, first, kCodesWithNames, 50, batch), 50);
+  ASSERT_EQ(LoadAreaBatch(DataOf(t.program), first, kCodesWithNames, 50, batch), 50);
   EXPECT_EQ(batch.entries.front().areaLabel, "A005- Name 005");
   EXPECT_EQ(batch.entries.back().areaLabel, "A054- Name 054");
-  ASSERT_EQ(LoadAreaBatch(t.program, first, kCodesWithNames, 1, batch), 1);
+  ASSERT_EQ(LoadAreaBatch(DataOf(t.program), first, kCodesWithNames, 1, batch), 1);
   EXPECT_EQ(batch.entries[0].areaLabel, "A055- Name 055");
   // A new run starts over from the first selected area.
   first = true;
-  ASSERT_EQ(LoadAreaBatch(t.program, first, kCodesWithNames, 1, batch), 1);
+  ASSERT_EQ(LoadAreaBatch(DataOf(t.program), first, kCodesWithNames, 1, batch), 1);
   EXPECT_EQ(batch.entries[0].ordinal, 5);
 }
 
@@ -132,12 +132,12 @@ TEST(AreaBatch, TextGeographyComesInFileOrder) {
   db.formatVersion = 9101;
   OpenFixtureDatabase(t.program, dir, db);
   WriteGeoListFile(dir.path(), db, kAreas);
-  OpenGeography(t.program, t.program.state.dataPath + "TS", "T1");
+  OpenGeography(DataOf(t.program), t.program.state.dataPath + "TS", "T1");
   MarkAreas(t.program, {4, 2});
   for (int order : {kCodesOnly, kCodesWithNames, kNames}) {
     AreaBatch batch;
     bool first = true;
-    ASSERT_EQ(LoadAreaBatch(t.program, first, order, 50, batch), 2);
+    ASSERT_EQ(LoadAreaBatch(DataOf(t.program), first, order, 50, batch), 2);
     EXPECT_EQ(LabelsOf(batch), (std::vector<std::string>{"20000Yukon", "40000Quebec"}));
     EXPECT_EQ(batch.entries[0].ordinal, 2);
     EXPECT_EQ(batch.entries[1].areaPosition, 4);

@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "core/not_available.h"
+#include "core/program_state.h"
 #include "retrieval/cell_reader.h"
-#include "startup/program_state.h"
 #include "support/data_file_builder.h"
 
 namespace tbx {

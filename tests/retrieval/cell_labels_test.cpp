@@ -80,7 +80,7 @@ TEST(CellLabels, ThreeStylesOverTheBThenASelection) {
   TestProgram t("");
   OpenFixtureDatabase(t.program, dir, TwoLevels());
   MarkBThenA(t.program);
-  CellLabels labels = LoadCellLabels(t.program);
+  CellLabels labels = LoadCellLabels(DataOf(t.program));
   const struct {
     LabelStyle style;
     std::vector<std::string> labels;
@@ -109,7 +109,7 @@ TEST(CellLabels, ChangedStyleIndentsFromTheOutermostChange) {
   MarkLevelItems(t.program, 1, {1});
   MarkLevelItems(t.program, 2, {1, 2});
   MarkLevelItems(t.program, 3, {1, 2});
-  CellLabels labels = LoadCellLabels(t.program);
+  CellLabels labels = LoadCellLabels(DataOf(t.program));
   const std::string bullet = Cp437(" ∙ ");
   const std::string c1 = FixtureItemText("TSC", 1, true);
   EXPECT_EQ(Labels(labels, LabelStyle::Changed, 4),
@@ -128,7 +128,7 @@ TEST(CellLabels, OuterWidthFollowsTheLongestOuterLine) {
   WriteTextFile(dir.path(), "TSB.EC", "b1\r\nan outer line of 24 char\r\nb3\r\nb4\r\n");
   MarkLevelItems(t.program, 2, {1, 2});
   MarkLevelItems(t.program, 1, {2});
-  CellLabels labels = LoadCellLabels(t.program);
+  CellLabels labels = LoadCellLabels(DataOf(t.program));
   EXPECT_EQ(labels.outerLabelWidth, 24 + 2);
   EXPECT_EQ(labels.innerLabelCount, 1);
 }
@@ -141,7 +141,7 @@ TEST(CellLabels, LinesMissingFromADescriptorFileAreEmpty) {
   OpenFixtureDatabase(t.program, dir, TwoLevels());
   WriteTextFile(dir.path(), "TSA.EC", A(1) + "\r\n" + A(2) + "\r\n");
   MarkBThenA(t.program);
-  CellLabels labels = LoadCellLabels(t.program);
+  CellLabels labels = LoadCellLabels(DataOf(t.program));
   EXPECT_EQ(Labels(labels, LabelStyle::Full, 4),
             (std::vector<std::string>{Joined(B(2), A(1)), Joined(B(2), ""), Joined(B(4), A(1)),
                                       Joined(B(4), "")}));
@@ -157,7 +157,7 @@ TEST(CellLabels, FlatTableLabelsAreItsLinesInEveryStyle) {
   OpenFixtureDatabase(t.program, dir, db);
   WriteDescriptorFiles(dir.path(), db, "TS", 12);
   MarkCharacteristics(t.program, {2, 5});
-  CellLabels labels = LoadCellLabels(t.program);
+  CellLabels labels = LoadCellLabels(DataOf(t.program));
   const std::vector<std::string> lines{FixtureItemText("TS", 2, true),
                                        FixtureItemText("TS", 5, true)};
   for (LabelStyle style : {LabelStyle::Full, LabelStyle::Changed, LabelStyle::Innermost})
@@ -165,7 +165,7 @@ TEST(CellLabels, FlatTableLabelsAreItsLinesInEveryStyle) {
   EXPECT_EQ(labels.innerLabelCount, 2);
 
   MarkCharacteristics(t.program, {1, 2, 3, 4, 5, 6, 7, 8, 9});
-  EXPECT_EQ(LoadCellLabels(t.program).innerLabelCount, 0) << "too many to head columns";
+  EXPECT_EQ(LoadCellLabels(DataOf(t.program)).innerLabelCount, 0) << "too many to head columns";
 }
 
 }  // namespace

@@ -6,10 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "core/not_available.h"
+#include "core/program_state.h"
 #include "database/definition.h"
 #include "platform/cp437.h"
 #include "retrieval/data_file.h"
-#include "startup/program_state.h"
 #include "support/data_file_builder.h"
 #include "support/fixture_builder.h"
 

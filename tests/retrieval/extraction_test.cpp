@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "core/not_available.h"
+#include "core/program.h"
 #include "platform/cp437.h"
-#include "startup/program.h"
 #include "support/data_file_builder.h"
 #include "support/extraction_fixture.h"
 #include "support/test_program.h"
@@ -169,7 +170,7 @@ TEST(Extraction, EveryStorageModeGivesTheStoredValuesInSelectionOrder) {
     ExtractionRequest r = Recording(w, kCodesOnly);
     r.writer.headerColumn = [&w](const std::string& label) { w.header.push_back(label); };
     r.cellLabelStyle = LabelStyle::Changed;
-    ASSERT_EQ(ExtractSelection(p, r), ExtractionOutcome::Completed) << p.state.messageLine;
+    ASSERT_EQ(ExtractSelection(DataOf(p), r), ExtractionOutcome::Completed) << p.state.messageLine;
     EXPECT_EQ(w.values, expected);
     EXPECT_EQ(w.header, (std::vector<std::string>{Joined(B(2), A(1)), Joined(B(2), A(3)),
                                                   Joined(B(4), A(1)), Joined(B(4), A(3))}));
@@ -191,7 +192,7 @@ TEST(Extraction, NameOrderWritesTheAreasByName) {
   MarkLevelItems(p, 2, {1});
   MarkAreas(p, {1, 2, 3});
   Written w;
-  ASSERT_EQ(ExtractSelection(p, Recording(w, kNames)), ExtractionOutcome::Completed);
+  ASSERT_EQ(ExtractSelection(DataOf(p), Recording(w, kNames)), ExtractionOutcome::Completed);
   EXPECT_EQ(w.areas,
             (std::vector<std::string>{"30000- Alberta", "10000- Ontario", "20000- Yukon"}));
   EXPECT_EQ(w.values, (std::vector<double>{StoredValue(3, 5, false), StoredValue(1, 5, false),
@@ -231,7 +232,7 @@ TEST(Extraction, FiftyOneAreasAreAllWrittenTheFirstIncluded) {
   Program& p = t.program;
   WriteFlatDatabase(p, dir, 51, [](int n) { return std::vector<double>{double(n), 1000.0 + n}; });
   Written w;
-  ASSERT_EQ(ExtractSelection(p, Recording(w, kCodesOnly)), ExtractionOutcome::Completed);
+  ASSERT_EQ(ExtractSelection(DataOf(p), Recording(w, kCodesOnly)), ExtractionOutcome::Completed);
   std::vector<std::string> codes;
   std::vector<double> values;
   for (int n = 1; n <= 51; ++n) {
@@ -268,8 +269,8 @@ TEST(Extraction, PreScanSetsDecimalsFromTheFirstAreaOnly) {
     });
     p.state.decimals = static_cast<int16_t>(c.decimalsBefore);
     ExtractionRun run;
-    ASSERT_TRUE(StartExtraction(p, kCodesOnly, false, run));
-    EXPECT_EQ(PreScan(p, run), c.largest);
+    ASSERT_TRUE(StartExtraction(DataOf(p), kCodesOnly, false, run));
+    EXPECT_EQ(PreScan(DataOf(p), run), c.largest);
     EXPECT_EQ(p.state.decimals, c.decimalsAfter);
   }
 }
@@ -286,7 +287,7 @@ TEST(Extraction, FormatBeforeHeaderLetsTheHeaderSeeTheSettledDecimals) {
     ExtractionRequest r = Recording(w, kCodesOnly);
     r.formatBeforeHeader = first;
     r.writer.headerColumn = [&](const std::string&) { decimalsSeen.push_back(p.state.decimals); };
-    ExtractSelection(p, r);
+    ExtractSelection(DataOf(p), r);
     EXPECT_EQ(decimalsSeen, std::vector<int>(2, first ? 1 : 0));
   }
 }
@@ -385,7 +386,7 @@ TEST(Extraction, EscStopsTheMainPassWithoutTrailer) {
   ExtractionRequest r = Recording(w, kCodesOnly);
   int polls = 0;
   r.escapePressed = [&polls] { return ++polls == 2; };
-  EXPECT_EQ(ExtractSelection(p, r), ExtractionOutcome::Escaped);
+  EXPECT_EQ(ExtractSelection(DataOf(p), r), ExtractionOutcome::Escaped);
   EXPECT_EQ(w.areas, (std::vector<std::string>{"A001"}));
   EXPECT_EQ(w.values, (std::vector<double>{1, 0}));
   EXPECT_EQ(w.trailers, 0);
@@ -399,7 +400,7 @@ TEST(Extraction, MissingDataFileAbandonsTheRunWithAMessage) {
   WriteFlatDatabase(p, dir, 2, [](int) { return std::vector<double>{1, 2}; });
   std::remove((dir.path() + "TS.DAT").c_str());
   Written w;
-  EXPECT_EQ(ExtractSelection(p, Recording(w, kCodesOnly)), ExtractionOutcome::NoDataFile);
+  EXPECT_EQ(ExtractSelection(DataOf(p), Recording(w, kCodesOnly)), ExtractionOutcome::NoDataFile);
   EXPECT_EQ(p.state.messageLine, "Unable to open data file " + dir.path() + "TS.DAT");
   EXPECT_TRUE(w.areas.empty());
   EXPECT_EQ(w.trailers, 0);

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "startup/program_state.h"
+#include "core/not_available.h"
+#include "core/program_state.h"
 
 namespace tbx {
 namespace {

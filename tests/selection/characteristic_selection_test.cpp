@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "database/catalogue.h"
 #include "database/descriptor_files.h"
 #include "menus/main_menu.h"
 #include "menus/menu_actions.h"
@@ -114,7 +115,7 @@ TEST(LevelSelection, LanguageSwitchShowsTheOtherTextsWithTheSameMarks) {
   SelectLevelItems(p, 2, "Sex");
   p.state.textEnglish = false;
   ReadDefinition(p.machine.files, dir.path() + "TEST", false, p.definition);
-  ReopenDescriptorFiles(p);
+  ReopenDescriptorFiles(DataOf(p));
   EXPECT_THROW(SelectLevelItems(p, 2, p.definition.dimensions[2].dimensionTitle), ScriptEnded);
   EXPECT_TRUE(OnScreen(t.screen(), "┤Sexe├")) << ScreenText(t.screen());
   EXPECT_TRUE(ScreenRowsAre(t.screen(), 2,

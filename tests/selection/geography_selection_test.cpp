@@ -8,6 +8,8 @@
 #include <sstream>
 
 #include "database/area_marks.h"
+#include "database/definition.h"
+#include "database/geography_files.h"
 #include "menus/menu_actions.h"
 #include "menus/open_database.h"
 #include "platform/fatal.h"
@@ -113,7 +115,7 @@ TEST(GeographySelection, TableChangeDropsAreasOfAPerTableGeography) {
       WriteGeoListFile(dir.path(), db, kThreeAreas, tableCode);
     else
       WriteIndexedGeography(dir.path(), db, kThreeAreas, tableCode);
-    OpenGeography(p, dir.path() + db.dbCode, "T1");
+    OpenGeography(DataOf(p), dir.path() + db.dbCode, "T1");
     ASSERT_TRUE(IsOpen(p.machine.files, kCodeFile));
     EXPECT_EQ(GeographyBelongsToTable(p), c.perTableFiles);
     if (c.version == 9101) {

@@ -52,7 +52,7 @@ PickListRequest SingleChoice(const std::vector<std::string>& items, int16_t star
 
 // Runs the list until its key script is used up; the screen then shows the list as it waits.
 void RunUntilScriptEnds(TestProgram& t, const PickListRequest& request) {
-  EXPECT_THROW(PickList(t.program, request), ScriptEnded);
+  EXPECT_THROW(PickList(UiOf(t.program), request), ScriptEnded);
 }
 
 // The window row (screen row - 2) whose entry text carries the cursor bar, or -1.
@@ -240,7 +240,7 @@ TEST(PickList, SingleChoiceResults) {
       Areas(50, {{7, "Ontario"}, {12, "New Brunswick"}, {40, "Vermont"}});
   for (const Case& c : cases) {
     TestProgram t(c.keys);
-    EXPECT_EQ(PickList(t.program, SingleChoice(items, c.start)), c.chosen) << c.keys;
+    EXPECT_EQ(PickList(UiOf(t.program), SingleChoice(items, c.start)), c.chosen) << c.keys;
   }
 }
 
@@ -320,7 +320,7 @@ TEST(PickList, MarkingResults) {
   for (const Case& c : cases) {
     TestProgram t(c.keys);
     std::vector<int16_t> marks = c.marksBefore;
-    EXPECT_EQ(PickList(t.program, Marking(items, marks, c.markBit)), c.marked) << c.name;
+    EXPECT_EQ(PickList(UiOf(t.program), Marking(items, marks, c.markBit)), c.marked) << c.name;
     EXPECT_EQ(marks, c.marksAfter) << c.name;
   }
 }
@@ -332,7 +332,7 @@ TEST(PickList, CountGivenOrTakenFromTheItems) {
     std::vector<int16_t> marks(6);
     PickListRequest request = Marking(items, marks);
     request.count = count;
-    EXPECT_EQ(PickList(t.program, request), 1);
+    EXPECT_EQ(PickList(UiOf(t.program), request), 1);
     EXPECT_EQ(marks[count == 0 ? 5 : 3], 1) << count;
     EXPECT_TRUE(ScreenRowIs(t.screen(), 1, "")) << count;  // the screen is given back
   }
@@ -440,7 +440,7 @@ TEST(PickList, GivesTheScreenBackAsItWas) {
   SetColour(t.screen(), 14, 1);
   const TextScreen before = t.screen();
   std::vector<std::string> items = Areas(30);
-  EXPECT_EQ(PickList(t.program, SingleChoice(items, -1)), 2);
+  EXPECT_EQ(PickList(UiOf(t.program), SingleChoice(items, -1)), 2);
   const TextScreen& s = t.screen();
   EXPECT_EQ(s.rows, 25);
   EXPECT_EQ(s.cells, before.cells);
@@ -453,10 +453,10 @@ TEST(PickList, GivesTheScreenBackAsItWas) {
 TEST(PickList, EmptyListChoosesNothing) {
   std::vector<std::string> items(1);
   TestProgram single("<Space>");
-  EXPECT_EQ(PickList(single.program, SingleChoice(items, -1)), 0);
+  EXPECT_EQ(PickList(UiOf(single.program), SingleChoice(items, -1)), 0);
   TestProgram marking("<Space><Ins><Down><Enter>");
   std::vector<int16_t> marks(1);
-  EXPECT_EQ(PickList(marking.program, Marking(items, marks)), 0);
+  EXPECT_EQ(PickList(UiOf(marking.program), Marking(items, marks)), 0);
   EXPECT_EQ(marks, std::vector<int16_t>{0});
 }
 

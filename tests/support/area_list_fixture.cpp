@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "database/definition.h"
+
 namespace tbx {
 
 const std::vector<FixtureArea>& TenAreas() {
@@ -43,7 +45,7 @@ AreaListFixture::AreaListFixture(std::string_view script, const std::vector<Fixt
   p.state.activeTable = 1;
   p.state.activeTableCode = "T1";
   p.state.activeAreaCount = p.definition.areaCount;
-  OpenGeography(p, dir.path() + db.dbCode, "T1");
+  OpenGeography(DataOf(p), dir.path() + db.dbCode, "T1");
 }
 
 }  // namespace tbx

@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "startup/program.h"
+#include "core/program.h"
 #include "support/fixture_builder.h"
 #include "support/writer_fixture.h"
 
@@ -13,7 +13,6 @@ namespace tbx {
 // Writes dir + name (and dir + "OUT.TXT" as the label file with labelFile), runs the writer
 // with run.fileName = dir + name, closes the files and reads them back.
 WrittenFiles RunBinaryWriter(Program& program, const TempDir& dir, const std::string& name,
-                             const SelectionWriter& writer, bool labelFile,
-                             bool nameOrder = false);
+                             const SelectionWriter& writer, bool labelFile, bool nameOrder = false);
 
 }  // namespace tbx

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/not_available.h"
 #include "platform/dos_files.h"
 #include "retrieval/data_file.h"
-#include "startup/program_state.h"
 
 namespace tbx {
 namespace {

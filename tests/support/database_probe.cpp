@@ -23,7 +23,7 @@ DatabaseProbe::DatabaseProbe(const std::string& dir, const std::string& defName,
   ReadDefinition(program.machine.files, dir + defName, true, program.definition);
   program.state.activeTable = static_cast<int16_t>(table);
   program.state.activeTableCode = program.definition.tables[table].tableCode;
-  OpenGeography(program, dir + program.definition.dbCode, program.state.activeTableCode);
+  OpenGeography(DataOf(program), dir + program.definition.dbCode, program.state.activeTableCode);
   EXPECT_EQ(OpenFile(program.machine.files,
                      DataFileName(program.machine.files, dir, program.definition.dbCode,
                                   program.state.activeTableCode),
@@ -36,23 +36,26 @@ int32_t DatabaseProbe::Ordinal(const std::string& code) {
   int32_t lo = 1, hi = p().definition.areaCount;
   while (lo <= hi) {
     int32_t mid = lo + (hi - lo) / 2;
-    std::string probe = Trimmed(ReadCodeRecord(p(), mid).code);
+    std::string probe = Trimmed(ReadCodeRecord(DataOf(p()), mid).code);
     if (probe == code) return mid;
-    if (probe < code) lo = mid + 1; else hi = mid - 1;
+    if (probe < code)
+      lo = mid + 1;
+    else
+      hi = mid - 1;
   }
   return 0;
 }
 
 std::string DatabaseProbe::Code(int32_t ordinal) {
-  return Trimmed(ReadCodeRecord(p(), ordinal).code);
+  return Trimmed(ReadCodeRecord(DataOf(p()), ordinal).code);
 }
 
 std::string DatabaseProbe::Name(int32_t ordinal) {
-  return Trimmed(ReadNameRecord(p(), ReadCodeRecord(p(), ordinal).nameLink).name);
+  return Trimmed(ReadNameRecord(DataOf(p()), ReadCodeRecord(DataOf(p()), ordinal).nameLink).name);
 }
 
 int DatabaseProbe::CellType(int32_t ordinal) {
-  return TableAreaPointer(ReadCodeRecord(p(), ordinal), p().state.activeTable).cellType;
+  return TableAreaPointer(ReadCodeRecord(DataOf(p()), ordinal), p().state.activeTable).cellType;
 }
 
 double DatabaseProbe::Cell(int32_t ordinal, const std::vector<int>& items) {
@@ -64,7 +67,8 @@ double DatabaseProbe::Cell(int32_t ordinal, const std::vector<int>& items) {
                                              : d.dimensions[table.tableDimensions[level]].itemCount;
     k = k * size + (items[level] - 1);
   }
-  AreaPointer pointer = TableAreaPointer(ReadCodeRecord(p(), ordinal), p().state.activeTable);
+  AreaPointer pointer =
+      TableAreaPointer(ReadCodeRecord(DataOf(p()), ordinal), p().state.activeTable);
   CellReader reader = NewCellReader(TableCellLayout(d, p().state.activeTable, table.cellsPerArea));
   StartArea(reader, p().machine.files, pointer.position, pointer.cellType);
   return ReadCellValue(reader, p().machine.files,

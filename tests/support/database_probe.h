@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/program.h"
 #include "platform/headless_backend.h"
-#include "startup/program.h"
 #include "support/test_program.h"
 
 namespace tbx {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "startup/program.h"
+#include "core/program.h"
 #include "support/fixture_builder.h"
 
 namespace tbx {

@@ -2,8 +2,8 @@
 #pragma once
 #include <string_view>
 
+#include "core/program.h"
 #include "platform/headless_backend.h"
-#include "startup/program.h"
 
 namespace tbx {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/program.h"
 #include "output/selection_output.h"
-#include "startup/program.h"
 #include "support/fixture_builder.h"
 
 namespace tbx {
@@ -37,6 +37,5 @@ using SelectionWriter = std::function<bool(Program&, const OutputRun&)>;
 // files and reads them back.
 WrittenFiles RunWriter(Program& program, const TempDir& dir, const SelectionWriter& writer,
                        bool labelFile, bool nameOrder = false);
-
 
 }  // namespace tbx

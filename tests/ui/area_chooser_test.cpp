@@ -45,7 +45,7 @@ const char kCanada[] =
 TEST_F(AreaChooserTest, ArrowsWrapOverTheSelectableLinesOnly) {
   Level("MVWGEO.E", kCanada);
   TestProgram t("<Up>");
-  EXPECT_THROW(AreaChooser(t.program, "MVWGEO.E", 5), ScriptEnded);
+  EXPECT_THROW(AreaChooser(UiOf(t.program), t.program.areaChooser, "MVWGEO.E", 5), ScriptEnded);
   const TextScreen& s = t.screen();
   EXPECT_EQ(HighlightedRow(s), 6);  // from the first selectable line to the last
   EXPECT_TRUE(ScreenRowsAre(s, 1,
@@ -57,7 +57,8 @@ TEST_F(AreaChooserTest, ArrowsWrapOverTheSelectableLinesOnly) {
   EXPECT_TRUE(ScreenRowIs(s, 25, "Use the ↑↓ arrows to highlight desired area, then press Enter"));
 
   TestProgram down("<Down><Down><Down>");
-  EXPECT_THROW(AreaChooser(down.program, "MVWGEO.E", 5), ScriptEnded);
+  EXPECT_THROW(AreaChooser(UiOf(down.program), down.program.areaChooser, "MVWGEO.E", 5),
+               ScriptEnded);
   EXPECT_EQ(HighlightedRow(down.screen()), 2);  // 2, 4, 6 and round again
 }
 
@@ -65,7 +66,7 @@ TEST_F(AreaChooserTest, EscGoesBackToTheEntryThatWasOpened) {
   Level("MVWGEO.E", kCanada);
   Level("WEST.LST", "@BC.LST British Columbia\r\n@AB.LST Alberta\r\n");
   TestProgram t("<Down><Enter><Esc>");
-  EXPECT_THROW(AreaChooser(t.program, "MVWGEO.E", 5), ScriptEnded);
+  EXPECT_THROW(AreaChooser(UiOf(t.program), t.program.areaChooser, "MVWGEO.E", 5), ScriptEnded);
   EXPECT_EQ(HighlightedRow(t.screen()), 4);
   EXPECT_TRUE(ScreenRowIs(t.screen(), 4, "WEST    Western provinces"));
 }
@@ -76,14 +77,14 @@ TEST_F(AreaChooserTest, FinalChoiceReturnsTheFileWithItsExtension) {
   TestProgram t("<Down><Enter><Enter>");
   TestProgram again("<Esc>");
   t.program.machine.screen.cells[0].ch = 'X';  // the screen comes back as it was
-  AreaChoice choice = AreaChooser(t.program, "MVWGEO.E", 5);
+  AreaChoice choice = AreaChooser(UiOf(t.program), t.program.areaChooser, "MVWGEO.E", 5);
   EXPECT_EQ(choice.fileName, "ONT.LST");
   EXPECT_EQ(choice.description, "Ontario");
   EXPECT_EQ(choice.mapFileName, "WESTMAP");
   EXPECT_EQ(t.screen().cells[0].ch, 'X');
   // the map file of the "%" entry outlives the call; nothing else does
   again.program.areaChooser = t.program.areaChooser;
-  AreaChoice none = AreaChooser(again.program, "MVWGEO.E", 5);
+  AreaChoice none = AreaChooser(UiOf(again.program), again.program.areaChooser, "MVWGEO.E", 5);
   EXPECT_EQ(none.fileName, "");
   EXPECT_EQ(none.description, "");
   EXPECT_EQ(none.mapFileName, "WESTMAP");
@@ -92,7 +93,7 @@ TEST_F(AreaChooserTest, FinalChoiceReturnsTheFileWithItsExtension) {
 TEST_F(AreaChooserTest, EntryShowsItsNameWithoutExtensionPaddedToTheWidestName) {
   Level("WEST.LST", "*West\r\n@ONT.LST Ontario\r\n@QUEBEC.LST Quebec\r\n");
   TestProgram t("<Down>");
-  EXPECT_THROW(AreaChooser(t.program, "WEST.LST", 5), ScriptEnded);
+  EXPECT_THROW(AreaChooser(UiOf(t.program), t.program.areaChooser, "WEST.LST", 5), ScriptEnded);
   EXPECT_TRUE(ScreenRowsAre(t.screen(), 2, {"ONT    Ontario", "QUEBEC Quebec"}));
   EXPECT_TRUE(AttrIs(t.screen(), 2, 1, 7, {3, 0}));
   EXPECT_TRUE(AttrIs(t.screen(), 3, 1, 7, kHighlight));
@@ -101,7 +102,7 @@ TEST_F(AreaChooserTest, EntryShowsItsNameWithoutExtensionPaddedToTheWidestName) 
 TEST_F(AreaChooserTest, ListOfFinalChoicesEndsAtTheFirstEnter) {
   Level("MVWGEO.LST", "@ONT.LST Ontario\r\n@MAN.LST Manitoba\r\n");
   TestProgram t("<Down><Enter>");
-  AreaChoice choice = AreaChooser(t.program, "MVWGEO.LST", 5);
+  AreaChoice choice = AreaChooser(UiOf(t.program), t.program.areaChooser, "MVWGEO.LST", 5);
   EXPECT_EQ(choice.fileName, "MAN.LST");
   EXPECT_TRUE(t.backend.finished());
   EXPECT_FALSE(IsOpen(t.program.machine.files, 5));
@@ -110,7 +111,7 @@ TEST_F(AreaChooserTest, ListOfFinalChoicesEndsAtTheFirstEnter) {
 TEST_F(AreaChooserTest, MissingLevelFileEndsWithALowTone) {
   Level("MVWGEO.E", ":GONE.LST Nowhere\r\n");
   TestProgram t("<Enter>");
-  AreaChoice choice = AreaChooser(t.program, "MVWGEO.E", 5);
+  AreaChoice choice = AreaChooser(UiOf(t.program), t.program.areaChooser, "MVWGEO.E", 5);
   EXPECT_EQ(choice.fileName, "");
   ASSERT_EQ(t.program.machine.speaker.log.size(), 1u);
   EXPECT_EQ(t.program.machine.speaker.log[0].frequency, 80);
@@ -121,7 +122,7 @@ TEST_F(AreaChooserTest, FifthLevelOpensNoDeeperLevel) {
     Level("L" + std::to_string(level) + ".LST",
           ":L" + std::to_string(level + 1) + ".LST Deeper\r\n");
   TestProgram t("<Enter><Enter><Enter><Enter><Enter>");
-  EXPECT_THROW(AreaChooser(t.program, "L1.LST", 5), ScriptEnded);
+  EXPECT_THROW(AreaChooser(UiOf(t.program), t.program.areaChooser, "L1.LST", 5), ScriptEnded);
   ASSERT_EQ(t.program.machine.speaker.log.size(), 1u);
   EXPECT_EQ(t.program.machine.speaker.log[0].frequency, 80);
 }

@@ -65,7 +65,7 @@ struct HelpCase {
     t.program.state.helpContext = 1;
   }
   // Shows help until the script runs out, leaving the window on the screen.
-  void ShowUntilScriptEnds() { EXPECT_THROW(ShowHelp(t.program), ScriptEnded); }
+  void ShowUntilScriptEnds() { EXPECT_THROW(ShowHelp(UiOf(t.program)), ScriptEnded); }
 };
 
 std::string Repeat(const std::string& utf8, int count) {
@@ -111,14 +111,16 @@ TEST(HelpViewer, AShortTopicSitsOnTheBottomBorder) {
   HelpCase c(TopicOf("Two", Numbered("Line", 2)), "");
   c.ShowUntilScriptEnds();
   EXPECT_TRUE(ScreenRowIs(c.t.screen(), 19, ""));
-  EXPECT_TRUE(ScreenRowIs(c.t.screen(), 20, " ┌" + Repeat("─", 34) + "┤Two├" + Repeat("─", 37) + "┐"));
-  EXPECT_TRUE(ScreenRowsAre(c.t.screen(), 21, {TextRow("Line 1"), TextRow("Line 2"), kPlainBottom}));
+  EXPECT_TRUE(
+      ScreenRowIs(c.t.screen(), 20, " ┌" + Repeat("─", 34) + "┤Two├" + Repeat("─", 37) + "┐"));
+  EXPECT_TRUE(
+      ScreenRowsAre(c.t.screen(), 21, {TextRow("Line 1"), TextRow("Line 2"), kPlainBottom}));
 }
 
 TEST(HelpViewer, AWindowThatShowsEverythingClosesOnAnyKey) {
   for (const char* key : {"<Down>", "<PgDn>", "x", "<Esc>", "<F1>"}) {
     HelpCase c(TopicOf("Twenty", Numbered("Line", 20)), key);
-    ShowHelp(c.t.program);
+    ShowHelp(UiOf(c.t.program));
     EXPECT_TRUE(c.t.backend.finished()) << key;
     EXPECT_TRUE(ScreenRowIs(c.t.screen(), 2, "")) << key;
   }
@@ -140,14 +142,11 @@ TEST(HelpViewer, PagingStopsAtTheEnds) {
     const char* keys;
     int firstShown;
   } cases[] = {
-      {"<PgDn>", 11},          // ten single-line steps, then the end
-      {"<PgDn><PgDn>", 11},
-      {"<PgDn><Down>", 11},
-      {"<PgDn><PgUp>", 1},
-      {"<Down><Down><Down><Up>", 3},
-      {"<Up><PgUp>", 1},
-      {"<PgDn><Home>", 1},
-      {"<Down>x<Tab>", 2},     // other keys are ignored
+      {"<PgDn>", 11},  // ten single-line steps, then the end
+      {"<PgDn><PgDn>", 11}, {"<PgDn><Down>", 11},
+      {"<PgDn><PgUp>", 1},  {"<Down><Down><Down><Up>", 3},
+      {"<Up><PgUp>", 1},    {"<PgDn><Home>", 1},
+      {"<Down>x<Tab>", 2},  // other keys are ignored
   };
   for (const Case& k : cases) {
     HelpCase c(TopicOf("Thirty", Numbered("Line", 30)), k.keys);
@@ -160,7 +159,7 @@ TEST(HelpViewer, AScrollingWindowClosesOnEnterEscOrF1) {
   for (const char* key : {"<Enter>", "<Esc>", "<F1>", "<Click>", "<RClick>"}) {
     HelpCase c(TopicOf("More", Numbered("Line", 21)), key);
     // an open window would wait for another key and find the script at its end
-    EXPECT_NO_THROW(ShowHelp(c.t.program)) << key;
+    EXPECT_NO_THROW(ShowHelp(UiOf(c.t.program))) << key;
   }
 }
 
@@ -188,7 +187,7 @@ TEST(HelpViewer, TheScreenAndColourComeBackAfterTheWindow) {
   SetColour(s, 14, 1);
   Locate(s, 12, 30);
   std::vector<Cell> before = SaveScreenRows(s, 1, 25);
-  ShowHelp(c.t.program);
+  ShowHelp(UiOf(c.t.program));
   EXPECT_TRUE(c.t.backend.finished());
   EXPECT_TRUE(SaveScreenRows(s, 1, 25) == before);
   EXPECT_EQ(s.foreground, 14);
@@ -203,7 +202,8 @@ TEST(HelpViewer, AFrenchInterfaceShowsTheFrenchText) {
   HelpCase c(topic, "");
   c.t.program.state.uiEnglish = false;
   c.ShowUntilScriptEnds();
-  EXPECT_TRUE(ScreenRowIs(c.t.screen(), 21, " ┌" + Repeat("─", 33) + "┤Écran├" + Repeat("─", 36) + "┐"));
+  EXPECT_TRUE(
+      ScreenRowIs(c.t.screen(), 21, " ┌" + Repeat("─", 33) + "┤Écran├" + Repeat("─", 36) + "┐"));
   EXPECT_TRUE(ScreenRowIs(c.t.screen(), 22, TextRow("Première ligne")));
 }
 
@@ -213,8 +213,7 @@ TEST(HelpViewer, NoTopicGivesAMessageAndNoWindow) {
     bool english;
     const char* message;
   } cases[] = {
-      {0, true, "Help not available here."},
-      {-3, true, "Help not available here."},
+      {0, true, "Help not available here."},  {-3, true, "Help not available here."},
       {2, true, "Help not available here."},   // a topic with no English text
       {2, false, "Aide non disponible ici."},  // nor French
       {3, false, "Aide non disponible ici."},  // English only
@@ -228,7 +227,7 @@ TEST(HelpViewer, NoTopicGivesAMessageAndNoWindow) {
     t.program.state.helpContext = static_cast<int16_t>(k.helpContext);
     t.program.state.uiEnglish = k.english;
     std::vector<Cell> before = SaveScreenRows(t.screen(), 1, 25);
-    ShowHelp(t.program);  // returns at once: it never waits for a key
+    ShowHelp(UiOf(t.program));  // returns at once: it never waits for a key
     EXPECT_EQ(t.program.state.messageLine, Cp437(k.message)) << k.helpContext;
     ASSERT_EQ(t.machine().speaker.log.size(), 1u);
     EXPECT_EQ(t.machine().speaker.log[0].frequency, 800);
@@ -244,14 +243,14 @@ TEST(HelpViewer, AMissingHelpFileIsLookedForOnlyOnce) {
   TestProgram t("");
   t.program.state.helpContext = 1;
   t.program.state.uiEnglish = false;
-  ShowHelp(t.program);
+  ShowHelp(UiOf(t.program));
   EXPECT_EQ(t.program.helpFile, HelpFileState::NotFound);
   EXPECT_EQ(t.program.state.messageLine, "Aucun fichier HELP");
   // a help file that turns up later is not seen: the search is not repeated
   WriteHelp(onPath.path(), {TopicOf("One", {"Line 1"})});
   t.program.state.messageLine.clear();
   t.program.state.uiEnglish = true;
-  ShowHelp(t.program);
+  ShowHelp(UiOf(t.program));
   EXPECT_EQ(t.program.state.messageLine, "No HELP file");
   ASSERT_EQ(t.machine().speaker.log.size(), 2u);
   for (const Tone& tone : t.machine().speaker.log) {
@@ -266,16 +265,18 @@ TEST(HelpViewer, ThePathIsSearchedEntryByEntry) {
   std::string dir = withHelp.path();
   dir.pop_back();  // no trailing separator
   WriteHelp(withHelp.path(), {TopicOf("Found", {"Line 1"})});
-  for (const std::string& path :
-       {dir, dir + "/", elsewhere.path() + ":" + dir, "::" + dir + ":", elsewhere.path() + ";" + dir,
-        "/no/such/place:" + dir}) {
+  for (const std::string& path : {dir, dir + "/", elsewhere.path() + ":" + dir, "::" + dir + ":",
+                                  elsewhere.path() + ";" + dir, "/no/such/place:" + dir}) {
     SearchPlaces places(here.path(), path);
     TestProgram t("");
     t.program.state.helpContext = 1;
-    EXPECT_THROW(ShowHelp(t.program), ScriptEnded) << path;
+    EXPECT_THROW(ShowHelp(UiOf(t.program)), ScriptEnded) << path;
     EXPECT_EQ(t.program.helpFile, HelpFileState::Open) << path;
     EXPECT_TRUE(IsOpen(t.machine().files, 9)) << path;
-    EXPECT_EQ(RowText(t.screen(), 21, 36, 42), "\xB4" "Found\xC3") << path;
+    EXPECT_EQ(RowText(t.screen(), 21, 36, 42),
+              "\xB4"
+              "Found\xC3")
+        << path;
   }
 }
 
@@ -286,15 +287,17 @@ TEST(HelpViewer, TheCurrentDirectoryComesBeforeThePath) {
   SearchPlaces places(here.path(), onPath.path());
   TestProgram t("");
   t.program.state.helpContext = 1;
-  EXPECT_THROW(ShowHelp(t.program), ScriptEnded);
-  EXPECT_EQ(RowText(t.screen(), 21, 36, 41), "\xB4" "Here\xC3");
+  EXPECT_THROW(ShowHelp(UiOf(t.program)), ScriptEnded);
+  EXPECT_EQ(RowText(t.screen(), 21, 36, 41),
+            "\xB4"
+            "Here\xC3");
 }
 
 TEST(HelpViewer, TheHelpKeyOfTheLineEditorOpensHelp) {
   TempDir here;
   SearchPlaces places(here.path(), "");
   TestProgram t("");
-  InstallHelpKey(t.program);
+  InstallHelpKey(UiOf(t.program));
   ASSERT_TRUE(t.machine().onHelp);
   t.machine().onHelp(t.machine());
   EXPECT_EQ(t.program.state.messageLine, "No HELP file");

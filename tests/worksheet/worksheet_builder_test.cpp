@@ -6,14 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "core/not_available.h"
+#include "core/program.h"
+#include "core/worksheet.h"
 #include "menus/menu_actions.h"
 #include "platform/cp437.h"
 #include "retrieval/extraction.h"
-#include "startup/program.h"
 #include "support/data_file_builder.h"
 #include "support/extraction_fixture.h"
 #include "support/test_program.h"
-#include "worksheet/worksheet.h"
 
 namespace tbx {
 namespace {
@@ -128,7 +129,7 @@ TEST(WorksheetBuilder, LoadsTheSelectionAsTheRetrievalReadsIt) {
   std::vector<double> retrieved;
   ExtractionRequest r;
   r.writer.cellValue = [&](double value, const std::string&) { retrieved.push_back(value); };
-  ASSERT_EQ(ExtractSelection(p, r), ExtractionOutcome::Completed);
+  ASSERT_EQ(ExtractSelection(DataOf(p), r), ExtractionOutcome::Completed);
   std::vector<double> loaded = Row(w, 1);
   for (double value : Row(w, 2)) loaded.push_back(value);
   EXPECT_EQ(loaded, retrieved);

@@ -1,4 +1,4 @@
-#include "output/progress_notice.h"
+#include "ui/progress_notice.h"
 
 #include <gtest/gtest.h>
 

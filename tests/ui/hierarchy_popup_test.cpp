@@ -1,9 +1,10 @@
-#include "database/area_hierarchy.h"
+#include "ui/hierarchy_popup.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "database/definition.h"
 #include "database/geography_files.h"
 #include "platform/cp437.h"
 #include "platform/fatal.h"
@@ -39,7 +40,9 @@ struct Hierarchy {
 
 // Shows the pop-up of an area and returns while it waits for its key (the script is empty).
 void ShowWaiting(Hierarchy& h, int position, int32_t ordinal) {
-  EXPECT_THROW(ShowAreaHierarchy(h.program(), h.base(), position, ordinal), ScriptEnded);
+  EXPECT_THROW(
+      ShowAreaHierarchy(UiOf(h.program()), h.program().geography, h.base(), position, ordinal),
+      ScriptEnded);
 }
 
 const std::string kIndent(28, ' ');
@@ -103,7 +106,7 @@ TEST(AreaHierarchy, OneKeyRestoresTheRows) {
   TextScreen& screen = h.t.screen();
   for (int row = 1; row <= 25; ++row) WriteAt(screen, row, 1, "row " + std::to_string(row), 0x1E);
   const TextScreen before = screen;
-  ShowAreaHierarchy(h.program(), h.base(), 1918, 1);
+  ShowAreaHierarchy(UiOf(h.program()), h.program().geography, h.base(), 1918, 1);
   EXPECT_EQ(screen.cells, before.cells);
   EXPECT_TRUE(h.t.machine().speaker.log.empty());
 }
@@ -124,7 +127,8 @@ TEST(AreaHierarchy, TonesInsteadOfAnEmptyBox) {
     SCOPED_TRACE(c.what);
     Hierarchy h("");
     const TextScreen before = h.t.screen();
-    ShowAreaHierarchy(h.program(), h.dir.path() + c.base, 1918, c.ordinal);
+    ShowAreaHierarchy(UiOf(h.program()), h.program().geography, h.dir.path() + c.base, 1918,
+                      c.ordinal);
     const std::vector<Tone>& log = h.t.machine().speaker.log;
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0].frequency, c.frequency);
@@ -136,12 +140,13 @@ TEST(AreaHierarchy, TonesInsteadOfAnEmptyBox) {
 TEST(AreaHierarchy, FilesStayOpenUntilTheBaseChanges) {
   Hierarchy h("x");
   Machine& m = h.t.machine();
-  ShowAreaHierarchy(h.program(), h.base(), 1918, 1);
+  ShowAreaHierarchy(UiOf(h.program()), h.program().geography, h.base(), 1918, 1);
   std::filesystem::remove(h.dir.path() + "TS.GT");
   ShowWaiting(h, 1918, 1);  // still shown from the open files
-  ShowAreaHierarchy(h.program(), h.dir.path() + "XX", 1918, 1);
+  ShowAreaHierarchy(UiOf(h.program()), h.program().geography, h.dir.path() + "XX", 1918, 1);
   EXPECT_FALSE(IsOpen(m.files, kHierarchyLinkFile));
-  ShowAreaHierarchy(h.program(), h.base(), 1918, 1);  // looked for again, and gone
+  ShowAreaHierarchy(UiOf(h.program()), h.program().geography, h.base(), 1918,
+                    1);  // looked for again, and gone
   ASSERT_EQ(m.speaker.log.size(), 2u);
   EXPECT_EQ(m.speaker.log[0].frequency, 80);
   EXPECT_EQ(m.speaker.log[1].frequency, 80);
@@ -152,7 +157,7 @@ TEST(AreaHierarchy, LinksAndNamesFilesAreNeededToo) {
     SCOPED_TRACE(missing);
     Hierarchy h("");
     std::filesystem::remove(h.dir.path() + missing);
-    ShowAreaHierarchy(h.program(), h.base(), 1918, 1);
+    ShowAreaHierarchy(UiOf(h.program()), h.program().geography, h.base(), 1918, 1);
     ASSERT_EQ(h.t.machine().speaker.log.size(), 1u);
     EXPECT_EQ(h.t.machine().speaker.log[0].frequency, 80);
   }
@@ -175,7 +180,7 @@ TEST(AreaHierarchy, SizesOutsideTheScreenEndTheProgram) {
     WriteTextFile(h.dir.path(), "TS.GT",
                   std::string(c.header) + "\r\n\"A\",\"B\"\r\n\"C\",\"D\"\r\n");
     try {
-      ShowAreaHierarchy(h.program(), h.base(), 1918, 1);
+      ShowAreaHierarchy(UiOf(h.program()), h.program().geography, h.base(), 1918, 1);
       ADD_FAILURE() << "accepted";
     } catch (const FatalError& error) {
       EXPECT_EQ(error.code, c.code);
@@ -197,8 +202,9 @@ TEST(AreaHierarchy, GoesWithThePerTableCodeFile) {
   WriteHierarchyFiles(h.dir.path(), "TST1", kHierarchy, areas);
   std::filesystem::remove(h.dir.path() + "TS.GT");
   ReadDefinition(p.machine.files, h.dir.path() + db.defName, true, p.definition);
-  OpenGeography(p, h.dir.path() + "TS", "T1");
-  EXPECT_THROW(ShowAreaHierarchy(p, p.geography.codeFileBase, 1918, 1), ScriptEnded);
+  OpenGeography(DataOf(p), h.dir.path() + "TS", "T1");
+  EXPECT_THROW(ShowAreaHierarchy(UiOf(p), p.geography, p.geography.codeFileBase, 1918, 1),
+               ScriptEnded);
   EXPECT_TRUE(ScreenRowsAre(h.t.screen(), 21, kBox));
 }
 

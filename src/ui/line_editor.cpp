@@ -1,4 +1,4 @@
-#include "platform/line_editor.h"
+#include "ui/line_editor.h"
 
 #include "platform/keyboard.h"
 
@@ -67,13 +67,18 @@ void ExtendedKeyInField(Machine& m, Field& f, uint8_t code) {
       if (f.pos < f.text.size()) f.text.erase(f.pos, 1);
       RewriteField(m, f);
       break;
-    case scan::kEnd: f.pos = f.text.size(); break;
-    case scan::kHome: f.pos = 0; break;
+    case scan::kEnd:
+      f.pos = f.text.size();
+      break;
+    case scan::kHome:
+      f.pos = 0;
+      break;
     case scan::kF1:
     case scan::kF10:
       if (m.onHelp) m.onHelp(m);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 

@@ -1,4 +1,4 @@
-#include "worksheet/worksheet.h"
+#include "core/worksheet.h"
 
 namespace tbx {
 

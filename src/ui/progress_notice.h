@@ -3,8 +3,8 @@
 #pragma once
 #include <vector>
 
+#include "core/program_state.h"
 #include "platform/machine.h"
-#include "startup/program_state.h"
 
 namespace tbx {
 

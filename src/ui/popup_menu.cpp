@@ -1,4 +1,4 @@
-#include "menus/popup_menu.h"
+#include "ui/popup_menu.h"
 
 #include <malloc.h>
 
@@ -96,9 +96,9 @@ void DrawMessage(TextScreen& screen, const std::string& message) {
 
 // Help that cannot be shown says why on the message line, which is the menu's own message:
 // shown at once, it is read before the next key clears it (the help viewer has beeped).
-void ShowHelpFromMenu(Program& p, std::string& message) {
-  ShowHelp(p);
-  if (!message.empty()) DrawMessage(p.machine.screen, message);
+void ShowHelpFromMenu(const UiContext& ui, std::string& message) {
+  ShowHelp(ui);
+  if (!message.empty()) DrawMessage(ui.machine.screen, message);
 }
 
 // The figure after a "Name:" line of /proc/meminfo (kilobytes), or 0 when it cannot be read.
@@ -129,26 +129,27 @@ int HotLetterItem(const MenuBox& box, const Key& key) {
   return p != std::string::npos && static_cast<int>(p) <= LastItem(box) ? static_cast<int>(p) : -1;
 }
 
-MenuBox LayOut(const Program& p, const PopupMenuRequest& request, std::string_view title) {
+MenuBox LayOut(const UiContext& ui, const PopupMenuRequest& request, std::string_view title) {
   int width = static_cast<int>(title.size()) + 2;
   for (const std::string& item : *request.items)
     width = std::max(width, static_cast<int>(item.size()));
-  int background = p.state.screenMode == 0 ? 7 : request.background;
+  int background = ui.state.screenMode == 0 ? 7 : request.background;
   return {*request.items, request.hotLetters,     request.row, request.col, width,
           background,     MakeAttr(0, background)};
 }
 
 }  // namespace
 
-PopupMenuResult PopupMenu(Program& p, const PopupMenuRequest& request, std::string& message) {
-  TextScreen& screen = p.machine.screen;
+PopupMenuResult PopupMenu(const UiContext& ui, const PopupMenuRequest& request,
+                          std::string& message) {
+  TextScreen& screen = ui.machine.screen;
   ShowCursor(screen, false);
-  std::string_view title = p.state.uiEnglish ? request.titleEnglish : request.titleFrench;
-  const MenuBox box = LayOut(p, request, title);
+  std::string_view title = ui.state.uiEnglish ? request.titleEnglish : request.titleFrench;
+  const MenuBox box = LayOut(ui, request, title);
   DrawBox(screen, box, title);
   if (!message.empty()) {
     DrawMessage(screen, message);
-    Sound(p.machine, 100, 1);
+    Sound(ui.machine, 100, 1);
   }
   int highlighted = request.current > LastItem(box) || request.current < 0 ? 0 : request.current;
   DrawItem(screen, box, highlighted, true);
@@ -159,7 +160,7 @@ PopupMenuResult PopupMenu(Program& p, const PopupMenuRequest& request, std::stri
   };
   PopupMenuResult result;
   while (true) {
-    Key key = ReadKey(p.machine, kEnter).key;
+    Key key = ReadKey(ui.machine, kEnter).key;
     if (!message.empty()) {
       ClearMessageRow(screen);
       message.clear();
@@ -178,7 +179,7 @@ PopupMenuResult PopupMenu(Program& p, const PopupMenuRequest& request, std::stri
       continue;
     }
     const uint8_t s = ScanCode(key);
-    if (s == scan::kF1 || s == scan::kAltH) ShowHelpFromMenu(p, message);  // Alt+H goes on below
+    if (s == scan::kF1 || s == scan::kAltH) ShowHelpFromMenu(ui, message);  // Alt+H goes on below
     if (s == scan::kAltD) {
       ShowMemoryFigures(screen);
     } else if (s == scan::kDown && highlighted < LastItem(box)) {

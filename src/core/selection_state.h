@@ -4,12 +4,18 @@
 #include <cstdint>
 #include <vector>
 
-#include "startup/file_numbers.h"
+#include "core/file_numbers.h"
 
 namespace tbx {
 
 constexpr int kAreaMarkWords = 8192;  // areaMarks holds indices 0..8192
 constexpr int32_t kNoFirstMarkedArea = 99999;
+
+// The bit of level L (1..9) in the elements of itemMarks: 2^L, so bit value 1 is never used.
+// Element 0 carries the bit of every level that has a marked item.
+constexpr int16_t LevelBit(int level) {
+  return static_cast<int16_t>(1 << level);
+}
 
 struct SelectionState {
   std::vector<int16_t> areaMarks = std::vector<int16_t>(kAreaMarkWords + 1);

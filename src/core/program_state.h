@@ -6,9 +6,6 @@
 
 namespace tbx {
 
-// The not-available cell value, 16^-9 in single precision.
-inline const float NA = 1.0f / 68719476736.0f;
-
 struct ProgramState {
   int16_t screenMode = 0;  // best graphics mode accepted at start-up: 12, 9, 2 or 0
   bool uiEnglish = true;

@@ -1,4 +1,4 @@
-#include "platform/line_editor.h"
+#include "ui/line_editor.h"
 
 #include <gtest/gtest.h>
 
@@ -21,16 +21,16 @@ TEST(EditLine, Editing) {
   } cases[] = {
       {"abc<Enter>", "abc"},
       {"abc<BS>d<Enter>", "abd"},
-      {"abc<Left><Left>X<Enter>", "aXc"},            // overtype by default
-      {"abc<Left><Left><Ins>X<Enter>", "aXbc"},      // Ins switches to insert
+      {"abc<Left><Left>X<Enter>", "aXc"},        // overtype by default
+      {"abc<Left><Left><Ins>X<Enter>", "aXbc"},  // Ins switches to insert
       {"abc<Home><Del><Enter>", "bc"},
       {"abc<Home><End>d<Enter>", "abcd"},
-      {"abc<Home><BS><Enter>", "abc"},               // nothing before the start
-      {"abc<Right><Right>d<Enter>", "abcd"},         // Right stops at the end
-      {"abc<Esc>xy<Enter>", "xy"},                   // Esc clears a typed text
-      {"abc<Esc><Esc>", "\x1b"},                     // and ends on an empty one
+      {"abc<Home><BS><Enter>", "abc"},        // nothing before the start
+      {"abc<Right><Right>d<Enter>", "abcd"},  // Right stops at the end
+      {"abc<Esc>xy<Enter>", "xy"},            // Esc clears a typed text
+      {"abc<Esc><Esc>", "\x1b"},              // and ends on an empty one
       {"<Esc>", "\x1b"},
-      {"ab<Tab>c<Enter>", "abc"},                    // control characters are not typed
+      {"ab<Tab>c<Enter>", "abc"},  // control characters are not typed
       {"abcdefghijklmnopqrstuvwxyz<Enter>", "abcdefghijklmnopqrst"},
   };
   for (const Case& c : cases) EXPECT_EQ(Edit(c.script), c.result) << c.script;
@@ -52,8 +52,8 @@ TEST(EditLine, RewritesTheFieldAndShowsTheCursorShape) {
   EXPECT_EQ(EditLine(t.machine(), "Name: ", 10), "ac");
   EXPECT_TRUE(ScreenRowIs(t.screen(), 3, "         Name: ac"));
   ASSERT_EQ(shapes.size(), 2u);
-  EXPECT_EQ(shapes[0].first, 8);   // overtype
-  EXPECT_EQ(shapes[1].first, 9);   // insert
+  EXPECT_EQ(shapes[0].first, 8);    // overtype
+  EXPECT_EQ(shapes[1].first, 9);    // insert
   EXPECT_EQ(shapes[1].second, 17);  // after "a"
 }
 

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/contexts.h"
 #include "platform/keys.h"
-#include "startup/program.h"
 
 namespace tbx {
 
@@ -16,7 +16,7 @@ struct PopupMenuRequest {
   // One letter per item, in item order, in the interface language; "" for none. Typed in
   // either case; shown where that exact character first occurs in the item text.
   std::string_view hotLetters = {};
-  int16_t current = 0;            // item highlighted first; beyond the last item means 0
+  int16_t current = 0;                 // item highlighted first; beyond the last item means 0
   std::string_view titleEnglish = {};  // CP437
   std::string_view titleFrench = {};
   int16_t row = 2;  // top border; row 2 or above is a menu hanging from the menu bar
@@ -33,6 +33,7 @@ struct PopupMenuResult {
 // Draws the menu over the screen (the caller saves and restores it) and returns the choice.
 // A non-empty message is shown on row 25 with a short tone and cleared by the first key. Pass
 // the program's messageLine: help that cannot be shown (F1) says why through it.
-PopupMenuResult PopupMenu(Program& program, const PopupMenuRequest& request, std::string& message);
+PopupMenuResult PopupMenu(const UiContext& ui, const PopupMenuRequest& request,
+                          std::string& message);
 
 }  // namespace tbx

@@ -3,20 +3,10 @@
 #include <functional>
 #include <string>
 
-#include "database/catalogue.h"
-#include "database/definition.h"
-#include "database/geography_files.h"
-#include "platform/machine.h"
-#include "selection/selection_state.h"
-#include "startup/program_state.h"
-#include "ui/area_chooser.h"
-#include "ui/screen_stack.h"
-#include "worksheet/worksheet.h"
+#include "core/contexts.h"
+#include "core/worksheet.h"
 
 namespace tbx {
-
-// Where the help file stands; it is looked for once per run and then stays open.
-enum class HelpFileState { NotSearched, Open, NotFound };
 
 struct Program {
   Machine machine;
@@ -37,5 +27,13 @@ struct Program {
   // open files there. Empty in a normal run.
   std::function<void(Program&)> onMainMenu;
 };
+
+inline UiContext UiOf(Program& p) {
+  return {p.machine, p.screenStack, p.state, p.helpFile};
+}
+
+inline DataContext DataOf(Program& p) {
+  return {p.machine.files, p.state, p.definition, p.selection, p.geography, p.farewell};
+}
 
 }  // namespace tbx

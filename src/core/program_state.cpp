@@ -1,4 +1,4 @@
-#include "startup/program_state.h"
+#include "core/program_state.h"
 
 #include "platform/cp437.h"
 

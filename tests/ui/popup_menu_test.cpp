@@ -1,4 +1,4 @@
-#include "menus/popup_menu.h"
+#include "ui/popup_menu.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,7 @@ PopupMenuResult RunMenu(TestProgram& t, const Menu& menu, std::string& message) 
                            static_cast<int16_t>(menu.row),
                            static_cast<int16_t>(menu.col),
                            3};
-  return PopupMenu(t.program, request, message);
+  return PopupMenu(UiOf(t.program), request, message);
 }
 
 PopupMenuResult RunMenu(TestProgram& t, const Menu& menu) {
