@@ -142,7 +142,7 @@ void RunOutput(Program& p, int format, OutputRun& run) {
   run.progress = [&](int percent) {
     ProgressNotice(p.machine, p.state, notice, kNoticeRow, kNoticeCol, percent);
   };
-  run.escapePressed = [&] { return PollKey(p.machine, kEnter).key == CharKey(27); };
+  run.escapePressed = [&] { return PollEscape(p.machine); };
   ProgressNotice(p.machine, p.state, notice, kNoticeRow, kNoticeCol, kProgressShow);
   RunWriter(p, format, run);  // Esc or a refusal: the files are closed all the same
   CloseOutputFiles(p, run);

@@ -90,4 +90,8 @@ KeyRead PollKey(Machine& m, int clickKey) {
   return result;
 }
 
+bool PollEscape(Machine& m) {
+  return PollKey(m, kEnter).key == CharKey(kEsc);
+}
+
 }  // namespace tbx

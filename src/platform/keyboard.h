@@ -27,6 +27,11 @@ KeyRead ReadKey(Machine& machine, int clickKey);
 // Returns at once with a key or ""; a negative clickKey only reads the buttons (in flags).
 KeyRead PollKey(Machine& machine, int clickKey);
 
+// Whether the user asked a long run to stop: Esc struck (or the right button pressed) since
+// the last look. Never waits; a key other than Esc is taken and dropped, as a run in progress
+// has no use for it.
+bool PollEscape(Machine& machine);
+
 // Takes the next key waiting on the keyboard, updating the flag byte (Ins toggles the
 // insert state); "" when none is waiting.
 KeyRead TakeKeyboardKey(Machine& machine);
