@@ -36,7 +36,17 @@ struct ProgramState {
   int16_t lastOutputFormat = 0;
 };
 
+// A text of the program in both languages, as UTF-8 source text.
+struct BilingualText {
+  const char* english = "";
+  const char* french = "";
+};
+
 // The text of the interface language, in CP437.
 std::string Tr(const ProgramState& state, const char* english, const char* french);
+std::string Tr(const ProgramState& state, const BilingualText& text);
+
+// "<what> is not available in this version", for an item whose screens are still to come.
+std::string NotAvailableMessage(const ProgramState& state, const BilingualText& what);
 
 }  // namespace tbx

@@ -28,22 +28,16 @@ const std::string& LevelTitle(const Program& p, int level) {
 // The level chosen in the dimension menu, or 0 when the user is done.
 int ChooseLevel(Program& p) {
   ProgramState& s = p.state;
-  std::vector<std::string> items{Tr(s, "Selection complete - go back to Main Menu",
-                                    "Sélection complète: retour au menu principal")};
+  MenuTexts menu{Tr(s, "Select a Dimension", "Choix de la dimension"),
+                 "",
+                 {Tr(s, "Selection complete - go back to Main Menu",
+                     "Sélection complète: retour au menu principal")}};
   for (int level = 1; level <= p.selection.levelCount; ++level)
-    items.push_back(LevelTitle(p, level));
-  const std::string english = Cp437("Select a Dimension"), french = Cp437("Choix de la dimension");
+    menu.items.push_back(LevelTitle(p, level));
   PushScreen(p.machine, p.screenStack);
-  PopupMenuResult r = PopupMenu(UiOf(p),
-                                {.items = &items,
-                                 .hotLetters = "",
-                                 .current = FirstUnmarkedLevel(p.selection),
-                                 .titleEnglish = english,
-                                 .titleFrench = french,
-                                 .row = 8,
-                                 .col = 15,
-                                 .background = 2},
-                                s.messageLine);
+  const MenuPlace place{
+      .current = FirstUnmarkedLevel(p.selection), .row = 8, .col = 15, .background = 2};
+  PopupMenuResult r = PopupMenu(UiOf(p), menu, place, s.messageLine);
   PopScreen(p.machine, p.screenStack);
   return r.escaped || r.chosen < 0 ? 0 : r.chosen;
 }

@@ -4,7 +4,6 @@
 
 #include "menus/menu_actions.h"
 #include "menus/menu_bar.h"
-#include "platform/cp437.h"
 #include "retrieval/data_file.h"
 #include "ui/popup_menu.h"
 #include "ui/screen_stack.h"
@@ -15,18 +14,7 @@ namespace {
 constexpr int kSelectionEntry = 1, kRetrievalEntry = 2, kExitEntry = 3;
 constexpr int kExitProgramItem = 1, kShellItem = 2;
 
-struct MenuText {
-  const char* english;
-  const char* french;
-};
-
-struct BarMenu {
-  MenuText title;
-  MenuText hotLetters;
-  std::vector<MenuText> items;
-};
-
-const BarMenu kBarMenus[] = {
+const MenuDescription kBarMenus[] = {
     {},
     {{"Selection Menu", "Menu des choix"},
      {"DTCG", "bscg"},
@@ -51,13 +39,11 @@ const BarMenu kBarMenus[] = {
       {"Language of retrieved text", "Langue du texte descriptif"}}},
 };
 
-std::vector<std::string> MenuItems(const ProgramState& s, int entry) {
-  std::vector<std::string> items;
-  for (const MenuText& item : kBarMenus[entry].items)
-    items.push_back(Tr(s, item.english, item.french));
+MenuTexts BarMenuTexts(const ProgramState& s, int entry) {
+  MenuTexts menu = InLanguage(s, kBarMenus[entry]);
   // the chart or map goes to the mapping program, which only a calling program sets up
-  if (entry == kRetrievalEntry && !s.languageOnCommandLine) items.pop_back();
-  return items;
+  if (entry == kRetrievalEntry && !s.languageOnCommandLine) menu.items.pop_back();
+  return menu;
 }
 
 // The Selection menu opens on the first step still missing: a table, then areas, then
@@ -146,20 +132,11 @@ void DrawBar(Program& p, const MenuBar& bar, int entry) {
 
 PopupMenuResult OpenBarPopup(Program& p, int entry) {
   ProgramState& s = p.state;
-  const BarMenu& menu = kBarMenus[entry];
-  const std::vector<std::string> items = MenuItems(s, entry);
-  const std::string hotLetters = Tr(s, menu.hotLetters.english, menu.hotLetters.french);
-  const std::string titleEnglish = Cp437(menu.title.english),
-                    titleFrench = Cp437(menu.title.french);
-  PopupMenuRequest request{.items = &items,
-                           .hotLetters = hotLetters,
-                           .current = s.menuBarLastItem[entry],
-                           .titleEnglish = titleEnglish,
-                           .titleFrench = titleFrench,
-                           .row = 2,
-                           .col = static_cast<int16_t>(MenuBarPopupColumn(entry)),
-                           .background = 3};
-  return PopupMenu(UiOf(p), request, s.messageLine);
+  const MenuPlace place{.current = s.menuBarLastItem[entry],
+                        .row = 2,
+                        .col = static_cast<int16_t>(MenuBarPopupColumn(entry)),
+                        .background = 3};
+  return PopupMenu(UiOf(p), BarMenuTexts(s, entry), place, s.messageLine);
 }
 
 }  // namespace

@@ -1,17 +1,12 @@
 // Menu actions whose screens are still to come: each says so on the message line, so the
 // menu answers instead of doing nothing.
-#include <string>
-
 #include "menus/menu_actions.h"
-#include "platform/cp437.h"
 
 namespace tbx {
 namespace {
 
 void NotYetAvailable(Program& p, const char* english, const char* french) {
-  p.state.messageLine = p.state.uiEnglish
-                            ? std::string(english) + " is not available in this version"
-                            : Cp437(french) + ": pas encore disponible";
+  p.state.messageLine = NotAvailableMessage(p.state, {english, french});
 }
 
 }  // namespace

@@ -24,59 +24,38 @@ constexpr int kOutputMenuHelp = 8;
 constexpr int16_t kFirstStartItem = kPrintImageFormat;
 constexpr int kNoticeRow = 16, kNoticeCol = 26;
 
-struct MenuText {
-  const char* english;
-  const char* french;
-};
-
 // Item n writes format code n; item 0 goes back.
-const MenuText kOutputItems[] = {
-    {"Return to Main Menu", "Retour au menu principal"},
-    {"D.I.F. file", "Fichier D.I.F."},
-    {"Comma-Delimited file", "Champs séparés par des virgules"},
-    {".WKS file for 123", "Fichier .WKS pour 123"},
-    {".LOC (Geographic code) only", ".LIE (Code géographique standard) seulement"},
-    {"Print Image", "Image prête-à-imprimer"},
-    {".DBF file for DBase", "Fichier .DBF pour DBase"},
-    {"Graphics via MAPVIEWER", "Graphique via MAPVIEWER"},
-    {"Map via MAPVIEWER", "Carte géographique via MAPVIEWER"},
-    {"Subset TBX database", "Base compatible avec TBX"},
-};
-constexpr MenuText kOutputHotLetters = {"RDCWLPBGMX", "RDvWLIBGCX"};
+const MenuDescription kOutputMenu{
+    {"Output to File", "Sortie sur fichier"},
+    {"RDCWLPBGMX", "RDvWLIBGCX"},
+    {{"Return to Main Menu", "Retour au menu principal"},
+     {"D.I.F. file", "Fichier D.I.F."},
+     {"Comma-Delimited file", "Champs séparés par des virgules"},
+     {".WKS file for 123", "Fichier .WKS pour 123"},
+     {".LOC (Geographic code) only", ".LIE (Code géographique standard) seulement"},
+     {"Print Image", "Image prête-à-imprimer"},
+     {".DBF file for DBase", "Fichier .DBF pour DBase"},
+     {"Graphics via MAPVIEWER", "Graphique via MAPVIEWER"},
+     {"Map via MAPVIEWER", "Carte géographique via MAPVIEWER"},
+     {"Subset TBX database", "Base compatible avec TBX"}}};
 
-const MenuText kOrderItems[] = {
-    {"Output geography in LOC ascending order",
-     "Géographie en ordre ascendant des CODES géographiques"},
-    {"Output geography in sorted NAME order", "Géographie en ordre alphabétique selon le NOM"},
-};
-constexpr MenuText kOrderHotLetters = {"LN", "CN"};
+const MenuDescription kOrderMenu{
+    {"Geographic order", "Ordre géographique"},
+    {"LN", "CN"},
+    {{"Output geography in LOC ascending order",
+      "Géographie en ordre ascendant des CODES géographiques"},
+     {"Output geography in sorted NAME order", "Géographie en ordre alphabétique selon le NOM"}}};
 
-std::vector<std::string> Texts(const ProgramState& s, const MenuText* first, const MenuText* end) {
-  std::vector<std::string> texts;
-  for (const MenuText* t = first; t != end; ++t) texts.push_back(Tr(s, t->english, t->french));
-  return texts;
-}
-
-PopupMenuResult ShowMenu(Program& p, const std::vector<std::string>& items, MenuText hotLetters,
-                         MenuText title, PopupMenuRequest request) {
-  const std::string letters = Tr(p.state, hotLetters.english, hotLetters.french);
-  const std::string english = Cp437(title.english), french = Cp437(title.french);
-  request.items = &items;
-  request.hotLetters = letters;
-  request.titleEnglish = english;
-  request.titleFrench = french;
-  return PopupMenu(UiOf(p), request, p.state.messageLine);
+PopupMenuResult ShowMenu(Program& p, const MenuDescription& menu, const MenuPlace& place) {
+  return PopupMenu(UiOf(p), InLanguage(p.state, menu), place, p.state.messageLine);
 }
 
 // The user's choice of name order; nothing when the menu was left with Esc.
 std::optional<bool> AskGeographicOrder(Program& p) {
   p.state.helpContext = kOutputMenuHelp;
-  const std::vector<std::string> items =
-      Texts(p.state, std::begin(kOrderItems), std::end(kOrderItems));
   PushScreen(p.machine, p.screenStack);
   const PopupMenuResult r =
-      ShowMenu(p, items, kOrderHotLetters, {"Geographic order", "Ordre géographique"},
-               {.current = 0, .row = 13, .col = 20, .background = 6});
+      ShowMenu(p, kOrderMenu, {.current = 0, .row = 13, .col = 20, .background = 6});
   PopScreen(p.machine, p.screenStack);
   if (r.escaped || r.chosen < 0) return std::nullopt;
   return r.chosen == 1;
@@ -154,9 +133,7 @@ void RunOutput(Program& p, int format, OutputRun& run) {
 void WriteSelection(Program& p, int format) {
   ProgramState& s = p.state;
   if (format > kDbfFormat) {
-    const MenuText& item = kOutputItems[format];
-    s.messageLine = s.uiEnglish ? std::string(item.english) + " is not available in this version"
-                                : Cp437(item.french) + ": pas encore disponible";
+    s.messageLine = NotAvailableMessage(s, kOutputMenu.items[format]);
     return;
   }
   const bool labelled = format == kCommaFormat || format == kDbfFormat;
@@ -188,14 +165,12 @@ void SettleOutputMessage(ProgramState& s) {
 
 void OutputMenu(Program& p) {
   ProgramState& s = p.state;
-  const std::vector<std::string> items = Texts(s, std::begin(kOutputItems), std::end(kOutputItems));
   PushScreen(p.machine, p.screenStack);
   while (true) {
     s.helpContext = kOutputMenuHelp;
     const int16_t start = s.lastOutputFormat == 0 ? kFirstStartItem : s.lastOutputFormat;
     const PopupMenuResult r =
-        ShowMenu(p, items, kOutputHotLetters, {"Output to File", "Sortie sur fichier"},
-                 {.current = start, .row = 5, .col = 25, .background = 2});
+        ShowMenu(p, kOutputMenu, {.current = start, .row = 5, .col = 25, .background = 2});
     if (r.escaped || r.chosen <= 0) break;
     if (!WithinSizeLimits(s, r.chosen)) break;
     s.lastOutputFormat = r.chosen;

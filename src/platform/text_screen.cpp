@@ -15,11 +15,6 @@ void ScrollWholeScreen(TextScreen& s) {
 
 }  // namespace
 
-uint8_t MakeAttr(int foreground, int background) {
-  int blink = (foreground & 16) ? 0x80 : 0;
-  return static_cast<uint8_t>(blink | ((background & 7) << 4) | (foreground & 15));
-}
-
 uint8_t CurrentAttr(const TextScreen& s) { return MakeAttr(s.foreground, s.background); }
 
 Cell& CellAt(TextScreen& s, int row, int col) {

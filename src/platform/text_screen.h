@@ -30,7 +30,10 @@ struct TextScreen {
 };
 
 // Attribute byte for a foreground 0..31 (16+ blinking) on a background 0..7.
-uint8_t MakeAttr(int foreground, int background);
+constexpr uint8_t MakeAttr(int foreground, int background) {
+  const int blink = (foreground & 16) ? 0x80 : 0;
+  return static_cast<uint8_t>(blink | ((background & 7) << 4) | (foreground & 15));
+}
 uint8_t CurrentAttr(const TextScreen& screen);
 
 Cell& CellAt(TextScreen& screen, int row, int col);

@@ -7,15 +7,15 @@
 
 #include "platform/keyboard.h"
 #include "platform/speaker.h"
+#include "ui/box.h"
 #include "ui/help_viewer.h"
+#include "ui/palette.h"
 
 namespace tbx {
 namespace {
 
 constexpr int kMessageRow = 25;
 constexpr uint8_t kHotLetterColour = 14;
-constexpr uint8_t kTopLeft = 218, kTopRight = 191, kBottomLeft = 192, kBottomRight = 217;
-constexpr uint8_t kHorizontal = 196, kVertical = 179, kTitleLeft = 182, kTitleRight = 199;
 
 struct MenuBox {
   const std::vector<std::string>& items;
@@ -52,29 +52,20 @@ void DrawItem(TextScreen& screen, const MenuBox& box, int k, bool highlighted) {
   const int row = box.row + 1 + k;
   std::string line = box.items[k];
   line.resize(box.width, ' ');
-  WriteAt(screen, row, box.col, std::string(1, static_cast<char>(kVertical)), box.boxAttr);
-  WriteAt(screen, row, box.col + 1, line, highlighted ? MakeAttr(15, 0) : box.boxAttr);
-  WriteAt(screen, row, box.col + box.width + 1, std::string(1, static_cast<char>(kVertical)),
-          box.boxAttr);
+  WriteAt(screen, row, box.col + 1, line, highlighted ? palette::kHighlight : box.boxAttr);
   if (int col = HotLetterColumn(box, k))
     PaintAttr(screen, row, col, col, MakeAttr(kHotLetterColour, highlighted ? 0 : box.background));
 }
 
-void DrawBorder(TextScreen& screen, const MenuBox& box, int row, uint8_t left, uint8_t right) {
-  std::string line(1, static_cast<char>(left));
-  line.append(box.width, static_cast<char>(kHorizontal));
-  line.push_back(static_cast<char>(right));
-  WriteAt(screen, row, box.col, line, box.boxAttr);
-}
-
-void DrawBox(TextScreen& screen, const MenuBox& box, std::string_view title) {
-  DrawBorder(screen, box, box.row, kTopLeft, kTopRight);
-  std::string framed =
-      static_cast<char>(kTitleLeft) + std::string(title) + static_cast<char>(kTitleRight);
-  WriteAt(screen, box.row, box.col + (box.width - static_cast<int>(title.size())) / 2, framed,
-          box.boxAttr);
+void DrawMenuBox(TextScreen& screen, const MenuBox& box, std::string_view title) {
+  DrawBox(screen, {.top = box.row,
+                   .left = box.col,
+                   .width = box.width,
+                   .height = LastItem(box) + 1,
+                   .attr = box.boxAttr});
+  DrawBoxTitle(screen, box.row, box.col + (box.width - static_cast<int>(title.size())) / 2, title,
+               kDoubleJoins, box.boxAttr, box.boxAttr);
   for (int k = 0; k <= LastItem(box); ++k) DrawItem(screen, box, k, false);
-  DrawBorder(screen, box, box.row + LastItem(box) + 2, kBottomLeft, kBottomRight);
 }
 
 void ClearMessageRow(TextScreen& screen) {
@@ -129,29 +120,33 @@ int HotLetterItem(const MenuBox& box, const Key& key) {
   return p != std::string::npos && static_cast<int>(p) <= LastItem(box) ? static_cast<int>(p) : -1;
 }
 
-MenuBox LayOut(const UiContext& ui, const PopupMenuRequest& request, std::string_view title) {
-  int width = static_cast<int>(title.size()) + 2;
-  for (const std::string& item : *request.items)
-    width = std::max(width, static_cast<int>(item.size()));
-  int background = ui.state.screenMode == 0 ? 7 : request.background;
-  return {*request.items, request.hotLetters,     request.row, request.col, width,
-          background,     MakeAttr(0, background)};
+MenuBox LayOut(const UiContext& ui, const MenuTexts& menu, const MenuPlace& place) {
+  int width = static_cast<int>(menu.title.size()) + 2;
+  for (const std::string& item : menu.items) width = std::max(width, static_cast<int>(item.size()));
+  const int background = palette::IsMonochrome(ui.state.screenMode) ? 7 : place.background;
+  return {menu.items, menu.hotLetters,        place.row, place.col, width,
+          background, MakeAttr(0, background)};
 }
 
 }  // namespace
 
-PopupMenuResult PopupMenu(const UiContext& ui, const PopupMenuRequest& request,
+MenuTexts InLanguage(const ProgramState& state, const MenuDescription& menu) {
+  MenuTexts texts{Tr(state, menu.title), Tr(state, menu.hotLetters), {}};
+  for (const BilingualText& item : menu.items) texts.items.push_back(Tr(state, item));
+  return texts;
+}
+
+PopupMenuResult PopupMenu(const UiContext& ui, const MenuTexts& menu, const MenuPlace& place,
                           std::string& message) {
   TextScreen& screen = ui.machine.screen;
   ShowCursor(screen, false);
-  std::string_view title = ui.state.uiEnglish ? request.titleEnglish : request.titleFrench;
-  const MenuBox box = LayOut(ui, request, title);
-  DrawBox(screen, box, title);
+  const MenuBox box = LayOut(ui, menu, place);
+  DrawMenuBox(screen, box, menu.title);
   if (!message.empty()) {
     DrawMessage(screen, message);
     Sound(ui.machine, 100, 1);
   }
-  int highlighted = request.current > LastItem(box) || request.current < 0 ? 0 : request.current;
+  int highlighted = place.current > LastItem(box) || place.current < 0 ? 0 : place.current;
   DrawItem(screen, box, highlighted, true);
   auto moveTo = [&](int item) {
     DrawItem(screen, box, highlighted, false);
@@ -186,7 +181,7 @@ PopupMenuResult PopupMenu(const UiContext& ui, const PopupMenuRequest& request,
       moveTo(highlighted + 1);
     } else if (s == scan::kUp && highlighted > 0) {
       moveTo(highlighted - 1);
-    } else if ((s == scan::kLeft || s == scan::kRight || s <= scan::kAltM) && request.row <= 2) {
+    } else if ((s == scan::kLeft || s == scan::kRight || s <= scan::kAltM) && place.row <= 2) {
       result.lastKey = key;
       break;
     }

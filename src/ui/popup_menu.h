@@ -3,7 +3,6 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "core/contexts.h"
@@ -11,15 +10,27 @@
 
 namespace tbx {
 
-struct PopupMenuRequest {
-  const std::vector<std::string>* items = nullptr;  // item texts, CP437; item 0 is the first line
-  // One letter per item, in item order, in the interface language; "" for none. Typed in
-  // either case; shown where that exact character first occurs in the item text.
-  std::string_view hotLetters = {};
-  int16_t current = 0;                 // item highlighted first; beyond the last item means 0
-  std::string_view titleEnglish = {};  // CP437
-  std::string_view titleFrench = {};
-  int16_t row = 2;  // top border; row 2 or above is a menu hanging from the menu bar
+// A menu of the program's own texts, in both languages: its title, one hot letter per item
+// (in item order; "" for none) and the items, item 0 the first line.
+struct MenuDescription {
+  BilingualText title;
+  BilingualText hotLetters;
+  std::vector<BilingualText> items;
+};
+
+// A menu as shown, in the interface language (CP437). Hot letters are typed in either case and
+// shown where that exact character first occurs in the item text.
+struct MenuTexts {
+  std::string title;
+  std::string hotLetters;
+  std::vector<std::string> items;
+};
+
+MenuTexts InLanguage(const ProgramState& state, const MenuDescription& menu);
+
+struct MenuPlace {
+  int16_t current = 0;  // item highlighted first; beyond the last item means 0
+  int16_t row = 2;      // top border; row 2 or above is a menu hanging from the menu bar
   int16_t col = 1;
   int16_t background = 3;
 };
@@ -33,7 +44,7 @@ struct PopupMenuResult {
 // Draws the menu over the screen (the caller saves and restores it) and returns the choice.
 // A non-empty message is shown on row 25 with a short tone and cleared by the first key. Pass
 // the program's messageLine: help that cannot be shown (F1) says why through it.
-PopupMenuResult PopupMenu(const UiContext& ui, const PopupMenuRequest& request,
+PopupMenuResult PopupMenu(const UiContext& ui, const MenuTexts& menu, const MenuPlace& place,
                           std::string& message);
 
 }  // namespace tbx

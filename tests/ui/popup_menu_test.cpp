@@ -20,16 +20,10 @@ struct Menu {
 };
 
 PopupMenuResult RunMenu(TestProgram& t, const Menu& menu, std::string& message) {
-  const std::string title = Cp437(menu.title.c_str());
-  PopupMenuRequest request{&menu.items,
-                           menu.hotLetters,
-                           static_cast<int16_t>(menu.current),
-                           title,
-                           title,
-                           static_cast<int16_t>(menu.row),
-                           static_cast<int16_t>(menu.col),
-                           3};
-  return PopupMenu(UiOf(t.program), request, message);
+  const MenuTexts texts{Cp437(menu.title), menu.hotLetters, menu.items};
+  const MenuPlace place{static_cast<int16_t>(menu.current), static_cast<int16_t>(menu.row),
+                        static_cast<int16_t>(menu.col), 3};
+  return PopupMenu(UiOf(t.program), texts, place, message);
 }
 
 PopupMenuResult RunMenu(TestProgram& t, const Menu& menu) {
