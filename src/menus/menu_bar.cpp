@@ -1,6 +1,7 @@
 #include "menus/menu_bar.h"
 
 #include "platform/cp437.h"
+#include "ui/palette.h"
 
 namespace tbx {
 namespace {
@@ -60,11 +61,11 @@ int MenuBarPopupColumn(int entry) {
 }
 
 void DrawMenuBar(TextScreen& screen, const ProgramState& state, const MenuBar& bar, int entry) {
-  const uint8_t barAttr = MakeAttr(0, 7);
+  const uint8_t barAttr = palette::kCursorBar;
   WriteAt(screen, 1, 1, std::string(kScreenColumns, ' '), barAttr);
   int col = 3;
   for (int e = 1; e <= kMenuBarEntries; ++e) {
-    WriteAt(screen, 1, col, bar.titles[e], e == entry ? MakeAttr(14, 0) : barAttr);
+    WriteAt(screen, 1, col, bar.titles[e], e == entry ? palette::kMark : barAttr);
     col += static_cast<int>(bar.titles[e].size()) + 2;
   }
   WriteAt(screen, 1, 73, Tr(state, "F1=HELP ", "F1=AIDE "), barAttr);
@@ -72,7 +73,7 @@ void DrawMenuBar(TextScreen& screen, const ProgramState& state, const MenuBar& b
 
 void DrawStatusPanel(TextScreen& screen, const ProgramState& s) {
   if (s.activeDatabase.empty()) {
-    ClearRows(screen, kFirstPanelRow, kLastPanelRow, MakeAttr(7, 0));
+    ClearRows(screen, kFirstPanelRow, kLastPanelRow, palette::kPlain);
     return;
   }
   PanelLine(screen, s, 20, " Active database:", " Base de données active:");

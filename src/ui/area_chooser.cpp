@@ -6,6 +6,8 @@
 #include "platform/cp437.h"
 #include "platform/keyboard.h"
 #include "platform/speaker.h"
+#include "ui/key_legend.h"
+#include "ui/palette.h"
 
 namespace tbx {
 namespace {
@@ -13,8 +15,6 @@ namespace {
 constexpr int kInstructionRow = 25;
 constexpr int kLowTone = 80;
 constexpr uint8_t kUpCode = 72, kDownCode = 80;
-const uint8_t kPlain = MakeAttr(7, 0);
-const uint8_t kHighlight = MakeAttr(0, 7);
 
 struct ChooserRun {
   const UiContext& ui;
@@ -76,18 +76,15 @@ int ColourOf(char marker) {
 }
 
 void DrawInstructions(ChooserRun& r) {
-  TextScreen& s = r.ui.machine.screen;
   const ProgramState& state = r.ui.state;
-  const uint8_t white = MakeAttr(15, 0), yellow = MakeAttr(14, 0);
-  const std::string parts[] = {Tr(state, "Use the ", "Utiliser les flèches "), Cp437("↑↓"),
-                               Tr(state, " arrows to highlight desired area, then press ",
-                                  " pour choisir une région, puis presser "),
-                               "Enter"};
-  int col = 1;
-  for (int i = 0; i < 4; ++i) {
-    WriteAt(s, kInstructionRow, col, parts[i], i % 2 == 0 ? white : yellow);
-    col += static_cast<int>(parts[i].size());
-  }
+  using palette::kHighlight, palette::kMark;
+  DrawKeyLegend(r.ui.machine.screen, kInstructionRow, 1,
+                {{Tr(state, "Use the ", "Utiliser les flèches "), kHighlight},
+                 {Cp437("↑↓"), kMark},
+                 {Tr(state, " arrows to highlight desired area, then press ",
+                     " pour choisir une région, puis presser "),
+                  kHighlight},
+                 {"Enter", kMark}});
 }
 
 void DrawEntry(ChooserRun& r, int k) {
@@ -102,9 +99,9 @@ void DrawEntry(ChooserRun& r, int k) {
   }
   std::string name = ShownName(e);
   name.resize(std::max<size_t>(name.size(), r.codeWidth), ' ');
-  WriteAt(s, k, 1, name, k == r.highlight ? kHighlight : MakeAttr(ColourOf(e.marker), 0));
+  WriteAt(s, k, 1, name, k == r.highlight ? palette::kCursorBar : MakeAttr(ColourOf(e.marker), 0));
   WriteAt(s, k, 1 + static_cast<int>(name.size()), (e.marker == '%' ? "  " : "") + e.description,
-          kPlain);
+          palette::kPlain);
 }
 
 void Highlight(ChooserRun& r, int k) {

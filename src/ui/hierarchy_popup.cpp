@@ -5,6 +5,8 @@
 #include "database/area_hierarchy.h"
 #include "platform/keyboard.h"
 #include "platform/speaker.h"
+#include "ui/box.h"
+#include "ui/palette.h"
 
 namespace tbx {
 namespace {
@@ -12,28 +14,23 @@ namespace {
 constexpr int kNoHierarchyTone = 80;
 constexpr int kNoContainingAreaTone = 100;
 
-// Colours are set on EGA and VGA only; other displays keep the colour in force.
-uint8_t BoxAttr(const UiContext& ui, int foreground, int background) {
-  return ui.state.screenMode > 2 ? MakeAttr(foreground, background)
-                                 : CurrentAttr(ui.machine.screen);
-}
-
-void DrawBox(const UiContext& ui, const HierarchyBoxPlace& place, int width,
-             const std::vector<HierarchyLine>& lines) {
+void DrawHierarchyBox(const UiContext& ui, const HierarchyBoxPlace& place, int width,
+                      const std::vector<HierarchyLine>& lines) {
   TextScreen& screen = ui.machine.screen;
-  const uint8_t frame = BoxAttr(ui, 14, 7);
-  const uint8_t text = BoxAttr(ui, 0, 7);
-  const std::string rule(width + 12, '\xC4');
-  int row = place.top;
-  WriteAt(screen, row++, place.left, "\xDA" + rule + "\xBF", frame);
+  const int mode = ui.state.screenMode;
+  const uint8_t frame = palette::DisplayAttr(mode, screen, MakeAttr(14, 7));
+  const uint8_t text = palette::DisplayAttr(mode, screen, MakeAttr(0, 7));
+  DrawBox(screen, {.top = place.top,
+                   .left = place.left,
+                   .width = width + 12,
+                   .height = static_cast<int>(lines.size()),
+                   .attr = frame});
+  int row = place.top + 1;
   for (const HierarchyLine& line : lines) {
     std::string label = line.label;
     label.resize(kHierarchyLabelWidth, ' ');
-    WriteAt(screen, row, place.left, "\xB3 ", frame);
-    WriteAt(screen, row, place.left + 2, label + line.name + " ", text);
-    WriteAt(screen, row++, place.left + 13 + width, "\xB3", frame);
+    WriteAt(screen, row++, place.left + 2, label + line.name + " ", text);
   }
-  WriteAt(screen, row, place.left, "\xC0" + rule + "\xD9", frame);
 }
 
 }  // namespace
@@ -63,7 +60,7 @@ void ShowAreaHierarchy(const UiContext& ui, GeographyState& geography, const std
   const HierarchyBoxPlace place =
       PlaceHierarchyBox(position, static_cast<int>(lines.size()), width);
   std::vector<Cell> saved = SaveScreenRows(m.screen, 1, place.lastRow);
-  DrawBox(ui, place, width, lines);
+  DrawHierarchyBox(ui, place, width, lines);
   ReadKey(m, kEnter);
   RestoreScreenRows(m.screen, 1, saved);
 }

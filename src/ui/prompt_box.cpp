@@ -5,7 +5,9 @@
 
 #include "platform/cp437.h"
 #include "platform/keyboard.h"
+#include "ui/box.h"
 #include "ui/line_editor.h"
+#include "ui/palette.h"
 
 namespace tbx {
 namespace {
@@ -16,13 +18,12 @@ std::string ShownPrompt(const ProgramState& state, const PromptRequest& r) {
   return prompt;
 }
 
-void DrawBox(Machine& m, const PromptLayout& layout, int innerWidth, int background) {
-  uint8_t attr = MakeAttr(15 - background, background);
-  std::string line(innerWidth, static_cast<char>(196));
-  WriteAt(m.screen, layout.top, layout.left, "\xDA" + line + "\xBF", attr);
-  WriteAt(m.screen, layout.top + 1, layout.left, "\xB3" + std::string(innerWidth, ' ') + "\xB3",
-          attr);
-  WriteAt(m.screen, layout.top + 2, layout.left, "\xC0" + line + "\xD9", attr);
+void DrawPromptBox(Machine& m, const PromptLayout& layout, int innerWidth, int background) {
+  DrawBox(m.screen, {.top = layout.top,
+                     .left = layout.left,
+                     .width = innerWidth,
+                     .height = 1,
+                     .attr = MakeAttr(15 - background, background)});
 }
 
 std::string ReadSingleKey(Machine& m) {
@@ -52,9 +53,10 @@ std::string PromptBox(Machine& m, const ProgramState& state, const PromptRequest
   const std::string prompt = ShownPrompt(state, r);
   const PromptLayout layout = LayOutPrompt(state, r);
   std::vector<Cell> saved = SaveScreenRows(m.screen, layout.top, layout.top + 2);
-  if (state.screenMode > 2) {
+  const bool coloured = palette::ShowsColours(state.screenMode);
+  if (coloured) {
     if (layout.boxed) {
-      DrawBox(m, layout, static_cast<int>(prompt.size()) + layout.maxLength, background);
+      DrawPromptBox(m, layout, static_cast<int>(prompt.size()) + layout.maxLength, background);
       SetColour(m.screen, foreground, background);
     } else {
       SetColour(m.screen, foreground);
@@ -66,7 +68,7 @@ std::string PromptBox(Machine& m, const ProgramState& state, const PromptRequest
   if (layout.maxLength < 2) {
     answer = ReadSingleKey(m);
   } else {
-    if (state.screenMode > 2) SetColour(m.screen, 7 - background);
+    if (coloured) SetColour(m.screen, 7 - background);
     answer = EditLine(m, "", layout.maxLength);
   }
   RestoreScreenRows(m.screen, layout.top, saved);

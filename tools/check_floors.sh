@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Fails when a source folder includes a header of a folder on its own floor or above it, or
+# when a folder that must take narrow arguments includes the whole program. The floors are
+# read from the table of docs/architecture.md, so the document and the check cannot drift.
+set -euo pipefail
+root="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
+doc="$root/docs/architecture.md"
+
+declare -A floor
+while IFS='|' read -r _ number folders _; do
+  number="${number// /}"
+  [[ "$number" =~ ^[0-9]+$ ]] || continue
+  for folder in $(grep -o '`[a-z_]*/`' <<<"$folders" | tr -d '`/'); do floor[$folder]=$number; done
+done <"$doc"
+[ "${#floor[@]}" -gt 0 ] || { echo "no floors found in $doc"; exit 1; }
+
+narrow=(database retrieval ui)
+faults=0
+for folder in "${!floor[@]}"; do
+  for file in "$root/src/$folder"/*.h "$root/src/$folder"/*.cpp; do
+    [ -e "$file" ] || continue
+    while IFS= read -r included; do
+      target="${included%%/*}"
+      [ "$target" = "$folder" ] && continue
+      if [ -z "${floor[$target]+set}" ]; then
+        echo "${file#"$root"/}: includes $included, of a folder on no floor"
+        faults=$((faults + 1))
+      elif [ "${floor[$target]}" -ge "${floor[$folder]}" ]; then
+        echo "${file#"$root"/}: includes $included (floor ${floor[$target]}) from floor ${floor[$folder]}"
+        faults=$((faults + 1))
+      fi
+      if [ "$included" = "core/program.h" ] && [[ " ${narrow[*]} " == *" $folder "* ]]; then
+        echo "${file#"$root"/}: includes core/program.h; $folder/ takes narrow arguments"
+        faults=$((faults + 1))
+      fi
+    done < <(sed -n 's/^#include "\([a-z_]*\/[^"]*\)".*/\1/p' "$file")
+  done
+done
+for dir in "$root"/src/*/; do
+  name="$(basename "$dir")"
+  [ -n "${floor[$name]+set}" ] || { echo "src/$name/ stands on no floor"; faults=$((faults + 1)); }
+done
+[ "$faults" -eq 0 ] && echo "every include keeps to the floors"
+exit $((faults > 0))
