@@ -34,6 +34,15 @@ void RequireInRange(int32_t value, int32_t low, int32_t high) {
   if (value < low || value > high) Fatal(failure::kSubscriptOutOfRange);
 }
 
+// Codes become parts of file names on the data path: one holding a separator, a drive or a
+// step up would lead the program to read and write files outside it.
+std::string FileNamePartItem(DosFiles& files) {
+  std::string part = InputString(files, kDefinitionFile);
+  if (part.find_first_of("\\/:") != std::string::npos || part.find("..") != std::string::npos)
+    Fatal(failure::kBadFileName);
+  return part;
+}
+
 std::string PickTitle(DosFiles& files, std::string english, bool textEnglish) {
   std::string french = InputString(files, kDefinitionFile);
   return textEnglish ? std::move(english) : std::move(french);
@@ -51,7 +60,7 @@ void ReadNewHeader(DosFiles& files, DatabaseDefinition& definition, bool textEng
   definition.dimensionCount = InputInt16(files, kDefinitionFile);
   definition.storageMode = InputInt16(files, kDefinitionFile);
   definition.widthCode = InputInt16(files, kDefinitionFile);
-  definition.dbCode = InputString(files, kDefinitionFile);
+  definition.dbCode = FileNamePartItem(files);
   definition.databaseTitle = ReadTitles(files, textEnglish);
 }
 
@@ -67,7 +76,7 @@ void ReadOldHeader(DosFiles& files, DatabaseDefinition& definition, bool textEng
   definition.storageMode = InputInt16(files, kDefinitionFile) == 0 ? 1 : 0;
   definition.widthCode = InputInt16(files, kDefinitionFile);
   definition.defaultScaleFactor = InputNumber(files, kDefinitionFile);
-  definition.dbCode = InputString(files, kDefinitionFile);
+  definition.dbCode = FileNamePartItem(files);
   if (definition.formatVersion != 8601) {
     InputNumber(files, kDefinitionFile);  // carries nothing the program uses
     definition.nameWidth = static_cast<int16_t>(InputInt16(files, kDefinitionFile) - 2);
@@ -76,7 +85,7 @@ void ReadOldHeader(DosFiles& files, DatabaseDefinition& definition, bool textEng
 }
 
 void ReadDimension(DosFiles& files, DimensionDef& dimension, bool textEnglish) {
-  dimension.dimensionCode = InputString(files, kDefinitionFile);
+  dimension.dimensionCode = FileNamePartItem(files);
   dimension.itemCount = InputInt16(files, kDefinitionFile);
   RequireInRange(dimension.itemCount, 0, 32767);
   dimension.dimensionTitle = ReadTitles(files, textEnglish);
@@ -95,7 +104,7 @@ std::vector<int16_t> ReadTableDimensions(DosFiles& files, int16_t dimensionCount
 
 void ReadNewTable(DosFiles& files, const DatabaseDefinition& definition, TableDef& table,
                   bool textEnglish) {
-  table.tableCode = InputString(files, kDefinitionFile);
+  table.tableCode = FileNamePartItem(files);
   table.cellsPerArea = InputInt16(files, kDefinitionFile);
   RequireInRange(table.cellsPerArea, 0, INT16_MAX);
   if (definition.dimensionCount > 0)
@@ -126,7 +135,7 @@ void ReadScaleAndTitles(DosFiles& files, const DatabaseDefinition& definition, T
 void ReadOldTable(DosFiles& files, const DatabaseDefinition& definition, TableDef& table,
                   bool textEnglish) {
   int version = definition.formatVersion;
-  table.tableCode = InputString(files, kDefinitionFile);
+  table.tableCode = FileNamePartItem(files);
   table.cellsPerArea = InputInt16(files, kDefinitionFile);
   RequireInRange(table.cellsPerArea, 0, INT16_MAX);
   if (version != 8601) table.tableCellOffset = InputInt16(files, kDefinitionFile);

@@ -64,6 +64,35 @@ int OpenDefinitionText(Program& p, const TempDir& dir, const std::string& text) 
   return kOpened;
 }
 
+// Codes become parts of file names: one that leads off the data path makes the definition
+// damaged, whichever record holds it.
+TEST(HostileDatabase, DefinitionsNamingFilesOffTheDataPathAreDamaged) {
+  const std::string header = "9103,5,30,3,1,1,1,-2\r\n";
+  auto withCodes = [&](const std::string& db, const std::string& dimension,
+                       const std::string& table) {
+    return header + "\"" + db + "\",\"Test\",\"Essai\"\r\n\"" + dimension +
+           "\",2,\"Dim\",\"Dim\"\r\n\"" + table + "\",0,1,1,\"Table\",\"Tableau\",1\r\n";
+  };
+  const struct {
+    const char* what;
+    std::string text;
+    int code;
+  } cases[] = {
+      {"plain codes", withCodes("TS", "D1", "T1"), kOpened},
+      {"a database one folder up", withCodes("../TS", "D1", "T1"), failure::kBadFileName},
+      {"a database in a subfolder", withCodes("sub\\TS", "D1", "T1"), failure::kBadFileName},
+      {"a database on a drive", withCodes("C:TS", "D1", "T1"), failure::kBadFileName},
+      {"a dimension one folder up", withCodes("TS", "..D1", "T1"), failure::kBadFileName},
+      {"a table in another folder", withCodes("TS", "D1", "/etc/T1"), failure::kBadFileName},
+  };
+  for (const auto& c : cases) {
+    TestProgram t("");
+    TempDir dir;
+    EXPECT_EQ(OpenDefinitionText(t.program, dir, c.text), c.code) << c.what;
+    if (c.code != kOpened) EXPECT_NE(t.program.farewell.find("is damaged"), std::string::npos);
+  }
+}
+
 TEST(HostileDatabase, DefinitionsAskingForTooMuchEndBeforeAnythingIsAllocated) {
   const struct {
     const char* what;
