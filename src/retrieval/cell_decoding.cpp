@@ -20,10 +20,25 @@ double Checked(double value) {
   return std::isfinite(value) ? value : NA;
 }
 
+// A stored number times the table's scale factor. The product carries the binary noise of the
+// factor (56 x 0.1 is 5.6000000000000005), which would show in every file and widen every
+// column: it becomes the double nearest its first 15 significant digits, the most a double
+// keeps for any decimal, so that it reads as the source meant it (5.6). Unscaled values stay
+// exactly as stored.
+double Scaled(double product, double scale) {
+  if (scale == 1 || !std::isfinite(product) || product == 0) return product;
+  char text[32];
+  const char* end =
+      std::to_chars(text, text + sizeof text, product, std::chars_format::scientific, 14).ptr;
+  double value = product;
+  std::from_chars(text, end, value);
+  return value;
+}
+
 double DecodeByte(std::string_view bytes, double scale, bool signedValues) {
   int byte = ByteAt(bytes, 0);
   if (signedValues && byte > 127) byte -= 256;
-  return Checked(byte * scale);
+  return Checked(Scaled(byte * scale, scale));
 }
 
 double DecodeInteger(std::string_view bytes, int typeCode, double scale, bool signedValues) {
@@ -39,7 +54,7 @@ double DecodeInteger(std::string_view bytes, int typeCode, double scale, bool si
     number = static_cast<int32_t>(raw);
   }
   double value = static_cast<double>(number) * scale;
-  return value == -32768.0 ? NA : Checked(value);
+  return value == -32768.0 ? NA : Checked(Scaled(value, scale));
 }
 
 // The stored bytes are the most significant ones of a little-endian number of `size` bytes;
@@ -57,13 +72,13 @@ uint64_t HighOrderBytes(std::string_view bytes, size_t size) {
 double DecodeSingle(std::string_view bytes, double scale) {
   float single = std::bit_cast<float>(static_cast<uint32_t>(HighOrderBytes(bytes, 4)));
   if (single == NA) return NA;
-  return Checked(static_cast<double>(single) * scale);
+  return Checked(Scaled(static_cast<double>(single) * scale, scale));
 }
 
 double DecodeDouble(std::string_view bytes, double scale) {
   double number = std::bit_cast<double>(HighOrderBytes(bytes, 8));
   if (number == static_cast<double>(NA)) return NA;
-  return Checked(number * scale);
+  return Checked(Scaled(number * scale, scale));
 }
 
 bool IsDigit(char c) {

@@ -9,6 +9,7 @@
 #include "core/not_available.h"
 #include "core/program_state.h"
 #include "retrieval/cell_reader.h"
+#include "retrieval/number_text.h"
 #include "support/data_file_builder.h"
 
 namespace tbx {
@@ -109,6 +110,29 @@ TEST(CellDecoding, EveryTypeCodeAndSignednessRule) {
                  << "type " << c.typeCode << " bytes " << testing::PrintToString(c.bytes));
     EXPECT_EQ(DecodeCell(c.bytes, c.typeCode, c.scale, c.signedValues), c.expected);
   }
+}
+
+// The product of a stored number and a scale factor is written as the decimal it stands for,
+// not with the factor's binary noise; an unscaled double keeps every digit it has.
+TEST(CellDecoding, ScaledValuesReadAsTheDecimalsTheyStandFor) {
+  const struct {
+    std::string bytes;
+    int typeCode;
+    double scale;
+    const char* text;
+  } cases[] = {
+      {"\x38\x00"s, 2, 0.1, " 5.6"},                     // 56 x .1, not 5.600000000000001
+      {"\x09\x00"s, 2, 0.1, " .9"},                      // 9 x .1, not .9000000000000001
+      {"\xB1\x00\x7D\xFB"s, 4, 0.000001, "-75.693903"},  // -75693903 x 10^-6
+      {"\x07"s, 1, 0.3, " 2.1"},                         // 7 x .3, not 2.0999999999999996
+      {"\xCD\xCC\xCC\xCC\xCC\xCC\x16\x40"s, -8, 1, " 5.7"},
+      {"\xCD\xCC\xCC\xCC\xCC\xCC\x16\x40"s, -8, 3, " 17.1"},  // 5.7 x 3 is 17.1 too
+      {"\x9A\x99\x99\x99\x99\x99\xB9\x3F"s, -8, 1, " .1"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(NumberText(DecodeCell(c.bytes, c.typeCode, c.scale, true), NumberPrecision::Double),
+              c.text)
+        << c.text;
 }
 
 TEST(CellDecoding, TextCellsReadAsDecimalNumbers) {
