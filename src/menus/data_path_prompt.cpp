@@ -1,5 +1,7 @@
 #include "menus/data_path_prompt.h"
 
+#include <filesystem>
+
 #include "platform/cdrom.h"
 #include "platform/cp437.h"
 #include "platform/dos_path.h"
@@ -9,12 +11,21 @@ namespace tbx {
 namespace {
 
 std::string Question(const ProgramState& s, const std::string& cdDrive) {
-  if (s.presetDataDir.empty()) return Tr(s, "Drive and Path for data? ", "Unité et répertoire contenant les données? ");
+  if (s.presetDataDir.empty())
+    return Tr(s, "Drive and Path for data? ", "Unité et répertoire contenant les données? ");
   if (cdDrive.empty())
     return Tr(s, "Letter of drive where data is located? ",
               "Lettre désignant l'unité à disque contenant les données? ");
   if (s.uiEnglish) return "Letter of drive where data is located? (Default=" + cdDrive + ")? ";
   return Cp437("(p.déf=") + cdDrive + ")? ";
+}
+
+// A one-character answer names a drive, unless it is "." or a folder of that name exists:
+// on this system a folder is what the user means.
+bool IsDriveLetter(const std::string& answer) {
+  if (answer.size() != 1 || answer == "\\" || answer == "/" || answer == ".") return false;
+  std::error_code ec;
+  return !std::filesystem::is_directory(ResolveHostPath(answer), ec);
 }
 
 bool EndsInSeparator(const std::string& path) {
@@ -27,7 +38,7 @@ bool EndsInSeparator(const std::string& path) {
 std::string CombineDataPath(const std::string& defaultDrive, const std::string& presetDataDir,
                             const std::string& answer) {
   std::string path;
-  if (answer.size() == 1 && answer != "\\" && answer != "/") {
+  if (IsDriveLetter(answer)) {
     path = answer + ":" + presetDataDir;
   } else if (answer.find(':') == std::string::npos) {
     path = defaultDrive + presetDataDir + answer;
@@ -49,8 +60,9 @@ std::string AskDataPath(Program& p) {
   std::string answer;
   if (!s.languageOnCommandLine || s.dataPath.empty()) {
     std::string question = Question(s, cdDrive);
-    PromptRequest request{question, question, p.machine.screen.cursorRow,
-                          p.machine.screen.cursorCol, 14, 40};
+    PromptRequest request{
+        question, question, p.machine.screen.cursorRow, p.machine.screen.cursorCol,
+        14,       40,       kPathAnswerLength};
     answer = PromptBox(p.machine, s, request);
     if (answer == CharKey(kEsc)) return answer;
   }

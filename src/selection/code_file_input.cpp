@@ -24,7 +24,8 @@ std::string AskFileName(AreaListView& v) {
                                   .row = v.lastRow + 5,
                                   .col = 1,
                                   .colour = kPromptColour,
-                                  .maxLength = kNameLength});
+                                  .maxLength = kNameLength,
+                                  .capacity = kPathAnswerLength});
   return answer == std::string(1, static_cast<char>(kEsc)) ? "" : answer;
 }
 

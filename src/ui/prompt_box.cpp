@@ -69,7 +69,7 @@ std::string PromptBox(Machine& m, const ProgramState& state, const PromptRequest
     answer = ReadSingleKey(m);
   } else {
     if (coloured) SetColour(m.screen, 7 - background);
-    answer = EditLine(m, "", layout.maxLength);
+    answer = EditLine(m, "", layout.maxLength, r.capacity);
   }
   RestoreScreenRows(m.screen, layout.top, saved);
   ShowCursor(m.screen, false);

@@ -15,7 +15,11 @@ struct PromptRequest {
   int col = 1;        // below 0: prompt and answer field centred on the line
   int colour = 7;     // background * 16 + foreground; background 0 draws no box
   int maxLength = 1;  // below 2: one key is read instead of a line
+  int capacity = 0;   // characters the answer may hold, scrolling in its field; 0: maxLength
 };
+
+// Room for a path answer: the longest path the system takes.
+constexpr int kPathAnswerLength = 4095;
 
 // Where the prompt box lays itself out.
 struct PromptLayout {

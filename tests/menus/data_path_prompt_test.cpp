@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/cp437.h"
+#include "support/fixture_builder.h"
 #include "support/test_program.h"
 
 namespace tbx {
@@ -29,6 +32,27 @@ TEST(DataPath, AnswersCombine) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(CombineDataPath(c.drive, c.preset, c.answer), c.dataPath) << c.answer;
+}
+
+// On this system a one-letter answer is a folder whenever one of that name is there.
+TEST(DataPath, OneCharacterAnswersNamingAFolderAreThatFolder) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.path() + "d");
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  EXPECT_EQ(CombineDataPath("", "", "d"), "d\\");
+  EXPECT_EQ(CombineDataPath("", "", "e"), "e:");  // no such folder: the drive
+  EXPECT_EQ(CombineDataPath("", "", "."), ".\\");
+  std::filesystem::current_path(before);
+}
+
+// A path as long as the system takes is typed in the prompt's 40 columns.
+TEST(DataPath, LongPathsAreTakenWhole) {
+  const std::string path = "/" + std::string(300, 'p') + "/census";
+  TestProgram t(path + "<Enter>");
+  Locate(t.screen(), 21, 12);
+  EXPECT_EQ(AskDataPath(t.program), path);
+  EXPECT_EQ(t.program.state.dataPath, path + "/");
 }
 
 TEST(DataPath, PromptAtTheCursorAndEscKeepsTheDefault) {

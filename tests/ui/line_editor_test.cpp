@@ -42,6 +42,22 @@ TEST(EditLine, FieldEndsBeforeColumn80) {
   EXPECT_EQ(Edit((typed + "<Enter>").c_str(), 0, 61).size(), 19u);  // 0: to the end of the line
 }
 
+// A text longer than its field scrolls in it, the cursor always inside the field.
+TEST(EditLine, LongTextScrollsWithinItsField) {
+  TestProgram t("abcdefghijklmnopqrstuvwxyz<F1><Home><F1><End><Left><Left><F1><Enter>");
+  Locate(t.screen(), 3, 10);
+  std::vector<std::pair<std::string, int>> seen;  // the field and the cursor's column
+  t.machine().onHelp = [&](Machine& m) {
+    seen.push_back({RowText(m.screen, 3, 10, 19), m.screen.cursorCol});
+  };
+  EXPECT_EQ(EditLine(t.machine(), "", 10, 50), "abcdefghijklmnopqrstuvwxyz");
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0], std::make_pair(std::string("rstuvwxyz "), 19));  // the end in view
+  EXPECT_EQ(seen[1], std::make_pair(std::string("abcdefghij"), 10));  // Home: the start
+  EXPECT_EQ(seen[2], std::make_pair(std::string("rstuvwxyz "), 17));  // End, then two back
+  EXPECT_EQ(Edit((std::string(60, 'x') + "<Enter>").c_str(), 10).size(), 10u);  // no room
+}
+
 TEST(EditLine, RewritesTheFieldAndShowsTheCursorShape) {
   TestProgram t("<F1>abc<Left><Left><Del><Ins><F1><Enter>");
   Locate(t.screen(), 3, 10);
