@@ -187,7 +187,11 @@ bool ParseNumber(std::string text, double& value) {
 
 }  // namespace
 
-DosFiles::DosFiles() = default;
+// A file grown past the size limit of the process fails its write, as a full disk does,
+// rather than killing the program with the terminal still taken and the file cut short.
+DosFiles::DosFiles() {
+  std::signal(SIGXFSZ, SIG_IGN);
+}
 
 DosFiles::~DosFiles() {
   CloseFiles(*this, 1, kMaxFileNumber);

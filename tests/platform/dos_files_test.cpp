@@ -1,6 +1,7 @@
 #include "platform/dos_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include "platform/dos_path.h"
@@ -103,6 +104,23 @@ TEST(DosFiles, WriteFailuresAreReported) {
   ASSERT_EQ(OpenChecked(files, "/dev/full", 6, 1), 0);
   WriteText(files, 6, std::string(1 << 17, 'x'));  // more than the buffer holds
   EXPECT_EQ(CloseFile(files, 6), failure::kDiskFull);
+}
+
+// Past the size limit of the process a write fails like one to a full disk; the limit's
+// signal would otherwise end the process.
+TEST(DosFiles, FileSizeLimitFailsTheWrite) {
+  TempDir dir;
+  DosFiles files;
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  rlimit limited = before;
+  limited.rlim_cur = 4096;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+  ASSERT_EQ(OpenChecked(files, dir.path() + "BIG.PRN", 6, 1), 0);
+  WriteText(files, 6, std::string(1 << 17, 'x'));
+  const int closed = CloseFile(files, 6);
+  setrlimit(RLIMIT_FSIZE, &before);
+  EXPECT_EQ(closed, failure::kDiskFull);
 }
 
 TEST(DosFiles, PrinterPortsGoToThePrintCommand) {
