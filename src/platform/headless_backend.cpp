@@ -13,7 +13,7 @@ void HeadlessBackend::Present(Machine& m) {
 
 void HeadlessBackend::WaitForInput(Machine& m, int timeoutMs) {
   if (finished() && timeoutMs < 0) throw ScriptEnded{};
-  if (finished() || (timeoutMs >= 0 && NextIsMouse())) {
+  if (finished() || (timeoutMs == 0 && NextIsMouse())) {
     clockMs_ += timeoutMs > 0 ? timeoutMs : 1;  // an idle poll lets time pass
     return;
   }

@@ -16,9 +16,10 @@ class HeadlessBackend : public Backend {
   explicit HeadlessBackend(KeyScript script);
   void Present(Machine& machine) override;
   void WaitForInput(Machine& machine, int timeoutMs) override;
-  // A poll (timeoutMs >= 0) takes the next key or clock step but leaves a mouse report for
-  // the pause that follows it, as a real mouse moves while the program pauses; a wait
-  // (timeoutMs < 0) takes the next event of any kind. One event per call either way.
+  // A poll (timeoutMs 0) takes the next key or clock step but leaves a mouse report for the
+  // pause that follows it, as a real mouse moves while the program pauses; a wait takes the
+  // next event of any kind, and one with a time-out lets that time pass once the script has
+  // ended. One event per call either way.
   void Pause(Machine& machine, int milliseconds) override;
   int64_t NowMs() override { return clockMs_; }
   bool SupportsMode(int mode) override;

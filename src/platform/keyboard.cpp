@@ -1,10 +1,16 @@
 #include "platform/keyboard.h"
 
+#include <chrono>
+
 namespace tbx {
 namespace {
 
 constexpr int kMouseHome = 64;
 constexpr int kPollPauseMs = 20;
+constexpr int64_t kDayMs = 86400 * 1000;
+// A look at the terminal presents the screen and asks for input, far dearer than an area of
+// output; every few milliseconds still answers Esc at once.
+constexpr auto kEscapeLookInterval = std::chrono::milliseconds(5);
 
 // The key a change of buttons gives, or "".
 Key ButtonKey(int buttons, int clickKey) {
@@ -23,6 +29,36 @@ Key MovementKey(const MouseState& m, int vertical, int horizontal) {
   if (m.x - kMouseHome > horizontal) return ExtendedKey(scan::kRight);
   if (kMouseHome - m.x > horizontal) return ExtendedKey(scan::kLeft);
   return "";
+}
+
+// The key the mouse gives a poll: a new press (waiting for its release), else a movement
+// from the home position, where the mouse is put back.
+KeyRead PolledMouseKey(Machine& m, int clickKey) {
+  MouseState mouse = GetMouseState(m);
+  KeyRead result;
+  if (mouse.buttons != 0 && mouse.buttons != m.pollKeyButtons) {
+    result = {ButtonKey(mouse.buttons, clickKey), mouse.buttons};
+    while (m.mouse.buttons != 0) PumpInput(m, -1);
+  } else {
+    result = {MovementKey(mouse, 16, 16), mouse.buttons};
+  }
+  m.pollKeyButtons = mouse.buttons;
+  SetMousePosition(m, kMouseHome, kMouseHome);
+  return result;
+}
+
+// Whether the right button alone has been pressed since the last poll. A run does not wait
+// for its release: the next screen's key reader takes no key from a button held.
+bool EscapeButtonPressed(Machine& m) {
+  const int buttons = m.mouse.buttons;
+  const bool pressed = buttons != m.pollKeyButtons && ButtonKey(buttons, kEnter) == CharKey(kEsc);
+  m.pollKeyButtons = buttons;
+  return pressed;
+}
+
+// Milliseconds of the machine's clock since start; the clock starts again at midnight.
+int64_t MsSince(Machine& m, int64_t start) {
+  return (NowMs(m) - start + kDayMs) % kDayMs;
 }
 
 }  // namespace
@@ -51,6 +87,7 @@ KeyRead TakeKeyboardKey(Machine& m) {
 }
 
 KeyRead ReadKey(Machine& m, int clickKey) {
+  m.nextEscapeLook = {};
   SetMousePosition(m, kMouseHome, kMouseHome);
   m.readKeyButtons = m.mouse.buttons;
   while (true) {
@@ -69,6 +106,7 @@ KeyRead ReadKey(Machine& m, int clickKey) {
 }
 
 KeyRead PollKey(Machine& m, int clickKey) {
+  m.nextEscapeLook = {};
   if (clickKey < 0) {
     if (m.backend) m.backend->Pause(m, kPollPauseMs);
     m.pollKeyButtons = m.mouse.buttons;
@@ -78,20 +116,35 @@ KeyRead PollKey(Machine& m, int clickKey) {
   if (KeyRead k = TakeKeyboardKey(m); !k.key.empty() || !m.mouse.present) return k;
   SetMousePosition(m, kMouseHome, kMouseHome);
   if (m.backend) m.backend->Pause(m, kPollPauseMs);
-  MouseState mouse = GetMouseState(m);
-  KeyRead result;
-  if (mouse.buttons != 0 && mouse.buttons != m.pollKeyButtons) {
-    result = {ButtonKey(mouse.buttons, clickKey), mouse.buttons};
-    while (m.mouse.buttons != 0) PumpInput(m, -1);
-  } else {
-    result = {MovementKey(mouse, 16, 16), mouse.buttons};
-  }
-  m.pollKeyButtons = mouse.buttons;
-  return result;
+  return PolledMouseKey(m, clickKey);
 }
 
+KeyRead WaitForKey(Machine& m, int clickKey, int timeoutMs) {
+  m.nextEscapeLook = {};
+  const int64_t start = NowMs(m);
+  SetMousePosition(m, kMouseHome, kMouseHome);
+  while (true) {
+    if (KeyRead k = TakeKeyboardKey(m); !k.key.empty()) return k;
+    if (m.mouse.present) {
+      if (KeyRead k = PolledMouseKey(m, clickKey); !k.key.empty()) return k;
+    }
+    const int64_t left = timeoutMs - MsSince(m, start);
+    if (left <= 0) return {};
+    PumpInput(m, static_cast<int>(left));
+  }
+}
+
+// The first look of a run finds an Esc struck before it; later looks are spaced in real time.
 bool PollEscape(Machine& m) {
-  return PollKey(m, kEnter).key == CharKey(kEsc);
+  const auto now = std::chrono::steady_clock::now();
+  if (now >= m.nextEscapeLook) {
+    m.nextEscapeLook = now + kEscapeLookInterval;
+    PumpInput(m, 0);
+    // A poll leaves a mouse report for a pause; one of no length takes it without waiting.
+    if (m.mouse.present && m.backend) m.backend->Pause(m, 0);
+  }
+  if (KeyRead k = TakeKeyboardKey(m); !k.key.empty()) return k.key == CharKey(kEsc);
+  return m.mouse.present && EscapeButtonPressed(m);
 }
 
 }  // namespace tbx

@@ -26,10 +26,13 @@ void SetMousePosition(Machine& machine, int x, int y);
 KeyRead ReadKey(Machine& machine, int clickKey);
 // Returns at once with a key or ""; a negative clickKey only reads the buttons (in flags).
 KeyRead PollKey(Machine& machine, int clickKey);
+// Waits up to timeoutMs of the machine's clock for a key, the mouse giving keys as it does to
+// PollKey; "" when none came in time.
+KeyRead WaitForKey(Machine& machine, int clickKey, int timeoutMs);
 
 // Whether the user asked a long run to stop: Esc struck (or the right button pressed) since
-// the last look. Never waits; a key other than Esc is taken and dropped, as a run in progress
-// has no use for it.
+// the last look. Never waits, and looks at the terminal only every few milliseconds; a key
+// other than Esc is taken and dropped, as a run in progress has no use for it.
 bool PollEscape(Machine& machine);
 
 // Takes the next key waiting on the keyboard, updating the flag byte (Ins toggles the

@@ -10,6 +10,4 @@ void PumpInput(Machine& m, int timeoutMs) {
 
 int64_t NowMs(Machine& m) { return m.backend ? m.backend->NowMs() : 0; }
 
-int SecondsSinceMidnight(Machine& m) { return static_cast<int>(NowMs(m) / 1000 % 86400); }
-
 }  // namespace tbx

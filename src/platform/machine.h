@@ -2,6 +2,7 @@
 // stream with its flag byte, the mouse driver, the speaker and the file table. A backend
 // presents it (a real terminal, or a script for tests) and feeds it input.
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -67,6 +68,10 @@ struct Machine {
   MouseDriver mouse;
   int readKeyButtons = 0;  // button state each key reader saw last, so a held button
   int pollKeyButtons = 0;  // gives one key
+  // A run's poll for Esc looks at the terminal again from this time on: real time, as a key
+  // script moves the machine's clock only when it says. Every other key read sets it back,
+  // so the first poll of a run always looks.
+  std::chrono::steady_clock::time_point nextEscapeLook;
   Speaker speaker;
   DosFiles files;
   int videoMode = 0;  // the screen mode last set
@@ -78,6 +83,5 @@ struct Machine {
 // Shows the screen and gathers input; see Backend::WaitForInput.
 void PumpInput(Machine& machine, int timeoutMs);
 int64_t NowMs(Machine& machine);
-int SecondsSinceMidnight(Machine& machine);
 
 }  // namespace tbx

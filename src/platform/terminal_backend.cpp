@@ -70,9 +70,13 @@ extern "C" void OnFatalSignal(int sig) {
   _exit(128 + sig);
 }
 
+// SA_RESTART: a resize in the middle of a write to a slow print command, or of the wait for
+// it to end, must not fail that write. The wait for input uses ppoll, which a signal still
+// interrupts, so a resize is seen at once.
 void SetHandler(int sig, void (*handler)(int)) {
   struct sigaction action {};
   action.sa_handler = handler;
+  action.sa_flags = SA_RESTART;
   sigemptyset(&action.sa_mask);
   sigaction(sig, &action, nullptr);
 }

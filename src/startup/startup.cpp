@@ -38,13 +38,7 @@ void ShowBanner(Program& p) {
 
 // The key that answered the prompt, or "" when the wait ran out.
 Key WaitForLanguageKey(Machine& m) {
-  const int start = SecondsSinceMidnight(m);
-  while (true) {
-    if (Key key = PollKey(m, kEnter).key; !key.empty()) return key;
-    // the counter starts again at midnight; the wait still ends on time
-    int elapsed = (SecondsSinceMidnight(m) - start + 86400) % 86400;
-    if (elapsed >= kLanguageTimeoutSeconds) return "";
-  }
+  return WaitForKey(m, kEnter, kLanguageTimeoutSeconds * 1000).key;
 }
 
 void SetLanguage(ProgramState& s, char key) {

@@ -118,17 +118,18 @@ burst_ending_in() {
 }
 
 # ---- one session: resizes and bursts on every screen -------------------------------------
+tbxEnv="TBX_LPT1='$work/print.sh printed-resize 0.02'"
 start_tbx 25
 expect_text "English / Fran"
 tm send-keys -t "$session" E
 expect_text "Drive and Path for data?"
 
-# The data path prompt (a prompt box with a 40-character field).
+# The data path prompt (a prompt box with a 40-column field that scrolls a long path).
 resize_cycle "prompt box"
 long=$(repeat "abcdefghij" 300)
 paste_text "$long"
-expect_text "Drive and Path for data? ${long:0:40}"
-[[ $(prompt_line) == *"${long:0:41}"* ]] && fail "the field took more than 40 characters"
+expect_text "Drive and Path for data? ${long:2961:39}"
+[[ $(prompt_line) == *"? ${long:2961:39}" ]] || fail "the field does not show the end of the path"
 tm send-keys -t "$session" Escape
 expect_gone "abcdefghij"
 paste_text "$(burst_ending_in demo)"
@@ -176,16 +177,17 @@ expect_text "Select Characteristics"
 tm send-keys -t "$session" Insert Enter
 expect_text "Retrieval Menu"
 
-# An output run, resized while its progress notice shows; Esc then cuts it short.
+# An output run, resized while its progress notice shows; Esc then cuts it short. A file is
+# written faster than the screen can be looked at, so the run goes to a slow printer.
 tm send-keys -t "$session" Enter P
 expect_text "Output file name:"
-tm send-keys -t "$session" -l out/RESIZE.PRN
+tm send-keys -t "$session" -l '*'
 tm send-keys -t "$session" Enter Enter
 expect_text "Working..."
 resize_cycle "output progress"
 tm send-keys -t "$session" Escape
 waitSeconds=30 expect_text "Output completed"
-expect_prefix "$work/out/RESIZE.PRN" "$work/out/FULL.PRN"
+expect_prefix "$work/printed-resize" "$work/printed-full"
 
 # Esc leads to the Exit menu on "Exit this program".
 tm send-keys -t "$session" Escape Escape
@@ -234,6 +236,7 @@ wait_for_bytes() {
   fail "$1 did not grow past $2 bytes"
 }
 
+tbxEnv=""
 start_zip_output out/TERM.PRN
 wait_for_bytes "$work/out/TERM.PRN" 20000
 kill -TERM "$(tbx_pid)"

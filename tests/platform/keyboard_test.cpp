@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <functional>
+
 #include "support/test_program.h"
 
 namespace tbx {
@@ -27,7 +32,7 @@ TEST(ReadKey, MouseBecomesKeys) {
       {"<Mouse 0 -29 0>", 13, kUp},
       {"<Mouse 49 0 0>", 13, kRight},
       {"<Mouse -49 0 0>", 13, kLeft},
-      {"<Mouse 48 28 0>x", 13, "x"},  // small movements give nothing
+      {"<Mouse 48 28 0>x", 13, "x"},   // small movements give nothing
       {"<Mouse 60 30 0>", 13, kDown},  // vertical wins
   };
   for (const Case& c : cases) {
@@ -39,7 +44,7 @@ TEST(ReadKey, MouseBecomesKeys) {
 TEST(ReadKey, AHeldButtonGivesOneKey) {
   TestProgram t("<Mouse 0 0 1>a<Mouse 0 0 0><Mouse 0 0 1>");
   EXPECT_EQ(ReadKey(t.machine(), 13).key, "\r");
-  EXPECT_EQ(ReadKey(t.machine(), 13).key, "a");  // still held: no second Enter
+  EXPECT_EQ(ReadKey(t.machine(), 13).key, "a");   // still held: no second Enter
   EXPECT_EQ(ReadKey(t.machine(), 13).key, "\r");  // released and pressed again
 }
 
@@ -87,6 +92,114 @@ TEST(PollKey, WithoutAMouseOnlyTheKeyboardCounts) {
   TestProgram t("<Mouse 0 40 1>");
   t.machine().mouse.present = false;
   EXPECT_EQ(PollKey(t.machine(), 13).key, "");
+}
+
+TEST(WaitForKey, EndsWithAKeyOrWhenTheTimeRunsOut) {
+  struct Case {
+    const char* script;
+    Key expected;
+    int64_t waitedMs;  // on the machine's clock
+  } cases[] = {
+      {"", "", 10000},  // nothing comes: the whole time passes
+      {"<Wait 4s>q", "q", 4000},
+      {"<Wait 10s>q", "", 10000},
+      {"<Click>", "\r", 0},
+      {"<RClick>", "\x1b", 0},
+      {"<Wait 3s><Mouse 0 0 1><Wait 1s><Mouse 0 0 0>", "\r", 4000},  // a press ends at its release
+      {"<Mouse 0 20 0>", kDown, 0},
+      {"<Mouse 0 16 0><Mouse 0 16 0>", "", 10000},  // each movement on its own is too small
+  };
+  for (const Case& c : cases) {
+    TestProgram t(c.script);
+    const int64_t start = NowMs(t.machine());
+    EXPECT_EQ(WaitForKey(t.machine(), 13, 10000).key, c.expected) << c.script;
+    EXPECT_EQ(NowMs(t.machine()) - start, c.waitedMs) << c.script;
+  }
+}
+
+TEST(WaitForKey, WithoutAMouseOnlyTheKeyboardCounts) {
+  TestProgram t("<Mouse 0 40 1>x");
+  t.machine().mouse.present = false;
+  EXPECT_EQ(WaitForKey(t.machine(), 13, 10000).key, "x");
+}
+
+TEST(PollEscape, EscOrTheRightButton) {
+  struct Case {
+    const char* script;
+    bool escape;
+  } cases[] = {
+      {"<Esc>", true},           {"x", false},
+      {"<RClick>", true},        {"<Mouse 0 0 2>", true},  // the release is not waited for
+      {"<Click>", false},        {"<BothClick>", false},
+      {"<Mouse 0 90 0>", false}, {"", false},
+  };
+  for (const Case& c : cases) {
+    TestProgram t(c.script);
+    EXPECT_EQ(PollEscape(t.machine()), c.escape) << c.script;
+  }
+}
+
+// The first poll after a key read elsewhere looks at once, however soon it comes.
+TEST(PollEscape, LooksAtOnceAfterAnotherKeyRead) {
+  const std::function<void(Machine&)> readers[] = {
+      [](Machine& m) { ReadKey(m, 13); },
+      [](Machine& m) { PollKey(m, 13); },
+      [](Machine& m) { WaitForKey(m, 13, 1000); },
+  };
+  for (const auto& read : readers) {
+    TestProgram t("xa<Esc>");
+    EXPECT_FALSE(PollEscape(t.machine()));  // takes x
+    read(t.machine());                      // takes a
+    EXPECT_TRUE(PollEscape(t.machine()));
+  }
+}
+
+// Records how the polls use the backend: how often they look, the longest they wait.
+class WatchedBackend final : public Backend {
+ public:
+  explicit WatchedBackend(Backend& inner) : inner(inner) {}
+  void Present(Machine& m) override {
+    ++looks;
+    inner.Present(m);
+  }
+  void WaitForInput(Machine& m, int timeoutMs) override {
+    Note(timeoutMs);
+    inner.WaitForInput(m, timeoutMs);
+  }
+  void Pause(Machine& m, int milliseconds) override {
+    Note(milliseconds);
+    inner.Pause(m, milliseconds);
+  }
+  int64_t NowMs() override { return inner.NowMs(); }
+  bool SupportsMode(int mode) override { return inner.SupportsMode(mode); }
+  bool HasMouse() override { return inner.HasMouse(); }
+  void Suspend() override { inner.Suspend(); }
+  void Resume() override { inner.Resume(); }
+
+  int looks = 0;
+  int longestWaitMs = 0;  // INT_MAX for a wait without a time-out
+
+ private:
+  void Note(int ms) { longestWaitMs = std::max(longestWaitMs, ms < 0 ? INT_MAX : ms); }
+  Backend& inner;
+};
+
+TEST(PollEscape, NeverWaitsAndLooksOnlyNowAndThen) {
+  for (bool mouse : {true, false}) {
+    TestProgram t("");
+    WatchedBackend watched(t.backend);
+    t.machine().backend = &watched;
+    t.machine().mouse.present = mouse;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 20000; ++i) PollEscape(t.machine());
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(watched.longestWaitMs, 0) << mouse;
+    EXPECT_GE(watched.looks, 1) << mouse;
+    // at most one look per millisecond of polling, and the first
+    EXPECT_LE(watched.looks,
+              std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count() + 1)
+        << mouse;
+  }
 }
 
 }  // namespace
