@@ -60,7 +60,7 @@ void Press(AreaListView& v, uint8_t scanCode, int times = 1) {
 void BM_ScrollDown(benchmark::State& state) {
   RunKey(
       state, ExtendedKey(scan::kDown),
-      [](const AreaListView& v) { return v.top + v.cursorRow >= kAreas; },
+      [](const AreaListView& v) { return CursorEntry(v.window) >= kAreas; },
       [](AreaListView& v) {
         Press(v, scan::kHome);
         Press(v, scan::kDown, v.lastRow);
@@ -72,7 +72,7 @@ BENCHMARK(BM_ScrollDown);
 void BM_MoveWithinWindow(benchmark::State& state) {
   RunKey(
       state, ExtendedKey(scan::kDown),
-      [](const AreaListView& v) { return v.cursorRow == v.lastRow; },
+      [](const AreaListView& v) { return v.window.cursor == v.lastRow; },
       [](AreaListView& v) { Press(v, scan::kHome); });
 }
 BENCHMARK(BM_MoveWithinWindow);
@@ -81,7 +81,7 @@ BENCHMARK(BM_MoveWithinWindow);
 void BM_PageDown(benchmark::State& state) {
   RunKey(
       state, ExtendedKey(scan::kPgDn),
-      [](const AreaListView& v) { return v.top >= kAreas - v.lastRow; },
+      [](const AreaListView& v) { return v.window.top >= kAreas - v.lastRow; },
       [](AreaListView& v) { Press(v, scan::kHome); });
 }
 BENCHMARK(BM_PageDown);

@@ -31,20 +31,4 @@ int32_t AreaOfRecord(int order, int32_t n, const ListRecord& record) {
   return order == kCodeOrder ? n : record.link;
 }
 
-// A list shorter than the window starts on its first record, the cursor on the one found;
-// otherwise the found record goes on the first row unless that would leave rows blank.
-void PlaceWindowOn(AreaListView& v, int32_t pos) {
-  const int32_t n = AreaCountOf(v);
-  v.cursorRow = 0;
-  v.top = pos;
-  if (n - pos < v.lastRow) {
-    v.top = n - v.lastRow;
-    v.cursorRow = v.lastRow + pos - n;
-  }
-  if (v.top < 1) {
-    v.top = 1;
-    v.cursorRow = std::max(pos - 1, 0);
-  }
-}
-
 }  // namespace tbx

@@ -8,6 +8,7 @@
 #include "core/file_numbers.h"
 #include "core/program.h"
 #include "database/geography_files.h"
+#include "ui/scroll_window.h"
 
 namespace tbx {
 
@@ -18,8 +19,9 @@ constexpr int kCodeInputFile = kWorkFile;
 struct AreaListView {
   Program& program;
   int lastRow = kAreaListLastRow;  // R: window rows 0..R stand on screen rows 2..R+2
-  int32_t top = 1;                 // record (of the file of the current order) on row 0
-  int cursorRow = 0;
+  // Over the records of the file of the current order: N of them in R + 1 rows, both set
+  // when the list opens.
+  ScrollWindow window{};
   std::string typed{};
   bool fileInput = false;  // entries come from the file of codes (file 5), not the keyboard
   // Per window row, the record of the same area in the other file; 0 past the end of the
@@ -44,9 +46,5 @@ int OtherOrder(int order);
 ListRecord ReadListRecord(AreaListView& view, int order, int32_t n);
 // The area of record n of an order, given that record.
 int32_t AreaOfRecord(int order, int32_t n, const ListRecord& record);
-
-// Puts record pos of the current order on the first window row, or in the last full window
-// near the end of the list, with the cursor on it.
-void PlaceWindowOn(AreaListView& view, int32_t pos);
 
 }  // namespace tbx

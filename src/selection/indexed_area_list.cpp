@@ -9,8 +9,11 @@
 #include "selection/area_entry.h"
 #include "selection/code_file_input.h"
 #include "selection/geography_selection.h"
+#include "ui/box.h"
 #include "ui/help_viewer.h"
 #include "ui/hierarchy_popup.h"
+#include "ui/key_legend.h"
+#include "ui/palette.h"
 #include "ui/screen_stack.h"
 
 namespace tbx {
@@ -24,12 +27,10 @@ constexpr int kClearedEchoLastCol = 71;
 constexpr size_t kMaxTyped = 50;
 constexpr uint8_t kLastTypedCharacter = 167;
 
-const uint8_t kBox = MakeAttr(6, 0);
-const uint8_t kCode = MakeAttr(2, 0);
-const uint8_t kCursorCode = MakeAttr(0, 7);
-const uint8_t kName = MakeAttr(3, 0);
-const uint8_t kMarkField = MakeAttr(14, 0);
-const uint8_t kTypedText = MakeAttr(14, 0);
+constexpr uint8_t kBox = MakeAttr(6, 0);
+constexpr uint8_t kName = MakeAttr(3, 0);
+constexpr uint8_t kCurrentHeading = MakeAttr(14, 0);  // the order the list is in
+constexpr uint8_t kMessage = MakeAttr(28, 0);         // blinking light red
 
 TextScreen& Screen(AreaListView& v) {
   return v.program.machine.screen;
@@ -71,43 +72,36 @@ int BottomRow(const AreaListView& v) {
 // The area shown on a window row, 0 for a row past the end of the list.
 int32_t RowArea(const AreaListView& v, int row) {
   if (Order(v) == kNameOrder) return v.links[row];
-  const int32_t n = v.top + row;
+  const int32_t n = v.window.top + row;
   return n <= AreaCountOf(v) ? n : 0;
 }
 
 // ---- the frame and status lines ----
 
 void DrawFrame(AreaListView& v) {
-  const std::string h = Cp437("─");
-  auto line = [&h](int width) {
-    std::string out;
-    for (int i = 0; i < width; ++i) out += h;
-    return out;
-  };
-  const int w1 = CodeColumnWidth(v), w2 = NameWidth(v);
-  TextScreen& s = Screen(v);
-  WriteAt(s, 1, 1, Cp437("┌") + line(w1) + Cp437("┬") + line(w2) + Cp437("┐"), kBox);
-  const std::string side = Cp437("│");
-  for (int row = 2; row <= v.lastRow + 2; ++row)
-    WriteAt(s, row, 1, side + std::string(w1, ' ') + side + std::string(w2, ' ') + side, kBox);
-  WriteAt(s, v.lastRow + 3, 1, Cp437("└") + line(w1) + Cp437("┴") + line(w2) + Cp437("┘"), kBox);
+  const int w1 = CodeColumnWidth(v);
+  DrawBox(Screen(v), {.top = 1,
+                      .left = 1,
+                      .width = w1 + 1 + NameWidth(v),
+                      .height = v.lastRow + 1,
+                      .attr = kBox,
+                      .divider = w1 + 1});
 }
 
 void DrawHeadings(AreaListView& v) {
   const bool codeOrder = Order(v) == kCodeOrder;
-  const uint8_t current = MakeAttr(14, 0);
   const int w1 = CodeColumnWidth(v);
-  WriteAt(Screen(v), 1, w1 / 2 + 1, Tr(State(v), "LOC", "LIE"), codeOrder ? current : kBox);
+  WriteAt(Screen(v), 1, w1 / 2 + 1, Tr(State(v), "LOC", "LIE"), codeOrder ? kCurrentHeading : kBox);
   WriteAt(Screen(v), 1, NameWidth(v) / 2 + w1 + 2, Tr(State(v), "NAME", "NOM"),
-          codeOrder ? kBox : current);
+          codeOrder ? kBox : kCurrentHeading);
 }
 
 void DrawHints(AreaListView& v) {
   const std::string hint =
       Tr(State(v), "PgUp PgDn  Home End  SPACE = mark  Del = Unmark all  RETURN = proceed",
          "PgUp PgDn  Home End  ESPACE: choisir  Del: effacer tout  RETOUR: effectuer");
-  WriteAt(Screen(v), v.lastRow + 4, 1, Cp437("↑↓") + "  " + hint, kName);
-  WriteAt(Screen(v), EchoRow(v), 1, "==>", MakeAttr(15, 0));
+  WriteAt(Screen(v), v.lastRow + 4, 1, Cp437("↑↓") + "  " + hint, palette::kListTitle);
+  WriteAt(Screen(v), EchoRow(v), 1, "==>", palette::kHighlight);
 }
 
 void DrawCount(AreaListView& v) {
@@ -116,14 +110,13 @@ void DrawCount(AreaListView& v) {
   const int numberCol = col + static_cast<int>(label.size());
   std::string number = " " + std::to_string(State(v).geoSelectedCount);
   number.resize(std::max<size_t>(number.size(), kScreenColumns - numberCol + 1), ' ');
-  WriteAt(Screen(v), EchoRow(v), col, label, MakeAttr(7, 0));
-  WriteAt(Screen(v), EchoRow(v), numberCol, number, MakeAttr(6, 0));
+  WriteAt(Screen(v), EchoRow(v), col, label, palette::kPlain);
+  WriteAt(Screen(v), EchoRow(v), numberCol, number, palette::kCount);
 }
 
 void DrawHelpLine(AreaListView& v) {
-  ClearRows(Screen(v), BottomRow(v), BottomRow(v), MakeAttr(7, 0));
-  WriteAt(Screen(v), BottomRow(v), 36, "F1", MakeAttr(11, 0));
-  WriteAt(Screen(v), BottomRow(v), 38, Tr(State(v), " = Help", " = Aide"), kName);
+  ClearRows(Screen(v), BottomRow(v), BottomRow(v), palette::kPlain);
+  DrawHelpKeyLine(Screen(v), State(v), BottomRow(v));
 }
 
 // A pending message takes the help line's place until the next key; it has then been read,
@@ -131,9 +124,9 @@ void DrawHelpLine(AreaListView& v) {
 void DrawBottomLine(AreaListView& v) {
   const std::string& message = State(v).messageLine;
   if (message.empty() || v.messageShown) return;
-  ClearRows(Screen(v), BottomRow(v), BottomRow(v), MakeAttr(7, 0));
+  ClearRows(Screen(v), BottomRow(v), BottomRow(v), palette::kPlain);
   const int col = std::max(40 - static_cast<int>(message.size()) / 2, 1);
-  WriteAt(Screen(v), BottomRow(v), col, message, MakeAttr(28, 0));
+  WriteAt(Screen(v), BottomRow(v), col, message, kMessage);
   v.messageShown = true;
 }
 
@@ -147,20 +140,21 @@ void RetireMessage(AreaListView& v) {
 void EchoTyped(AreaListView& v) {
   std::string shown = v.typed;
   shown.resize(kTypedEchoLastCol - kTypedCol + 1, ' ');
-  WriteAt(Screen(v), EchoRow(v), kTypedCol, shown, kTypedText);
+  WriteAt(Screen(v), EchoRow(v), kTypedCol, shown, palette::kMark);
 }
 
 void ClearTyped(AreaListView& v) {
   v.typed.clear();
   WriteAt(Screen(v), EchoRow(v), kTypedCol, std::string(kClearedEchoLastCol - kTypedCol + 1, ' '),
-          kTypedText);
+          palette::kMark);
 }
 
 // ---- the window ----
 
 void DrawField(AreaListView& v, int row, int order, const std::string& text) {
   if (order == kCodeOrder)
-    WriteAt(Screen(v), ScreenRow(row), kCodeCol, text, row == v.cursorRow ? kCursorCode : kCode);
+    WriteAt(Screen(v), ScreenRow(row), kCodeCol, text,
+            row == v.window.cursor ? palette::kCursorBar : palette::kListEntry);
   else
     WriteAt(Screen(v), ScreenRow(row), NameCol(v), text, kName);
 }
@@ -168,7 +162,7 @@ void DrawField(AreaListView& v, int row, int order, const std::string& text) {
 void DrawMarkField(AreaListView& v, int row) {
   const int32_t area = RowArea(v, row);
   const bool marked = area > 0 && TestAreaMark(v.program.selection.areaMarks, area);
-  WriteAt(Screen(v), ScreenRow(row), 2, marked ? "# " : "  ", kMarkField);
+  WriteAt(Screen(v), ScreenRow(row), 2, marked ? "# " : "  ", palette::kMark);
 }
 
 // Each row's own record first, which gives its link; then the other file's records in
@@ -176,7 +170,7 @@ void DrawMarkField(AreaListView& v, int row) {
 void DrawRows(AreaListView& v, std::vector<int> rows) {
   const int order = Order(v), other = OtherOrder(order);
   for (int row : rows) {
-    ListRecord own = ReadListRecord(v, order, v.top + row);
+    ListRecord own = ReadListRecord(v, order, v.window.top + row);
     DrawField(v, row, order, own.text);
     v.links[row] = own.link;
   }
@@ -197,70 +191,51 @@ void DrawWindow(AreaListView& v) {
 
 void PaintCursorCode(AreaListView& v, bool on) {
   if (CodeWidth(v) == 0) return;
-  PaintAttr(Screen(v), ScreenRow(v.cursorRow), kCodeCol, kCodeCol + CodeWidth(v) - 1,
-            on ? kCursorCode : kCode);
+  PaintAttr(Screen(v), ScreenRow(v.window.cursor), kCodeCol, kCodeCol + CodeWidth(v) - 1,
+            on ? palette::kCursorBar : palette::kListEntry);
 }
 
 // ---- moving ----
 
-// One row: the codes already on the screen are re-coloured, and leaving the window scrolls
-// it, so that only the row coming into view is read.
-void MoveOneRow(AreaListView& v, int step) {
-  const int32_t at = v.top + v.cursorRow;
-  if (step < 0 ? at <= 1 : at >= AreaCountOf(v)) return;
-  PaintCursorCode(v, false);
-  const int next = v.cursorRow + step;
-  if (next >= 0 && next <= v.lastRow) {
-    v.cursorRow = next;
-    PaintCursorCode(v, true);
-    return;
-  }
-  v.top += step;
+// The rows in view move by a line, and keep their links, so that only the row coming into
+// view (the cursor's) is read.
+void ScrollOneLine(AreaListView& v, ScrollAction action) {
   TextScreen& s = Screen(v);
-  if (step > 0) {
-    ScrollWindowUp(s, 2, 2, v.lastRow + 2, WindowRightCol(v), 1, 0);
+  if (action == ScrollAction::kScrollUp) {
+    ScrollWindowUp(s, 2, 2, ScreenRow(v.lastRow), WindowRightCol(v), 1, 0);
     v.links.erase(v.links.begin());
     v.links.push_back(0);
   } else {
-    ScrollWindowDown(s, 2, 2, v.lastRow + 2, WindowRightCol(v), 1, 0);
+    ScrollWindowDown(s, 2, 2, ScreenRow(v.lastRow), WindowRightCol(v), 1, 0);
     v.links.pop_back();
     v.links.insert(v.links.begin(), 0);
   }
-  WriteAt(s, ScreenRow(v.cursorRow), SeparatorCol(v), Cp437("│"), kBox);
-  DrawRows(v, {v.cursorRow});
+  WriteAt(s, ScreenRow(v.window.cursor), SeparatorCol(v), std::string(1, box::kVertical), kBox);
+  DrawRows(v, {v.window.cursor});
 }
 
-void Jump(AreaListView& v, uint8_t scanCode) {
-  const int32_t n = AreaCountOf(v);
-  const bool back = scanCode == scan::kHome || scanCode == scan::kPgUp;
-  if (back ? v.cursorRow < 1 && v.top <= 1 : v.cursorRow >= v.lastRow && v.top >= n - v.lastRow)
-    return;
-  switch (scanCode) {
-    case scan::kHome:
-      v.cursorRow = 0;
-      v.top -= n;
-      break;
-    case scan::kEnd:
-      v.cursorRow = v.lastRow >= n ? std::max(n - 1, 0) : v.lastRow;
-      v.top += n;
-      break;
-    case scan::kPgUp:
-      v.top -= v.lastRow + 1;
-      break;
-    case scan::kPgDn:
-      v.top += v.lastRow + 1;
-      break;
-  }
-  v.top = std::max(std::min(v.top, n - v.lastRow), 1);
-  DrawWindow(v);
+// Within the window the codes already on the screen are re-coloured; the cursor code loses
+// its colour before it scrolls away.
+void Move(AreaListView& v, ScrollAction (*step)(ScrollWindow&)) {
+  ScrollWindow moved = v.window;
+  const ScrollAction action = step(moved);
+  if (action == ScrollAction::kNone) return;
+  if (action != ScrollAction::kRedraw) PaintCursorCode(v, false);
+  v.window = moved;
+  if (action == ScrollAction::kRedraw)
+    DrawWindow(v);
+  else if (action == ScrollAction::kCursor)
+    PaintCursorCode(v, true);
+  else
+    ScrollOneLine(v, action);
 }
 
 // TAB: the same area, at the top of the window, in the other order.
 void SwitchOrder(AreaListView& v) {
-  const int32_t link = v.links[v.cursorRow];
+  const int32_t link = v.links[v.window.cursor];
   if (link < 1) return;
-  v.top = link;
-  v.cursorRow = 0;
+  v.window.top = link;
+  v.window.cursor = 0;
   v.program.geography.listOrder = OtherOrder(Order(v));
   DrawWindow(v);
 }
@@ -268,11 +243,11 @@ void SwitchOrder(AreaListView& v) {
 // ---- marks ----
 
 void ToggleCursorArea(AreaListView& v) {
-  const int32_t area = RowArea(v, v.cursorRow);
+  const int32_t area = RowArea(v, v.window.cursor);
   if (area < 1) return;
   if (!UnmarkArea(v.program, area)) MarkArea(v.program, area);
-  DrawMarkField(v, v.cursorRow);
-  MoveOneRow(v, 1);
+  DrawMarkField(v, v.window.cursor);
+  Move(v, LineDown);
 }
 
 // Every mark field goes blank; nothing else on the window changes, so nothing is read.
@@ -283,12 +258,12 @@ void UnmarkAll(AreaListView& v) {
 }
 
 void ShowContainingAreas(AreaListView& v) {
-  const int32_t area = RowArea(v, v.cursorRow);
+  const int32_t area = RowArea(v, v.window.cursor);
   if (area < 1) return;
   // The hierarchy files go with the code file, under whichever name it was found.
   Program& p = v.program;
-  ShowAreaHierarchy(UiOf(p), p.geography, p.geography.codeFileBase, v.lastRow * 100 + v.cursorRow,
-                    area);
+  ShowAreaHierarchy(UiOf(p), p.geography, p.geography.codeFileBase,
+                    v.lastRow * 100 + v.window.cursor, area);
   // ReadKey starts from the buttons as they are, so a click that closed the pop-up is not
   // taken for a key of this screen.
 }
@@ -299,7 +274,7 @@ void ShowContainingAreas(AreaListView& v) {
 void Enter(AreaListView& v, const std::string& text) {
   const EntryOutcome outcome = ProcessAreaEntry(v, text);
   v.program.geography.listOrder = outcome.order;
-  PlaceWindowOn(v, outcome.position);
+  PlaceOn(v.window, outcome.position);
   ClearTyped(v);
   if (!v.fileInput) DrawWindow(v);
 }
@@ -340,16 +315,22 @@ void HandleExtendedKey(AreaListView& v, uint8_t scanCode) {
       ShowContainingAreas(v);
       break;
     case scan::kUp:
-      MoveOneRow(v, -1);
+      Move(v, LineUp);
       break;
     case scan::kDown:
-      MoveOneRow(v, 1);
+      Move(v, LineDown);
+      break;
+    case scan::kPgUp:
+      Move(v, PageUp);
+      break;
+    case scan::kPgDn:
+      Move(v, PageDown);
       break;
     case scan::kHome:
+      Move(v, Home);
+      break;
     case scan::kEnd:
-    case scan::kPgUp:
-    case scan::kPgDn:
-      Jump(v, scanCode);
+      Move(v, End);
       break;
     case scan::kDel:
       UnmarkAll(v);
@@ -370,7 +351,9 @@ void OpenAreaList(AreaListView& v) {
   const bool tall = State(v).screenMode == kTallScreenMode;
   if (tall) SetTallTextMode(m);
   v.lastRow = tall ? kTallAreaListLastRow : kAreaListLastRow;
-  v.links.assign(v.lastRow + 1, 0);
+  v.window.count = AreaCountOf(v);
+  v.window.rows = v.lastRow + 1;
+  v.links.assign(v.window.rows, 0);
   SetColour(m.screen, 7, 0);
   ClearScreen(m.screen);
   ShowCursor(m.screen, false);

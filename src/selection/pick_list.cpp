@@ -6,14 +6,19 @@
 #include "platform/fatal.h"
 #include "platform/keyboard.h"
 #include "platform/speaker.h"
+#include "ui/box.h"
 #include "ui/help_viewer.h"
+#include "ui/key_legend.h"
+#include "ui/palette.h"
 #include "ui/screen_stack.h"
+#include "ui/scroll_window.h"
 
 namespace tbx {
 namespace {
 
-constexpr int kShortWindowLastRow = 19;  // 20 rows on a 25-row screen
-constexpr int kTallWindowLastRow = 22;   // 23 rows on a 28-row screen
+constexpr int kShortWindowRows = 20;  // on a 25-row screen
+constexpr int kTallWindowRows = 23;   // on a 28-row screen
+constexpr int kFirstWindowRow = 2;    // of the screen
 constexpr int kTallScreenMode = 12;
 constexpr int kEntryWidth = 75;  // characters shown of an entry, code column included
 constexpr int kLastTextColumn = 79;
@@ -21,24 +26,18 @@ constexpr size_t kMaxSearchLength = 60;
 constexpr uint8_t kLastSearchCharacter = 167;
 constexpr uint8_t kOldFormatMarker = 255;  // in the catalogue line of an older database
 
-const uint8_t kPlain = MakeAttr(7, 0);
-const uint8_t kBox = MakeAttr(4, 0);
-const uint8_t kTitle = MakeAttr(3, 0);
-const uint8_t kMarkField = MakeAttr(14, 0);
-const uint8_t kText = MakeAttr(2, 0);
-const uint8_t kBar = MakeAttr(0, 7);
+constexpr uint8_t kBox = MakeAttr(4, 0);
+constexpr uint8_t kCode = MakeAttr(3, 0);
+constexpr uint8_t kOldFormatCode = MakeAttr(5, 0);
 
 struct PickListView {
   const UiContext& ui;
   const std::vector<std::string>& items;
   std::vector<int16_t>& marks;
-  int count = 0;
+  ScrollWindow window;  // its rows stand on the screen from row 2 on
   int16_t markBit = 1;
   int codeColumns = 0;
   bool marking = true;
-  int lastRow = 0;  // window rows 0..lastRow stand on screen rows 2..lastRow + 2
-  int top = 1;      // entry on window row 0
-  int cursorRow = 0;
   int marked = 0;
   std::string typed{};    // search text being typed
   std::string pattern{};  // the last search that found something; "" when none
@@ -52,35 +51,36 @@ TextScreen& Screen(PickListView& v) {
 bool English(const PickListView& v) {
   return v.ui.state.uiEnglish;
 }
-int CursorEntry(const PickListView& v) {
-  return v.top + v.cursorRow;
+int Count(const PickListView& v) {
+  return v.window.count;
+}
+int HintRow(const PickListView& v) {
+  return kFirstWindowRow + v.window.rows + 1;  // under the bottom line of the box
 }
 int EchoRow(const PickListView& v) {
-  return v.lastRow + 5;
+  return HintRow(v) + 1;
 }
 bool IsMarked(const PickListView& v, int entry) {
   return (v.marks[entry] & v.markBit) != 0;
 }
 
-int WindowLastRow(bool tall, int count) {
-  int lastRow = tall ? kTallWindowLastRow : kShortWindowLastRow;
-  // An empty list still gets one (blank) window row rather than a box with no inside.
-  return count <= lastRow ? std::max(count - 1, 0) : lastRow;
+// The window is no taller than the list; an empty list still gets one (blank) row rather than
+// a box with no inside.
+int WindowRows(bool tall, int count) {
+  return std::clamp(count, 1, tall ? kTallWindowRows : kShortWindowRows);
 }
 
 // ---- drawing ----
 
 void DrawFrame(PickListView& v, std::string_view title) {
   TextScreen& s = Screen(v);
-  const std::string line(78, Cp437("─")[0]);
-  WriteAt(s, 1, 1, Cp437("┌") + line + Cp437("┐"), kBox);
-  for (int row = 2; row <= v.lastRow + 2; ++row)
-    WriteAt(s, row, 1, Cp437("│") + std::string(78, ' ') + Cp437("│"), kBox);
-  WriteAt(s, v.lastRow + 3, 1, Cp437("└") + line + Cp437("┘"), kBox);
-  const int col = 39 - static_cast<int>(title.size()) / 2;
-  WriteAt(s, 1, col, Cp437("┤"), kBox);
-  WriteAt(s, 1, col + 1, title, kTitle);
-  WriteAt(s, 1, col + 1 + static_cast<int>(title.size()), Cp437("├"), kBox);
+  DrawBox(s, {.top = kFirstWindowRow - 1,
+              .left = 1,
+              .width = kScreenColumns - 2,
+              .height = v.window.rows,
+              .attr = kBox});
+  DrawBoxTitle(s, kFirstWindowRow - 1, 39 - static_cast<int>(title.size()) / 2, title, kSingleJoins,
+               kBox, palette::kListTitle);
 }
 
 void DrawHints(PickListView& v) {
@@ -90,15 +90,8 @@ void DrawHints(PickListView& v) {
                                     " ESPACE: choisir, Del: effacer tout, RETOUR: effectuer")
                                : Tr(state, " SPACE or RETURN to select item",
                                     " ESPACE ou RETOUR pour choisir un item");
-  WriteAt(s, v.lastRow + 4, 1, Cp437("↑↓") + hint, kTitle);
-  WriteAt(s, EchoRow(v), 1, "==>", MakeAttr(15, 0));
-}
-
-// On the screen's last row whatever the length of the list.
-void DrawHelpLine(PickListView& v) {
-  TextScreen& s = Screen(v);
-  WriteAt(s, s.rows, 36, "F1", MakeAttr(11, 0));
-  WriteAt(s, s.rows, 38, Tr(v.ui.state, " = Help", " = Aide"), kTitle);
+  WriteAt(s, HintRow(v), 1, Cp437("↑↓") + hint, palette::kListTitle);
+  WriteAt(s, EchoRow(v), 1, "==>", palette::kHighlight);
 }
 
 void DrawCountLine(PickListView& v) {
@@ -107,103 +100,62 @@ void DrawCountLine(PickListView& v) {
   const int numberCol = col + static_cast<int>(label.size());
   std::string number = " " + std::to_string(v.marked);
   number.resize(std::max<size_t>(number.size(), kLastTextColumn - numberCol + 1), ' ');
-  WriteAt(Screen(v), v.lastRow + 4, col, label, kPlain);
-  WriteAt(Screen(v), v.lastRow + 4, numberCol, number, MakeAttr(6, 0));
+  WriteAt(Screen(v), HintRow(v), col, label, palette::kPlain);
+  WriteAt(Screen(v), HintRow(v), numberCol, number, palette::kCount);
 }
 
 // The entry of a window row from column 4 on; the bar marks the cursor row.
 void DrawEntry(PickListView& v, int windowRow, bool bar) {
-  const int entry = v.top + windowRow;
-  if (entry > v.count) return;  // past the last entry only the blank mark field shows
+  const int entry = v.window.top + windowRow;
+  if (entry > Count(v)) return;  // past the last entry only the blank mark field shows
   const std::string& text = v.items[entry];
   const std::string shown = text.substr(0, kEntryWidth);
   const size_t code = std::min<size_t>(std::max(v.codeColumns, 0), shown.size());
   const bool oldFormat = text.find(static_cast<char>(kOldFormatMarker)) != std::string::npos;
-  const uint8_t codeAttr = bar ? kBar : MakeAttr(oldFormat ? 5 : 3, 0);
-  const uint8_t restAttr = bar && v.codeColumns <= 0 ? kBar : kText;
-  const int row = windowRow + 2;
+  const uint8_t codeAttr = bar ? palette::kCursorBar : oldFormat ? kOldFormatCode : kCode;
+  const uint8_t restAttr = bar && v.codeColumns <= 0 ? palette::kCursorBar : palette::kListEntry;
+  const int row = kFirstWindowRow + windowRow;
   const int end = 4 + static_cast<int>(shown.size());
   WriteAt(Screen(v), row, 4, shown.substr(0, code), codeAttr);
   WriteAt(Screen(v), row, 4 + static_cast<int>(code), shown.substr(code), restAttr);
-  WriteAt(Screen(v), row, end, std::string(kLastTextColumn - end + 1, ' '), kText);
+  WriteAt(Screen(v), row, end, std::string(kLastTextColumn - end + 1, ' '), palette::kListEntry);
 }
 
 void DrawMarkField(PickListView& v, int windowRow) {
-  const int entry = v.top + windowRow;
-  const bool shown = v.marking && entry <= v.count && IsMarked(v, entry);
-  WriteAt(Screen(v), windowRow + 2, 2, shown ? "# " : "  ", kMarkField);
+  const int entry = v.window.top + windowRow;
+  const bool shown = v.marking && entry <= Count(v) && IsMarked(v, entry);
+  WriteAt(Screen(v), kFirstWindowRow + windowRow, 2, shown ? "# " : "  ", palette::kMark);
 }
 
 void DrawRow(PickListView& v, int windowRow) {
   DrawMarkField(v, windowRow);
-  DrawEntry(v, windowRow, windowRow == v.cursorRow);
+  DrawEntry(v, windowRow, windowRow == v.window.cursor);
 }
 
 void DrawWindow(PickListView& v) {
-  for (int i = 0; i <= v.lastRow; ++i) DrawRow(v, i);
+  for (int i = 0; i < v.window.rows; ++i) DrawRow(v, i);
 }
 
 // ---- moving ----
 
-bool CanMoveUp(const PickListView& v) {
-  return v.top > 1 || v.cursorRow > 0;
-}
-bool CanMoveDown(const PickListView& v) {
-  return v.top < v.count - v.lastRow || v.cursorRow < v.lastRow;
-}
-
-// Shows a found entry on the first window row, or in the last full window.
-void PlaceOn(PickListView& v, int entry) {
-  if (entry + v.lastRow > v.count) {
-    v.top = v.count - v.lastRow;
-    v.cursorRow = entry - v.top;
+// A line step scrolls the window rather than redraw it, so only the row that comes into view
+// is drawn; the bar leaves the cursor row before its entry scrolls away.
+void Move(PickListView& v, ScrollAction (*step)(ScrollWindow&)) {
+  ScrollWindow moved = v.window;
+  const ScrollAction action = step(moved);
+  if (action == ScrollAction::kNone) return;
+  if (action != ScrollAction::kRedraw) DrawEntry(v, v.window.cursor, false);
+  v.window = moved;
+  if (action == ScrollAction::kRedraw) {
+    DrawWindow(v);
+  } else if (action == ScrollAction::kCursor) {
+    DrawEntry(v, v.window.cursor, true);
   } else {
-    v.top = entry;
-    v.cursorRow = 0;
+    const auto scroll = action == ScrollAction::kScrollUp ? ScrollWindowUp : ScrollWindowDown;
+    scroll(Screen(v), kFirstWindowRow, 2, kFirstWindowRow + v.window.rows - 1, kLastTextColumn, 1,
+           0);
+    DrawRow(v, v.window.cursor);
   }
-}
-
-// One row up (-1) or down (+1): the window scrolls instead of being redrawn, so only the
-// row that comes into view is drawn.
-void MoveOneRow(PickListView& v, int step) {
-  if (!(step < 0 ? CanMoveUp(v) : CanMoveDown(v))) return;
-  DrawEntry(v, v.cursorRow, false);
-  const int next = v.cursorRow + step;
-  if (next >= 0 && next <= v.lastRow) {
-    v.cursorRow = next;
-    DrawEntry(v, next, true);
-    return;
-  }
-  v.top += step;
-  TextScreen& s = Screen(v);
-  if (step > 0)
-    ScrollWindowUp(s, 2, 2, v.lastRow + 2, kLastTextColumn, 1, 0);
-  else
-    ScrollWindowDown(s, 2, 2, v.lastRow + 2, kLastTextColumn, 1, 0);
-  DrawRow(v, v.cursorRow);
-}
-
-void Jump(PickListView& v, uint8_t scanCode) {
-  const bool back = scanCode == scan::kHome || scanCode == scan::kPgUp;
-  if (!(back ? CanMoveUp(v) : CanMoveDown(v))) return;
-  switch (scanCode) {
-    case scan::kHome:
-      v.cursorRow = 0;
-      v.top -= v.count;
-      break;
-    case scan::kEnd:
-      v.cursorRow = v.lastRow;
-      v.top += v.count;
-      break;
-    case scan::kPgUp:
-      v.top -= v.lastRow + 1;
-      break;
-    case scan::kPgDn:
-      v.top += v.lastRow + 1;
-      break;
-  }
-  v.top = std::max(std::min(v.top, v.count - v.lastRow), 1);
-  DrawWindow(v);
 }
 
 // ---- marks ----
@@ -212,18 +164,18 @@ int CountMarked(const PickListView& v) {
   if ((v.marks[0] & v.markBit) == 0) return 0;
   if (v.markBit == -1) return v.marks[0];
   int marked = 0;
-  for (int e = 1; e <= v.count; ++e) marked += IsMarked(v, e) ? 1 : 0;
+  for (int e = 1; e <= Count(v); ++e) marked += IsMarked(v, e) ? 1 : 0;
   return marked;
 }
 
 void ToggleMark(PickListView& v) {
-  if (v.count == 0) return;
-  int16_t& element = v.marks[CursorEntry(v)];
+  if (Count(v) == 0) return;
+  int16_t& element = v.marks[CursorEntry(v.window)];
   const bool nowMarked = (element & v.markBit) == 0;
   element = static_cast<int16_t>(nowMarked ? element | v.markBit : element & ~v.markBit);
   v.marked += nowMarked ? 1 : -1;
-  DrawMarkField(v, v.cursorRow);
-  MoveOneRow(v, 1);
+  DrawMarkField(v, v.window.cursor);
+  Move(v, LineDown);
 }
 
 // Marks are invisible in single-choice mode, so Del and Ins do nothing there rather than
@@ -233,16 +185,16 @@ void UnmarkAll(PickListView& v) {
   if (v.markBit == -1) {
     std::fill(v.marks.begin(), v.marks.end(), 0);
   } else {
-    for (int e = 1; e <= v.count; ++e) v.marks[e] = static_cast<int16_t>(v.marks[e] & ~v.markBit);
+    for (int e = 1; e <= Count(v); ++e) v.marks[e] = static_cast<int16_t>(v.marks[e] & ~v.markBit);
   }
   v.marked = 0;
   DrawWindow(v);
 }
 
 void MarkAll(PickListView& v) {
-  if (!v.marking || v.marked >= v.count) return;
-  for (int e = 1; e <= v.count; ++e) v.marks[e] = static_cast<int16_t>(v.marks[e] | v.markBit);
-  v.marked = v.count;
+  if (!v.marking || v.marked >= Count(v)) return;
+  for (int e = 1; e <= Count(v); ++e) v.marks[e] = static_cast<int16_t>(v.marks[e] | v.markBit);
+  v.marked = Count(v);
   DrawWindow(v);
 }
 
@@ -258,29 +210,29 @@ void UpdateSummary(PickListView& v) {
 // ---- search ----
 
 void ClearTyped(PickListView& v) {
-  WriteAt(Screen(v), EchoRow(v), 5, std::string(v.typed.size() + 1, ' '), kPlain);
+  WriteAt(Screen(v), EchoRow(v), 5, std::string(v.typed.size() + 1, ' '), palette::kPlain);
   v.typed.clear();
 }
 
 void AppendTyped(PickListView& v, char ch) {
   WriteAt(Screen(v), EchoRow(v), 5 + static_cast<int>(v.typed.size()), std::string(1, ch) + "_",
-          kPlain);
+          palette::kPlain);
   v.typed += ch;
 }
 
 void DropTyped(PickListView& v) {
   v.typed.pop_back();
-  WriteAt(Screen(v), EchoRow(v), 5 + static_cast<int>(v.typed.size()), "_ ", kPlain);
+  WriteAt(Screen(v), EchoRow(v), 5 + static_cast<int>(v.typed.size()), "_ ", palette::kPlain);
 }
 
 // Looks through the entries after the cursor entry, wrapping round, the cursor entry last.
 void Search(PickListView& v, const std::string& text) {
   const std::string pattern = UpperAscii(text);
   ClearTyped(v);
-  for (int k = 1; k <= v.count; ++k) {
-    const int entry = (CursorEntry(v) - 1 + k) % v.count + 1;
+  for (int k = 1; k <= Count(v); ++k) {
+    const int entry = (CursorEntry(v.window) - 1 + k) % Count(v) + 1;
     if (UpperAscii(v.items[entry]).find(pattern) == std::string::npos) continue;
-    PlaceOn(v, entry);
+    PlaceOn(v.window, entry);
     v.pattern = pattern;
     DrawWindow(v);
     return;
@@ -330,16 +282,22 @@ void HandleExtendedKey(PickListView& v, uint8_t scanCode) {
       if (!v.pattern.empty()) Search(v, v.pattern);
       break;
     case scan::kUp:
-      MoveOneRow(v, -1);
+      Move(v, LineUp);
       break;
     case scan::kDown:
-      MoveOneRow(v, 1);
+      Move(v, LineDown);
+      break;
+    case scan::kPgUp:
+      Move(v, PageUp);
+      break;
+    case scan::kPgDn:
+      Move(v, PageDown);
       break;
     case scan::kHome:
+      Move(v, Home);
+      break;
     case scan::kEnd:
-    case scan::kPgUp:
-    case scan::kPgDn:
-      Jump(v, scanCode);
+      Move(v, End);
       break;
     case scan::kDel:
       UnmarkAll(v);
@@ -367,18 +325,13 @@ void Open(PickListView& v, const PickListRequest& request) {
   if (tall) SetTallTextMode(m);
   ClearScreen(m.screen);
   ShowCursor(m.screen, false);
-  DrawHelpLine(v);
-  v.lastRow = WindowLastRow(tall, v.count);
+  DrawHelpKeyLine(m.screen, v.ui.state, m.screen.rows);  // the last row whatever the list
+  v.window.rows = WindowRows(tall, Count(v));
   DrawFrame(v, English(v) ? request.titleEnglish : request.titleFrench);
   DrawHints(v);
   // A starting entry past the end would put the cursor below the window.
-  const int start = std::min<int>(request.choice, v.count);
-  if (!v.marking && start > 0) {
-    if (start - 1 <= v.lastRow)
-      v.cursorRow = start - 1;
-    else
-      PlaceOn(v, start);
-  }
+  const int start = std::min<int>(request.choice, Count(v));
+  if (!v.marking && start > 0) GoTo(v.window, start);
   v.marked = CountMarked(v);
   DrawWindow(v);
 }
@@ -391,7 +344,7 @@ int16_t Close(PickListView& v) {
   PopScreen(m, v.ui.screens);
   UpdateSummary(v);
   if (v.marking) return static_cast<int16_t>(v.marked);
-  return static_cast<int16_t>(v.escaped || v.count == 0 ? 0 : CursorEntry(v));
+  return static_cast<int16_t>(v.escaped || Count(v) == 0 ? 0 : CursorEntry(v.window));
 }
 
 }  // namespace
@@ -409,7 +362,7 @@ int16_t PickList(const UiContext& ui, PickListRequest request) {
   PickListView v{.ui = ui,
                  .items = items,
                  .marks = marks,
-                 .count = count,
+                 .window = {.count = count},
                  .markBit = request.markBit,
                  .codeColumns = request.codeColumns,
                  .marking = request.choice == 0};

@@ -10,7 +10,10 @@
 #include "platform/dos_path.h"
 #include "platform/keyboard.h"
 #include "platform/speaker.h"
+#include "ui/box.h"
 #include "ui/help_file.h"
+#include "ui/palette.h"
+#include "ui/scroll_window.h"
 
 namespace tbx {
 namespace {
@@ -25,6 +28,9 @@ constexpr int kTextCol = 4;
 constexpr int kTextWidth = 74;
 constexpr int kScrolledWidth = 75;  // a line scrolled in shows one character more
 constexpr int kSavedRows = 24;
+
+constexpr uint8_t kFrame = MakeAttr(1, 7);
+constexpr uint8_t kText = MakeAttr(0, 7);
 
 // The current directory first, then every PATH entry, each ending in a separator. PATH is
 // split at ":" (this system's separator) and at ";" (the DOS one); an empty entry would name
@@ -64,67 +70,56 @@ std::string ReadRecord(DosFiles& files, int number) {
   return record;
 }
 
+// The text records first..last are the window's entries 1..LineCount().
 struct HelpWindow {
   Machine& machine;
   HelpTextRange text;
-  int top = 0;      // row of the top border
-  int topLine = 0;  // text record shown on the first text row
+  ScrollWindow view;
+  int frameRow = 0;  // of the top border
 };
 
-uint8_t FrameAttr() {
-  return MakeAttr(1, 7);
-}
-uint8_t TextAttr() {
-  return MakeAttr(0, 7);
+int RecordOf(const HelpWindow& w, int entry) {
+  return w.text.first + entry - 1;
 }
 
 bool Scrolls(const HelpWindow& w) {
-  return w.text.LineCount() > kShownLines;
+  return w.view.count > kShownLines;
 }
 
 void DrawFrame(HelpWindow& w) {
   TextScreen& s = w.machine.screen;
-  std::string line(kRightCol - kLeftCol - 1, '\xC4');
-  std::string blanks(line.size(), ' ');
-  WriteAt(s, w.top, kLeftCol, "\xDA" + line + "\xBF", FrameAttr());
-  for (int row = w.top + 1; row < kBottomRow; ++row)
-    WriteAt(s, row, kLeftCol, "\xB3" + blanks + "\xB3", FrameAttr());
-  WriteAt(s, kBottomRow, kLeftCol, "\xC0" + line + "\xD9", FrameAttr());
-  int titleCol = 38 - static_cast<int>(w.text.title.size()) / 2;
-  WriteAt(s, w.top, titleCol, "\xB4" + w.text.title + "\xC3", FrameAttr());
-  if (Scrolls(w)) WriteAt(s, kBottomRow, 32, "\xB6 \x18\x19 PgUp PgDn \xC7", FrameAttr());
+  DrawBox(s, {.top = w.frameRow,
+              .left = kLeftCol,
+              .width = kRightCol - kLeftCol - 1,
+              .height = kBottomRow - w.frameRow - 1,
+              .attr = kFrame});
+  DrawBoxTitle(s, w.frameRow, 38 - static_cast<int>(w.text.title.size()) / 2, w.text.title,
+               kSingleJoins, kFrame, kFrame);
+  if (Scrolls(w))
+    DrawBoxTitle(s, kBottomRow, 32, " \x18\x19 PgUp PgDn ", kDoubleJoins, kFrame, kFrame);
 }
 
 void DrawText(HelpWindow& w) {
-  int shown = std::min(w.text.LineCount(), kShownLines);
-  for (int i = 0; i < shown; ++i) {
-    std::string record = ReadRecord(w.machine.files, w.topLine + i);
-    WriteAt(w.machine.screen, w.top + 1 + i, kTextCol, record.substr(0, kTextWidth), TextAttr());
+  for (int i = 0; i < w.view.rows; ++i) {
+    std::string record = ReadRecord(w.machine.files, RecordOf(w, w.view.top + i));
+    WriteAt(w.machine.screen, w.frameRow + 1 + i, kTextCol, record.substr(0, kTextWidth), kText);
   }
 }
 
-void WriteScrolledLine(HelpWindow& w, int row, int record) {
-  std::string text = ReadRecord(w.machine.files, record).substr(0, kScrolledWidth);
-  WriteAt(w.machine.screen, row, kTextCol - 1, " " + text, TextAttr());
-}
-
-// Moves the text on by up to steps lines, one line at a time, stopping at the last line.
-void ScrollTextDown(HelpWindow& w, int steps) {
-  for (; steps > 0 && w.topLine < w.text.last - (kShownLines - 1); --steps) {
-    ScrollWindowUp(w.machine.screen, kFirstTextRow, kLeftCol + 1, kLastTextRow, kRightCol - 1, 1,
-                   7);
-    ++w.topLine;
-    WriteScrolledLine(w, kLastTextRow, w.topLine + kShownLines - 1);
-  }
-}
-
-// Moves the text back by up to steps lines, stopping at the first line.
-void ScrollTextUp(HelpWindow& w, int steps) {
-  for (; steps > 0 && w.topLine > w.text.first; --steps) {
-    ScrollWindowDown(w.machine.screen, kFirstTextRow, kLeftCol + 1, kLastTextRow, kRightCol - 1, 1,
-                     7);
-    --w.topLine;
-    WriteScrolledLine(w, kFirstTextRow, w.topLine);
+// Up to `lines` lines, one at a time, each scrolled in at the edge it enters by, stopping at
+// either end of the text. The text has no cursor of its own: the window's is put on the row the
+// text moves away from, so that a step always scrolls and the line coming in is the cursor's.
+void ScrollText(HelpWindow& w, bool down, int lines) {
+  for (; lines > 0; --lines) {
+    w.view.cursor = down ? w.view.rows - 1 : 0;
+    const ScrollAction action = down ? LineDown(w.view) : LineUp(w.view);
+    if (action == ScrollAction::kNone) return;
+    const auto scroll = action == ScrollAction::kScrollUp ? ScrollWindowUp : ScrollWindowDown;
+    scroll(w.machine.screen, kFirstTextRow, kLeftCol + 1, kLastTextRow, kRightCol - 1, 1,
+           palette::kPlain);
+    const std::string text =
+        ReadRecord(w.machine.files, RecordOf(w, CursorEntry(w.view))).substr(0, kScrolledWidth);
+    WriteAt(w.machine.screen, kFirstTextRow + w.view.cursor, kTextCol - 1, " " + text, kText);
   }
 }
 
@@ -136,20 +131,19 @@ bool ScrollingKey(HelpWindow& w, uint8_t code) {
     case scan::kF1:
       return false;
     case scan::kHome:
-      w.topLine = w.text.first;
-      DrawText(w);
+      if (Home(w.view) == ScrollAction::kRedraw) DrawText(w);
       break;
     case scan::kUp:
-      ScrollTextUp(w, 1);
+      ScrollText(w, false, 1);
       break;
     case scan::kDown:
-      ScrollTextDown(w, 1);
+      ScrollText(w, true, 1);
       break;
     case scan::kPgUp:
-      ScrollTextUp(w, kShownLines);
+      ScrollText(w, false, kShownLines);
       break;
     case scan::kPgDn:
-      ScrollTextDown(w, kShownLines);
+      ScrollText(w, true, kShownLines);
       break;
     default:
       break;
@@ -158,8 +152,9 @@ bool ScrollingKey(HelpWindow& w, uint8_t code) {
 }
 
 void RunWindow(Machine& m, const HelpTextRange& text) {
-  HelpWindow w{m, text, 0, text.first};
-  w.top = Scrolls(w) ? kFirstTextRow - 1 : kBottomRow - 1 - text.LineCount();
+  const int lines = text.LineCount();
+  HelpWindow w{m, text, {.count = lines, .rows = std::min(lines, kShownLines)}};
+  w.frameRow = Scrolls(w) ? kFirstTextRow - 1 : kBottomRow - 1 - lines;
   DrawFrame(w);
   DrawText(w);
   while (true) {

@@ -84,8 +84,8 @@ TEST(IndexedAreaList, TabShowsTheSameAreaAtTheTopOfTheOtherOrder) {
   Press(f.view, {Down(), Down(), CharKey(kTab)});  // Ottawa, record 6 of the name file
   const TextScreen& s = f.t.screen();
   EXPECT_EQ(f.program().geography.listOrder, kNameOrder);
-  EXPECT_EQ(f.view.top, 6);
-  EXPECT_EQ(f.view.cursorRow, 0);
+  EXPECT_EQ(f.view.window.top, 6);
+  EXPECT_EQ(f.view.window.cursor, 0);
   EXPECT_TRUE(ScreenRowsAre(s, 1,
                             {"┌───LOC──┬─────NAME───┐", WindowRow("  ", "350102", "Ottawa"),
                              WindowRow("  ", "350101", "Tor Bay")}));
@@ -93,18 +93,18 @@ TEST(IndexedAreaList, TabShowsTheSameAreaAtTheTopOfTheOtherOrder) {
   EXPECT_TRUE(AttrIs(s, 2, 4, 9, kCursorCode));
   HandleAreaListKey(f.view, CharKey(kTab));  // and back
   EXPECT_EQ(f.program().geography.listOrder, kCodeOrder);
-  EXPECT_EQ(f.view.top, 3);
+  EXPECT_EQ(f.view.window.top, 3);
 }
 
 TEST(IndexedAreaList, EndOnAShortListGoesToItsLastArea) {
   AreaListFixture f("", NumberedListAreas(5));
   OpenAreaList(f.view);
   HandleAreaListKey(f.view, ExtendedKey(scan::kEnd));
-  EXPECT_EQ(f.view.top, 1);
-  EXPECT_EQ(f.view.cursorRow, 4);
+  EXPECT_EQ(f.view.window.top, 1);
+  EXPECT_EQ(f.view.window.cursor, 4);
   EXPECT_TRUE(AttrIs(f.t.screen(), 6, 4, 9, kCursorCode));
   HandleAreaListKey(f.view, ExtendedKey(scan::kHome));
-  EXPECT_EQ(f.view.cursorRow, 0);
+  EXPECT_EQ(f.view.window.cursor, 0);
 }
 
 TEST(IndexedAreaList, ArrowsStopAtTheEndsOfTheList) {
@@ -112,16 +112,16 @@ TEST(IndexedAreaList, ArrowsStopAtTheEndsOfTheList) {
   OpenAreaList(f.view);
   const int64_t reads = f.view.recordReads;
   HandleAreaListKey(f.view, Up());
-  EXPECT_EQ(f.view.top, 1);
-  EXPECT_EQ(f.view.cursorRow, 0);
+  EXPECT_EQ(f.view.window.top, 1);
+  EXPECT_EQ(f.view.window.cursor, 0);
   HandleAreaListKey(f.view, ExtendedKey(scan::kEnd));
-  EXPECT_EQ(f.view.top, 11);
-  EXPECT_EQ(f.view.cursorRow, 19);
+  EXPECT_EQ(f.view.window.top, 11);
+  EXPECT_EQ(f.view.window.cursor, 19);
   const std::vector<Cell> before(f.t.screen().cells.begin(), f.t.screen().cells.end());
   const int64_t afterEnd = f.view.recordReads;
   HandleAreaListKey(f.view, Down());
-  EXPECT_EQ(f.view.top, 11);
-  EXPECT_EQ(f.view.cursorRow, 19);
+  EXPECT_EQ(f.view.window.top, 11);
+  EXPECT_EQ(f.view.window.cursor, 19);
   EXPECT_EQ(f.view.recordReads, afterEnd);
   EXPECT_TRUE(std::equal(before.begin(), before.end(), f.t.screen().cells.begin()));
   EXPECT_GT(afterEnd, reads);
@@ -134,7 +134,7 @@ TEST(IndexedAreaList, OneRowScrollReadsOnlyTheEnteringRow) {
   int64_t reads = f.view.recordReads;
   HandleAreaListKey(f.view, Down());
   EXPECT_EQ(f.view.recordReads - reads, 2);  // its code record and its name record
-  EXPECT_EQ(f.view.top, 2);
+  EXPECT_EQ(f.view.window.top, 2);
   const TextScreen& s = f.t.screen();
   EXPECT_TRUE(ScreenRowIs(s, 2, WindowRow("  ", "100002", "Place 00002")));
   EXPECT_TRUE(ScreenRowIs(s, 21, WindowRow("  ", "100021", "Place 00021")));
@@ -155,7 +155,7 @@ TEST(IndexedAreaList, SpaceMarksAndMovesDelUnmarksAllAndKeepsTheBounds) {
   Press(f.view, {Down(), Space(), Space(), Down(), Space()});  // areas 2, 3 and 5
   Program& p = f.program();
   EXPECT_EQ(p.state.geoSelectedCount, 3);
-  EXPECT_EQ(f.view.cursorRow, 5);
+  EXPECT_EQ(f.view.window.cursor, 5);
   EXPECT_TRUE(ScreenRowIs(f.t.screen(), 3, WindowRow("# ", "350101", "Tor Bay")));
   EXPECT_NE(RowText(f.t.screen(), 24).find("# Selected: 3"), std::string::npos);
   HandleAreaListKey(f.view, ExtendedKey(scan::kDel));
@@ -173,13 +173,13 @@ TEST(IndexedAreaList, TypedEntryMovesTheWindowAndMarks) {
   Type(f.view, "10003*");
   EXPECT_EQ(f.program().state.geoSelectedCount, 10);  // 100030..100039
   // the window stops at the last full page, the cursor on the area found
-  EXPECT_EQ(f.view.top, 21);
-  EXPECT_EQ(f.view.cursorRow, 9);
+  EXPECT_EQ(f.view.window.top, 21);
+  EXPECT_EQ(f.view.window.cursor, 9);
   EXPECT_TRUE(ScreenRowIs(f.t.screen(), 11, WindowRow("# ", "100030", "Place 00030")));
   EXPECT_EQ(RowText(f.t.screen(), 24, 5, 59), std::string(55, ' '));
   Type(f.view, "place 00007");  // a name: the list turns to name order
   EXPECT_EQ(f.program().geography.listOrder, kNameOrder);
-  EXPECT_EQ(f.view.top, 7);
+  EXPECT_EQ(f.view.window.top, 7);
 }
 
 // Runs a visit in the fixture's directory, where the region lists of the mapping program are
