@@ -1,6 +1,6 @@
 // The list of the selected areas' geographic codes, one per line in the chosen order: a file
 // the geography selection can read back to select the same areas for another table.
-#include <algorithm>
+#include <memory>
 #include <string>
 
 #include "output/selection_output.h"
@@ -9,18 +9,23 @@
 
 namespace tbx {
 
-bool WriteCodeListSelection(Program& p, const OutputRun& run) {
-  const size_t codeWidth = static_cast<size_t>(std::max<int16_t>(p.definition.codeWidth, 0));
-  ExtractionRequest request;
-  request.order = AreaOrderValue(kCodeListFormat, run.nameOrder);
-  request.progress = run.progress;
-  request.escapePressed = run.escapePressed;
-  request.writer.areaLabel = [&](const AreaEntry& area) {
-    std::string code = area.areaLabel.substr(0, codeWidth);
-    code.erase(code.find_last_not_of(' ') + 1);
-    WriteLine(p.machine.files, kOutputFile, code);
+TableSink CodeListSink(DosFiles& files) {
+  const auto codeWidth = std::make_shared<size_t>(0);
+  TableSink sink;
+  sink.format = kCodeListFormat;
+  sink.beforeRows = [codeWidth](const SinkSetup& setup) {
+    *codeWidth = static_cast<size_t>(setup.codeWidth);
   };
-  return ExtractSelection(DataOf(p), request) == ExtractionOutcome::Completed;
+  sink.row = [&files, codeWidth](const std::string& label) {
+    std::string code = label.substr(0, *codeWidth);
+    code.erase(code.find_last_not_of(' ') + 1);
+    WriteLine(files, kOutputFile, code);
+  };
+  return sink;
+}
+
+bool WriteCodeListSelection(Program& p, const OutputRun& run) {
+  return ExtractIntoSink(p, run, CodeListSink(p.machine.files));
 }
 
 }  // namespace tbx

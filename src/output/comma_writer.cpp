@@ -1,7 +1,7 @@
 // The comma-delimited output of the selection: one line per area, the code in quotes and the
 // values after commas, and the full characteristic labels in the label file, one per line in
 // column order, so that the numbered columns of the first line can be told apart.
-#include <algorithm>
+#include <memory>
 #include <string>
 
 #include "core/not_available.h"
@@ -25,34 +25,41 @@ std::string ValueField(double value) {
   return value == NA ? ",\"@NA\"" : "," + BareNumberText(value);
 }
 
+struct CommaLines {
+  DosFiles* files = nullptr;
+  size_t codeWidth = 0;
+  int32_t columns = 0;
+  std::string line;  // the current row's line, written once its last value is in
+  int32_t cellsLeft = 0;
+};
+
 }  // namespace
 
-bool WriteCommaSelection(Program& p, const OutputRun& run) {
-  DosFiles& files = p.machine.files;
-  const int32_t columns = p.state.charSelectedCount;
-  const size_t codeWidth = static_cast<size_t>(std::max<int16_t>(p.definition.codeWidth, 0));
-  std::string line;  // the current area's line, written once its last value is in
-  int32_t cellsLeft = 0;
+TableSink CommaSink(DosFiles& files) {
+  const auto out = std::make_shared<CommaLines>();
+  out->files = &files;
+  TableSink sink;
+  sink.format = kCommaFormat;
+  sink.headerStyle = LabelStyle::Full;
+  sink.column = [out](const std::string& label) { WriteLine(*out->files, kLabelFile, label); };
+  sink.beforeRows = [out](const SinkSetup& setup) {
+    out->codeWidth = static_cast<size_t>(setup.codeWidth);
+    out->columns = setup.columns;
+    WriteLine(*out->files, kOutputFile, ColumnLine(setup.columns));
+  };
+  sink.row = [out](const std::string& label) {
+    out->line = "\"" + label.substr(0, out->codeWidth) + "\"";
+    out->cellsLeft = out->columns;
+  };
+  sink.cell = [out](double value, const std::string&) {
+    out->line += ValueField(value);
+    if (--out->cellsLeft == 0) WriteLine(*out->files, kOutputFile, out->line);
+  };
+  return sink;
+}
 
-  ExtractionRequest request;
-  request.order = AreaOrderValue(kCommaFormat, run.nameOrder);
-  request.headerStyle = LabelStyle::Full;
-  request.progress = run.progress;
-  request.escapePressed = run.escapePressed;
-  ExtractionWriter& w = request.writer;
-  w.headerColumn = [&](const std::string& label) { WriteLine(files, kLabelFile, label); };
-  w.beforeMainPass = [&](const ExtractionRun&) {
-    WriteLine(files, kOutputFile, ColumnLine(columns));
-  };
-  w.areaLabel = [&](const AreaEntry& area) {
-    line = "\"" + area.areaLabel.substr(0, codeWidth) + "\"";
-    cellsLeft = columns;
-  };
-  w.cellValue = [&](double value, const std::string&) {
-    line += ValueField(value);
-    if (--cellsLeft == 0) WriteLine(files, kOutputFile, line);
-  };
-  return ExtractSelection(DataOf(p), request) == ExtractionOutcome::Completed;
+bool WriteCommaSelection(Program& p, const OutputRun& run) {
+  return ExtractIntoSink(p, run, CommaSink(p.machine.files));
 }
 
 }  // namespace tbx

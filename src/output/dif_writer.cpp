@@ -1,7 +1,8 @@
 // The Data Interchange Format output of the selection: a header section naming the table and
 // its size, then one tuple per area (a label and a value per characteristic) after a header
-// tuple of characteristic labels. One item per line.
-#include <algorithm>
+// tuple of characteristic labels. One item per line. In code order a row's label is its code
+// alone, even where the source's label holds the name too (a text geography's line).
+#include <memory>
 #include <string>
 
 #include "core/not_available.h"
@@ -15,6 +16,8 @@ namespace {
 
 struct DifLines {
   DosFiles& files;
+  size_t codeWidth = 0;
+  bool codesOnly = true;  // a row is labelled by its code alone, else by its whole label
   void Line(std::string_view text) const { WriteLine(files, kOutputFile, text); }
   void Pair(std::string_view first, std::string_view second) const {
     Line(std::string(first) + "," + std::string(second));
@@ -59,31 +62,33 @@ void WriteValue(const DifLines& dif, double value) {
 
 }  // namespace
 
-bool WriteDifSelection(Program& p, const OutputRun& run) {
-  const ProgramState& s = p.state;
-  const DifLines dif{p.machine.files};
-  const size_t codeWidth = static_cast<size_t>(std::max<int16_t>(p.definition.codeWidth, 0));
-  WriteHeaderSection(dif, s.activeTableTitle, s.charSelectedCount + 1, s.geoSelectedCount + 1);
-  dif.TupleStart();
-  dif.Label("Geos:");
+TableSink DifSink(DosFiles& files) {
+  const auto dif = std::make_shared<DifLines>(DifLines{files});
+  TableSink sink;
+  sink.format = kDifFormat;
+  sink.headerStyle = LabelStyle::Full;
+  sink.start = [dif](const SinkSetup& setup) {
+    dif->codeWidth = static_cast<size_t>(setup.codeWidth);
+    dif->codesOnly = setup.order == kCodesOnly;
+    WriteHeaderSection(*dif, setup.title, setup.columns + 1, setup.rows + 1);
+    dif->TupleStart();
+    dif->Label("Geos:");
+  };
+  sink.column = [dif](const std::string& label) { dif->Label(label); };
+  sink.row = [dif](const std::string& label) {
+    dif->TupleStart();
+    dif->Label(dif->codesOnly ? label.substr(0, dif->codeWidth) : label);
+  };
+  sink.cell = [dif](double value, const std::string&) { WriteValue(*dif, value); };
+  sink.end = [dif] {
+    dif->Pair("-1", "0");
+    dif->Line("EOD");
+  };
+  return sink;
+}
 
-  ExtractionRequest request;
-  request.order = AreaOrderValue(kDifFormat, run.nameOrder);
-  request.headerStyle = LabelStyle::Full;
-  request.progress = run.progress;
-  request.escapePressed = run.escapePressed;
-  ExtractionWriter& w = request.writer;
-  w.headerColumn = [&](const std::string& label) { dif.Label(label); };
-  w.areaLabel = [&, codesOnly = request.order == kCodesOnly](const AreaEntry& area) {
-    dif.TupleStart();
-    dif.Label(codesOnly ? area.areaLabel.substr(0, codeWidth) : area.areaLabel);
-  };
-  w.cellValue = [&](double value, const std::string&) { WriteValue(dif, value); };
-  w.trailer = [&] {
-    dif.Pair("-1", "0");
-    dif.Line("EOD");
-  };
-  return ExtractSelection(DataOf(p), request) == ExtractionOutcome::Completed;
+bool WriteDifSelection(Program& p, const OutputRun& run) {
+  return ExtractIntoSink(p, run, DifSink(p.machine.files));
 }
 
 }  // namespace tbx

@@ -2,6 +2,7 @@
 // row 1 from column C, then one row per area with its code in column A, its name in column B
 // and its values from column C on.
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "core/program.h"
@@ -24,7 +25,9 @@ std::string Converted(std::string text) {
 
 struct LotusSheet {
   DosFiles* files = nullptr;
+  uint16_t version = kWk1Version;
   size_t codeWidth = 0;
+  int decimals = 0;
   int row = 0;     // of the area being written
   int column = 0;  // of the next value, or of the next header label
 };
@@ -33,10 +36,18 @@ void Put(LotusSheet& sheet, const std::string& record) {
   WriteText(*sheet.files, kOutputFile, record);
 }
 
+// "Geos:" in A1; the header labels follow it from column C.
+void StartSheet(LotusSheet& sheet, const SinkSetup& setup) {
+  sheet.codeWidth = static_cast<size_t>(setup.codeWidth);
+  Put(sheet, LotusBeginning(sheet.version));
+  Put(sheet, LotusRange(setup.columns + 1, setup.rows));
+  Put(sheet, LotusLabel(0, 0, "'Geos:"));
+  sheet.column = kFirstValueColumn;
+}
+
 // The code as stored; the rest ("- " and the name) converted.
-void StartAreaRow(LotusSheet& sheet, const AreaEntry& area) {
+void StartAreaRow(LotusSheet& sheet, const std::string& label) {
   ++sheet.row;
-  const std::string& label = area.areaLabel;
   const size_t cut = std::min(sheet.codeWidth, label.size());
   Put(sheet, LotusLabel(0, sheet.row, "'" + label.substr(0, cut)));
   Put(sheet, LotusLabel(1, sheet.row, "'" + Converted(label.substr(cut))));
@@ -53,32 +64,29 @@ void CloseShortSheet(LotusSheet& sheet) {
 
 }  // namespace
 
-bool WriteLotusSelection(Program& p, const OutputRun& run) {
-  LotusSheet sheet;
-  sheet.files = &p.machine.files;
-  sheet.codeWidth = static_cast<size_t>(std::max<int16_t>(p.definition.codeWidth, 0));
-  Put(sheet, LotusBeginning(LotusVersion(run.fileName)));
-  Put(sheet, LotusRange(p.state.charSelectedCount + 1, p.state.geoSelectedCount));
-  Put(sheet, LotusLabel(0, 0, "'Geos:"));
+TableSink LotusSink(DosFiles& files, std::string_view fileName) {
+  const auto sheet = std::make_shared<LotusSheet>();
+  sheet->files = &files;
+  sheet->version = LotusVersion(fileName);
+  TableSink sink;
+  sink.format = kLotusFormat;
+  sink.headerStyle = LabelStyle::Full;
+  sink.start = [sheet](const SinkSetup& setup) { StartSheet(*sheet, setup); };
+  sink.column = [sheet](const std::string& label) {
+    Put(*sheet, LotusLabel(sheet->column++, 0, "\"" + Converted(label)));
+  };
+  sink.beforeRows = [sheet](const SinkSetup& setup) { sheet->decimals = setup.decimals; };
+  sink.row = [sheet](const std::string& label) { StartAreaRow(*sheet, label); };
+  sink.cell = [sheet](double value, const std::string&) {
+    Put(*sheet, LotusValue(sheet->column++, sheet->row, value, sheet->decimals));
+  };
+  sink.end = [sheet] { Put(*sheet, LotusEnd()); };
+  sink.stopped = [sheet] { CloseShortSheet(*sheet); };
+  return sink;
+}
 
-  ExtractionRequest request;
-  request.order = AreaOrderValue(kLotusFormat, run.nameOrder);
-  request.headerStyle = LabelStyle::Full;
-  request.progress = run.progress;
-  request.escapePressed = run.escapePressed;
-  ExtractionWriter& w = request.writer;
-  sheet.column = kFirstValueColumn;
-  w.headerColumn = [&](const std::string& label) {
-    Put(sheet, LotusLabel(sheet.column++, 0, "\"" + Converted(label)));
-  };
-  w.areaLabel = [&](const AreaEntry& area) { StartAreaRow(sheet, area); };
-  w.cellValue = [&](double value, const std::string&) {
-    Put(sheet, LotusValue(sheet.column++, sheet.row, value, p.state.decimals));
-  };
-  w.trailer = [&] { Put(sheet, LotusEnd()); };
-  const ExtractionOutcome outcome = ExtractSelection(DataOf(p), request);
-  if (outcome == ExtractionOutcome::Escaped) CloseShortSheet(sheet);
-  return outcome == ExtractionOutcome::Completed;
+bool WriteLotusSelection(Program& p, const OutputRun& run) {
+  return ExtractIntoSink(p, run, LotusSink(p.machine.files, run.fileName));
 }
 
 }  // namespace tbx

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "menus/menu_actions.h"
 #include "output/output_file.h"
 #include "output/selection_output.h"
 #include "platform/cp437.h"
@@ -178,10 +177,6 @@ void OutputMenu(Program& p) {
     SettleOutputMessage(s);
   }
   PopScreen(p.machine, p.screenStack);
-}
-
-void OutputToFile(Program& p) {
-  OutputMenu(p);
 }
 
 }  // namespace tbx

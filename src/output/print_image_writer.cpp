@@ -3,6 +3,7 @@
 // one header; otherwise each area gets a page, its cells grouped in lines by the outer levels
 // with the innermost items as the columns, or, for a long flat list, one line per cell.
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,12 +23,14 @@ constexpr int kIndentPerPart = 2;
 
 struct PrintImage {
   DosFiles* files = nullptr;
-  bool rowLayout = false;  // one line per area
-  bool flat = false;       // a flat table: in the block layout, a line per cell, no header
-  bool numbered = false;   // headers "# 1", "# 2", ... and a legend
+  const ProgramState* state = nullptr;  // the legend's language
+  bool rowLayout = false;               // one line per area
+  bool flat = false;      // a flat table: in the block layout, a line per cell, no header
+  bool numbered = false;  // headers "# 1", "# 2", ... and a legend
   int stubWidth = 0;
   std::string picture;
-  std::vector<std::string> innerLabels;  // trimmed, one per column
+  std::vector<std::string> headerLabels;  // as the header gave them
+  std::vector<std::string> innerLabels;   // trimmed, one per column
   int32_t cellsPerArea = 0;
   int32_t cellsLeft = 0;
   int32_t areasStarted = 0;
@@ -57,9 +60,9 @@ std::string ColumnHeaders(const PrintImage& out) {
   return headers;
 }
 
-void WriteLegend(PrintImage& out, const ProgramState& s) {
+void WriteLegend(PrintImage& out) {
   Line(out, "");
-  Line(out, Tr(s, "Legend:", "Légende:"));
+  Line(out, Tr(*out.state, "Legend:", "Légende:"));
   for (size_t i = 0; i < out.innerLabels.size(); ++i) {
     std::string entry = "# " + std::to_string(i + 1) + " ";
     entry.resize(std::max<size_t>(entry.size(), kLegendLabelColumn - 1), ' ');
@@ -70,33 +73,32 @@ void WriteLegend(PrintImage& out, const ProgramState& s) {
 // Columns are as wide as the values' picture, which is columnWidth except for values above
 // 100000000, whose picture is wider: headers in columnWidth would then stand off their
 // values. An innermost label wider than a column gives numbered headers.
-void SettleColumns(PrintImage& out, const Program& p, const ExtractionRun& run,
-                   const std::vector<std::string>& headerLabels) {
-  const CellLabels& labels = *run.labels;
-  out.picture = run.format.picture;
-  out.cellsPerArea = p.state.charSelectedCount;
-  out.rowLayout = labels.innerLabelCount == out.cellsPerArea;
-  out.flat = p.definition.dimensionCount == 0;
-  const size_t count = std::min<size_t>(labels.innerLabelCount, headerLabels.size());
+void SettleColumns(PrintImage& out, const SinkSetup& setup) {
+  const PrintLayout& layout = setup.print;
+  out.picture = setup.picture;
+  out.cellsPerArea = setup.columns;
+  out.rowLayout = layout.innerLabelCount == out.cellsPerArea;
+  out.flat = layout.flat;
+  const size_t count = std::min<size_t>(layout.innerLabelCount, out.headerLabels.size());
   out.innerLabels.clear();
   size_t longest = 0;
   for (size_t i = 0; i < count; ++i) {
-    out.innerLabels.push_back(Trimmed(headerLabels[i]));
+    out.innerLabels.push_back(Trimmed(out.headerLabels[i]));
     longest = std::max(longest, out.innerLabels.back().size());
   }
   out.numbered = longest > out.picture.size();
-  if (p.state.stubWidth > 0)
-    out.stubWidth = p.state.stubWidth;
+  if (layout.stubWidth > 0)
+    out.stubWidth = layout.stubWidth;
   else if (out.rowLayout)
-    out.stubWidth = p.definition.codeWidth + p.definition.nameWidth + 2;
+    out.stubWidth = layout.areaLabelWidth;
   else if (!out.flat)
-    out.stubWidth = labels.outerLabelWidth;
+    out.stubWidth = layout.outerLabelWidth;
   else
-    out.stubWidth = p.selection.longestDescription;
+    out.stubWidth = layout.longestDescription;
   // The flat list's longest line is learnt on the characteristic screen; a selection made
   // without it still gets stubs as wide as its own labels.
   if (out.stubWidth == 0)
-    for (const std::string& label : headerLabels)
+    for (const std::string& label : out.headerLabels)
       out.stubWidth = std::max(out.stubWidth, static_cast<int>(label.size()));
 }
 
@@ -137,50 +139,48 @@ void StartBlockLine(PrintImage& out, const std::string& label) {
   }
 }
 
-void StartArea(PrintImage& out, const AreaEntry& area) {
+void StartArea(PrintImage& out, const std::string& label) {
   if (out.rowLayout)
-    Text(out, DottedStub(area.areaLabel, out.stubWidth));
+    Text(out, DottedStub(label, out.stubWidth));
   else
-    StartBlockPage(out, area.areaLabel);
+    StartBlockPage(out, label);
   ++out.areasStarted;
   out.cellsLeft = out.cellsPerArea;
 }
 
-void WriteCell(PrintImage& out, const ProgramState& s, double value, const std::string& label) {
+void WriteCell(PrintImage& out, double value, const std::string& label) {
   if (!out.rowLayout) StartBlockLine(out, label);
   Text(out, ValueText(out, value));
   if (--out.cellsLeft > 0) return;
   Line(out, "");
-  if (!out.rowLayout && out.numbered) WriteLegend(out, s);
+  if (!out.rowLayout && out.numbered) WriteLegend(out);
 }
 
 }  // namespace
 
-bool WritePrintImageSelection(Program& p, const OutputRun& run) {
-  PrintImage out;
-  out.files = &p.machine.files;
-  std::vector<std::string> headerLabels;
+TableSink PrintImageSink(DosFiles& files, const ProgramState& state) {
+  const auto out = std::make_shared<PrintImage>();
+  out->files = &files;
+  out->state = &state;
+  TableSink sink;
+  sink.format = kPrintImageFormat;
+  sink.headerStyle = LabelStyle::Innermost;
+  sink.cellLabelStyle = LabelStyle::Changed;
+  sink.column = [out](const std::string& label) { out->headerLabels.push_back(label); };
+  sink.beforeRows = [out](const SinkSetup& setup) {
+    SettleColumns(*out, setup);
+    if (out->rowLayout) Line(*out, std::string(out->stubWidth, ' ') + ColumnHeaders(*out) + " ");
+  };
+  sink.row = [out](const std::string& label) { StartArea(*out, label); };
+  sink.cell = [out](double value, const std::string& label) { WriteCell(*out, value, label); };
+  sink.end = [out] {
+    if (out->rowLayout && out->numbered) WriteLegend(*out);
+  };
+  return sink;
+}
 
-  ExtractionRequest request;
-  request.order = AreaOrderValue(kPrintImageFormat, run.nameOrder);
-  request.headerStyle = LabelStyle::Innermost;
-  request.cellLabelStyle = LabelStyle::Changed;
-  request.progress = run.progress;
-  request.escapePressed = run.escapePressed;
-  ExtractionWriter& w = request.writer;
-  w.headerColumn = [&](const std::string& label) { headerLabels.push_back(label); };
-  w.beforeMainPass = [&](const ExtractionRun& r) {
-    SettleColumns(out, p, r, headerLabels);
-    if (out.rowLayout) Line(out, std::string(out.stubWidth, ' ') + ColumnHeaders(out) + " ");
-  };
-  w.areaLabel = [&](const AreaEntry& area) { StartArea(out, area); };
-  w.cellValue = [&](double value, const std::string& label) {
-    WriteCell(out, p.state, value, label);
-  };
-  w.trailer = [&] {
-    if (out.rowLayout && out.numbered) WriteLegend(out, p.state);
-  };
-  return ExtractSelection(DataOf(p), request) == ExtractionOutcome::Completed;
+bool WritePrintImageSelection(Program& p, const OutputRun& run) {
+  return ExtractIntoSink(p, run, PrintImageSink(p.machine.files, p.state));
 }
 
 }  // namespace tbx

@@ -1,14 +1,15 @@
 // What one format's writer gets for a run over the selection, and the writers themselves.
 // The output driver has named and opened the files (file 5 the output, file 6 the label
-// file of the formats that have one) and asked for the geographic order; a writer writes its
-// header and runs the extraction passes with its callbacks. Write failures are kept by the
-// file table and reported by the driver when it closes the files.
+// file of the formats that have one) and asked for the geographic order; a writer makes its
+// format's sink and runs the extraction passes into it. Write failures are kept by the file
+// table and reported by the driver when it closes the files.
 #pragma once
 #include <functional>
 #include <string>
 
 #include "core/file_numbers.h"
 #include "core/program.h"
+#include "output/table_sink.h"
 
 namespace tbx {
 
@@ -19,6 +20,14 @@ struct OutputRun {
   std::function<void(int percent)> progress;
   std::function<bool()> escapePressed;
 };
+
+// The selection into a sink: the setup's shape filled from the selection and given to start
+// before the data file is opened (when it cannot be, messageLine names it and the result is
+// false), the header labels, the pre-scan that settles the numbers (columnWidth and decimals
+// as the run leaves them) and the layout, then the passes over the values in the order the
+// sink's format asks for, with the run's progress and Esc poll. Returns whether every row
+// was written.
+bool ExtractIntoSink(Program& program, const OutputRun& run, const TableSink& sink);
 
 // Each returns false when the run was stopped by Esc or could not start (messageLine then
 // says why, e.g. the data file could not be opened).

@@ -153,7 +153,6 @@ ExtractionOutcome ExtractSelection(const DataContext& db, const ExtractionReques
   if (request.formatBeforeHeader) SettleFormat(db, run);
   if (writer.headerColumn) RunHeaderPass(db, run, request.headerStyle, writer.headerColumn);
   if (!request.formatBeforeHeader) SettleFormat(db, run);
-  if (writer.beforeMainPass) writer.beforeMainPass(run);
   return RunMainPass(db, run, request) ? ExtractionOutcome::Completed : ExtractionOutcome::Escaped;
 }
 

@@ -87,8 +87,7 @@ void RunHeaderPass(const DataContext& data, ExtractionRun& run, LabelStyle style
 double PreScan(const DataContext& data, ExtractionRun& run);
 
 struct ExtractionWriter {
-  std::function<void(const std::string& label)> headerColumn;    // none: no header pass
-  std::function<void(const ExtractionRun& run)> beforeMainPass;  // format and labels settled
+  std::function<void(const std::string& label)> headerColumn;  // none: no header pass
   std::function<void(const AreaEntry& area)> areaLabel;
   // label is the cell's label in the request's cellLabelStyle, empty without one.
   std::function<void(double value, const std::string& label)> cellValue;

@@ -1,0 +1,64 @@
+#include <algorithm>
+#include <string>
+
+#include "core/program.h"
+#include "output/selection_output.h"
+#include "retrieval/extraction.h"
+
+namespace tbx {
+namespace {
+
+SinkSetup SelectionShape(const Program& p, const OutputRun& output, const TableSink& sink) {
+  const ProgramState& s = p.state;
+  SinkSetup setup;
+  setup.title = s.activeTableTitle;
+  setup.order = AreaOrderValue(sink.format, output.nameOrder);
+  setup.columns = s.charSelectedCount;
+  setup.rows = s.geoSelectedCount;
+  setup.codeWidth = std::max<int>(p.definition.codeWidth, 0);
+  return setup;
+}
+
+// The numbers as the pre-scan settled them and the layout of the cells and their labels.
+void SettleSetup(const Program& p, const ExtractionRun& run, SinkSetup& setup) {
+  const ProgramState& s = p.state;
+  const DatabaseDefinition& d = p.definition;
+  setup.columnWidth = s.columnWidth;
+  setup.decimals = s.decimals;
+  setup.picture = run.format.picture;
+  PrintLayout& print = setup.print;
+  print.stubWidth = s.stubWidth;
+  print.areaLabelWidth = d.codeWidth + d.nameWidth + 2;
+  print.longestDescription = p.selection.longestDescription;
+  print.flat = d.dimensionCount == 0;
+  if (!run.labels) return;
+  print.innerLabelCount = run.labels->innerLabelCount;
+  print.outerLabelWidth = run.labels->outerLabelWidth;
+}
+
+}  // namespace
+
+bool ExtractIntoSink(Program& p, const OutputRun& output, const TableSink& sink) {
+  const DataContext data = DataOf(p);
+  SinkSetup setup = SelectionShape(p, output, sink);
+  if (sink.start) sink.start(setup);
+  ExtractionRun run;
+  if (!StartExtraction(data, setup.order, sink.column || sink.cellLabelStyle, run)) return false;
+  if (sink.column) RunHeaderPass(data, run, sink.headerStyle, sink.column);
+  run.format = SettleNumberFormat(p.state, PreScan(data, run));
+  SettleSetup(p, run, setup);
+  const RowsPass rows = [&](const TableSink& into, const SinkProgress& progress) {
+    ExtractionRequest request;
+    request.order = run.order;
+    request.cellLabelStyle = into.cellLabelStyle;
+    request.progress = progress;
+    request.escapePressed = output.escapePressed;
+    if (into.row)
+      request.writer.areaLabel = [&](const AreaEntry& area) { into.row(area.areaLabel); };
+    request.writer.cellValue = into.cell;
+    return RunMainPass(data, run, request);
+  };
+  return RunValuePasses(sink, setup, output.progress, rows);
+}
+
+}  // namespace tbx

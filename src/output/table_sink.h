@@ -1,0 +1,97 @@
+// One output format as a sink of table events: the header's column labels, then each row's
+// label and values, then the end. A sink writes its records from these alone, so the selection
+// read from the data file and a table already in memory (the worksheet) are written by the
+// same format code. Whatever a format needs of its source comes in a SinkSetup that the driver
+// fills: the table's shape before anything is read, the numbers and the layout before the rows.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "retrieval/area_batch.h"
+#include "retrieval/cell_labels.h"
+
+namespace tbx {
+
+struct DosFiles;
+struct ProgramState;
+
+// What the print image lays its lines out by.
+struct PrintLayout {
+  int innerLabelCount = 0;     // the leading header labels that head columns
+  int outerLabelWidth = 0;     // the widest label of the outer levels, their indents included
+  int stubWidth = 0;           // the user's setting; 0 leaves it to the layout
+  int areaLabelWidth = 0;      // a code, "- " and a name: the stub of a line per row
+  int longestDescription = 0;  // a flat list's longest line, when it is known
+  bool flat = false;           // cells of a list rather than of levels
+};
+
+struct SinkSetup {
+  // Known before anything is read.
+  std::string title;
+  int order = kCodesOnly;  // how the rows are ordered and labelled (retrieval/area_batch.h)
+  int32_t columns = 0;     // values per row
+  int32_t rows = 0;
+  int codeWidth = 0;  // the code's share of a row label
+  // Settled before the rows.
+  int columnWidth = 0;
+  int decimals = 0;
+  std::string picture;  // of the values (PictureText), as wide as their columns
+  int widestValue = 0;  // the widest valueWidth of all the values, for a sink that has one
+  PrintLayout print;
+};
+
+struct TableSink {
+  int format = 0;  // the output menu's number of the format: the geographic order it asks for
+  LabelStyle headerStyle = LabelStyle::Full;
+  std::optional<LabelStyle> cellLabelStyle;  // a label with every value
+  // The characters a value takes with the run's decimals, for a sink whose fields must hold
+  // every value: a first pass over all the values settles widestValue.
+  std::function<int(double value, int decimals)> valueWidth;
+  std::function<void(const SinkSetup& setup)> start;       // the shape known, nothing read yet
+  std::function<void(const std::string& label)> column;    // none: the sink has no header
+  std::function<void(const SinkSetup& setup)> beforeRows;  // everything settled
+  std::function<void(const std::string& label)> row;
+  std::function<void(double value, const std::string& label)> cell;  // label "" without a style
+  std::function<void()> end;                                         // after the last row
+  std::function<void()> stopped;  // Esc stopped the rows: what the readers need of a short file
+};
+
+// The formats. Each writes file 5; comma-delimited and DBF write their labels to file 6.
+TableSink DifSink(DosFiles& files);
+TableSink CommaSink(DosFiles& files);
+TableSink PrintImageSink(DosFiles& files, const ProgramState& state);  // state: the language
+TableSink LotusSink(DosFiles& files, std::string_view fileName);       // the name tells the release
+TableSink DbfSink(DosFiles& files);
+TableSink CodeListSink(DosFiles& files);
+
+using SinkProgress = std::function<void(int percent)>;
+
+// Every row of a source in order into a sink (its row and cell events only), with Esc polled
+// and progress given before each row; false when Esc stopped it.
+using RowsPass = std::function<bool(const TableSink& into, const SinkProgress& progress)>;
+
+// What every driver does once the setup's shape, numbers and layout are filled and the header
+// is given: the measuring pass of a sink with a valueWidth (the first half of the progress, a
+// stop there writing nothing more), beforeRows, the rows (the rest of the progress), then the
+// end, or the sink's repair when Esc stopped the rows. Returns whether the rows were all written.
+bool RunValuePasses(const TableSink& sink, SinkSetup& setup, const SinkProgress& progress,
+                    const RowsPass& rows);
+
+// A table already in memory, its labels in the styles the sink asks for.
+struct SinkTable {
+  std::vector<std::string> columnLabels;
+  std::vector<std::string> cellLabels;  // one per column, the same for every row; or none
+  std::vector<std::string> rowLabels;
+  std::function<double(int row, int column)> value;  // both from 0
+};
+
+// The table into the sink with a setup filled by the caller but for its columns and rows,
+// which the table gives: the same events, in the same order, as a run over the selection.
+bool DriveSinkFromTable(const SinkTable& table, SinkSetup setup, const SinkProgress& progress,
+                        const std::function<bool()>& escapePressed, const TableSink& sink);
+
+}  // namespace tbx

@@ -1,0 +1,181 @@
+// Every format's sink driven from a table in memory, as the worksheet will drive it, against
+// the same format run over the selection: the same files, byte for byte, whether the run ends
+// or Esc stops it at any row of any pass, with the same progress.
+#include "output/table_sink.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/not_available.h"
+#include "core/program.h"
+#include "output/selection_output.h"
+#include "retrieval/extraction.h"
+#include "support/binary_output.h"
+#include "support/extraction_fixture.h"
+#include "support/test_program.h"
+#include "support/writer_fixture.h"
+
+namespace tbx {
+namespace {
+
+using SinkMaker = std::function<TableSink(Program&, const OutputRun&)>;
+
+struct FormatCase {
+  const char* name;
+  SelectionWriter writer;
+  SinkMaker sink;
+  const char* binaryName;  // nullptr: a text file
+  bool labelFile;
+};
+
+const FormatCase kFormats[] = {
+    {"DIF", WriteDifSelection,
+     [](Program& p, const OutputRun&) { return DifSink(p.machine.files); }, nullptr, false},
+    {"comma-delimited", WriteCommaSelection,
+     [](Program& p, const OutputRun&) { return CommaSink(p.machine.files); }, nullptr, true},
+    {"print image", WritePrintImageSelection,
+     [](Program& p, const OutputRun&) { return PrintImageSink(p.machine.files, p.state); }, nullptr,
+     false},
+    {"Lotus", WriteLotusSelection,
+     [](Program& p, const OutputRun& run) { return LotusSink(p.machine.files, run.fileName); },
+     "OUT.WK1", false},
+    {"DBF", WriteDbfSelection,
+     [](Program& p, const OutputRun&) { return DbfSink(p.machine.files); }, "OUT.DBF", true},
+    {"code list", WriteCodeListSelection,
+     [](Program& p, const OutputRun&) { return CodeListSink(p.machine.files); }, nullptr, false},
+};
+
+// Three areas "A001- Name 001".. of a table, with what a worksheet would know of its labels
+// and layout.
+struct TableCase {
+  const char* what;
+  std::vector<FixtureDimension> dimensions;  // none: a flat list of flatCount
+  int flatCount;
+  std::vector<std::vector<double>> blocks;
+  std::string labelFile;  // of the lines: "TS" for the list, else the level's
+  bool labelledCells;     // a list's cells carry their lines; a single level's carry none
+  int decimals;           // as the first area's fractions settle them
+  PrintLayout print;
+};
+
+const TableCase kTables[] = {
+    {"a list of three: a line per area, one decimal, a value wider than the fields",
+     {},
+     3,
+     {{1.5, NA, -7}, {-2500000000.0, 0, 12345}, {NA, 2.25, -0.5}},
+     "TS",
+     true,
+     1,
+     {.innerLabelCount = 3, .outerLabelWidth = 10, .areaLabelWidth = 18, .flat = true}},
+    {"a list of nine: a page per area, a line per cell",
+     {},
+     9,
+     {{1, 2, 3, 4, 5, 6, 7, 8, 9},
+      {10, 20, 30, 40, NA, 60, 70, 80, 90},
+      {-1, -2, -3, -4, -5, -6, -7, -8, -9}},
+     "TS",
+     true,
+     0,
+     {.innerLabelCount = 0, .outerLabelWidth = 10, .areaLabelWidth = 18, .flat = true}},
+    {"a level of labels wider than the columns: numbered headers and a legend",
+     {{"LONG", 2, "Level", "Niveau"}},
+     0,
+     {{-5, 5}, {NA, 0}, {3, 4}},
+     "TSLONG",
+     false,
+     0,
+     {.innerLabelCount = 2, .outerLabelWidth = 10, .areaLabelWidth = 18, .flat = false}},
+};
+
+SinkTable TableOf(const TableCase& c) {
+  SinkTable table;
+  const int columns = static_cast<int>(c.blocks[0].size());
+  for (int i = 1; i <= columns; ++i)
+    table.columnLabels.push_back(FixtureItemText(c.labelFile, i, true));
+  if (c.labelledCells) table.cellLabels = table.columnLabels;
+  for (const FixtureArea& area : SequentialAreas(static_cast<int>(c.blocks.size())))
+    table.rowLabels.push_back(area.code + kAreaNameJoin + area.name);
+  table.value = [&c](int row, int column) { return c.blocks[row][column]; };
+  return table;
+}
+
+SinkSetup SetupOf(const TableCase& c, const TableSink& sink) {
+  SinkSetup setup;
+  setup.title = "Writer table";
+  setup.order = AreaOrderValue(sink.format, false);
+  setup.codeWidth = 4;
+  setup.columnWidth = 10;
+  setup.decimals = c.decimals;
+  setup.picture = NumericPicture(10, c.decimals);
+  setup.print = c.print;
+  return setup;
+}
+
+struct PacedRun {
+  WrittenFiles files;
+  std::vector<int> progress;
+};
+
+// One run of a writer into dir with Esc pressed at poll escapeAt (0: never).
+PacedRun RunOnce(Program& p, const TempDir& dir, const FormatCase& format, int escapeAt,
+                 const SelectionWriter& writer) {
+  PacedRun run;
+  int polls = 0;
+  const SelectionWriter paced = [&](Program& program, OutputRun output) {
+    output.progress = [&run](int percent) { run.progress.push_back(percent); };
+    output.escapePressed = [&polls, escapeAt] { return ++polls == escapeAt; };
+    return writer(program, output);
+  };
+  run.files = format.binaryName
+                  ? RunBinaryWriter(p, dir, format.binaryName, paced, format.labelFile)
+                  : RunWriter(p, dir, paced, format.labelFile);
+  return run;
+}
+
+TEST(TableSink, TableInMemoryWritesWhatTheSelectionWrites) {
+  for (const TableCase& c : kTables) {
+    for (const FormatCase& format : kFormats) {
+      for (int escapeAt : {0, 1, 2, 5}) {
+        SCOPED_TRACE(std::string(c.what) + "; " + format.name + "; Esc at poll " +
+                     std::to_string(escapeAt));
+        TempDir dir, tableDir;
+        TestProgram t("");
+        Program& p = t.program;
+        const int areas = static_cast<int>(c.blocks.size());
+        WriteWriterDatabase(p, dir, WriterDatabase(c.dimensions, c.flatCount),
+                            SequentialAreas(areas), c.blocks);
+        std::vector<int> items;
+        for (int i = 1; i <= static_cast<int>(c.blocks[0].size()); ++i) items.push_back(i);
+        if (c.dimensions.empty())
+          MarkCharacteristics(p, items);
+        else
+          MarkLevelItems(p, 1, items);
+        MarkAllAreas(p, areas);
+
+        const PacedRun selection = RunOnce(p, dir, format, escapeAt, format.writer);
+        ASSERT_EQ(p.state.decimals, c.decimals);
+        const SinkTable table = TableOf(c);
+        const PacedRun fromTable =
+            RunOnce(p, tableDir, format, escapeAt, [&](Program& program, const OutputRun& output) {
+              const TableSink sink = format.sink(program, output);
+              return DriveSinkFromTable(table, SetupOf(c, sink), output.progress,
+                                        output.escapePressed, sink);
+            });
+        if (escapeAt == 0) {
+          EXPECT_TRUE(selection.files.completed) << p.state.messageLine;
+          EXPECT_FALSE(selection.files.output.empty());
+        }
+        EXPECT_EQ(fromTable.files.completed, selection.files.completed);
+        EXPECT_EQ(fromTable.files.output, selection.files.output);
+        EXPECT_EQ(fromTable.files.labels, selection.files.labels);
+        EXPECT_EQ(fromTable.progress, selection.progress);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tbx
