@@ -10,6 +10,7 @@
 #include "platform/keyboard.h"
 #include "platform/screen_mode.h"
 #include "ui/help_viewer.h"
+#include "ui/palette.h"
 
 namespace tbx {
 namespace {
@@ -19,7 +20,7 @@ constexpr int kLanguageTimeoutSeconds = 10;
 // The banner stands where the title screen's picture would be.
 void ShowBanner(Program& p) {
   TextScreen& screen = p.machine.screen;
-  const bool coloured = p.state.screenMode > 2;
+  const bool coloured = palette::ShowsColours(p.state.screenMode);
   SetColour(screen, 7, coloured ? 1 : 0);
   ClearScreen(screen);
   auto part = [&](const char* text, int colour) {
@@ -72,7 +73,7 @@ int ProbeScreenMode(Machine& m, bool noVga) {
 
 bool AskLanguage(Program& p) {
   TextScreen& screen = p.machine.screen;
-  const bool coloured = p.state.screenMode > 2;
+  const bool coloured = palette::ShowsColours(p.state.screenMode);
   const int row = p.state.screenMode == 12 ? 24 : 20;
   Locate(screen, row, 12);
   if (coloured) SetColour(screen, 14);

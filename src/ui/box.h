@@ -33,7 +33,7 @@ struct Box {
   int left = 1;    // column of the left line
   int width = 0;   // inner columns, between the side lines
   int height = 0;  // inner rows, between the top and bottom lines
-  uint8_t attr = MakeAttr(7, 0);
+  uint8_t attr = MakeAttr(7, 0);  // grey on black
   int divider = 0;  // inner column (from 1) of a vertical line down the box; 0 for none
 };
 

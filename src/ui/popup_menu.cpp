@@ -69,7 +69,7 @@ void DrawMenuBox(TextScreen& screen, const MenuBox& box, std::string_view title)
 }
 
 void ClearMessageRow(TextScreen& screen) {
-  WriteAt(screen, kMessageRow, 1, std::string(79, ' '), MakeAttr(7, 0));
+  WriteAt(screen, kMessageRow, 1, std::string(79, ' '), palette::kPlain);
 }
 
 // A message that starts in capitals or blanks reads as news and stands still; one that starts
