@@ -19,6 +19,10 @@ struct OutputRun {
   bool nameOrder = false;  // the geographic order menu's choice
   std::function<void(int percent)> progress;
   std::function<bool()> escapePressed;
+  // What the run did, for the message that ends it: the areas (rows) written whole, and the
+  // cells the data file ended before, read as 0.
+  int32_t rowsWritten = 0;
+  int64_t cellsPastEnd = 0;
 };
 
 // The selection into a sink: the setup's shape filled from the selection and given to start

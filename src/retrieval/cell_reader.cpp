@@ -184,6 +184,14 @@ int64_t FixedCellPosition(const CellReader& reader, int32_t k) {
   return blockStart + (int64_t{k} - 1) * reader.width;
 }
 
+// Whether the file ends before cell k of the current area.
+bool PastEnd(CellReader& reader, DosFiles& files, int32_t k) {
+  const int mode = reader.layout.storageMode;
+  const int64_t lastByte = mode == 0 || mode == 1 ? FixedCellPosition(reader, k) + reader.width - 1
+                                                  : int64_t{reader.areaPosition};
+  return lastByte > DataFileLength(reader, files);
+}
+
 }  // namespace
 
 CellLayout TableCellLayout(const DatabaseDefinition& definition, int table, int32_t cellsPerArea) {
@@ -229,6 +237,7 @@ std::string_view ReadCellBytes(CellReader& reader, DosFiles& files, int32_t k) {
     ZeroCell(reader);
     return reader.cell;
   }
+  if (PastEnd(reader, files, k)) ++reader.cellsPastEnd;
   int mode = reader.layout.storageMode;
   if (mode == 0 || mode == 1) {
     ReadInto(reader, files, FixedCellPosition(reader, k), reader.cell, reader.width);

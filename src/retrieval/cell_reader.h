@@ -58,6 +58,9 @@ struct CellReader {
   int64_t entryIndex = 0;
   std::string entryBytes;
   std::string cell;  // the bytes of the cell last read
+  // Cells asked for whose bytes lie past the end of the data file (a fixed cell, or any cell
+  // of a block that starts there): they read as 0, and a file cut short says so by this count.
+  int64_t cellsPastEnd = 0;
 };
 
 // A reader for a retrieval run over the open data file.

@@ -25,4 +25,16 @@ bool OpenDataFile(DosFiles& files, ProgramState& state, const std::string& dbCod
   return false;
 }
 
+std::string ShortDataFileMessage(const DosFiles& files, const ProgramState& state,
+                                 int64_t cellsPastEnd) {
+  const std::string path = IsOpen(files, kDataFile) ? files.slots[kDataFile]->name : "";
+  const std::string name = path.substr(path.find_last_of("\\/:") + 1);
+  const std::string cells = std::to_string(cellsPastEnd);
+  return state.uiEnglish
+             ? "Data file " + name + " is shorter than the table needs: " + cells +
+                   " cells read as 0"
+             : Cp437("Le fichier de données ") + name + Cp437(" est plus court que le tableau: ") +
+                   cells + Cp437(" cases lues comme 0");
+}
+
 }  // namespace tbx

@@ -19,4 +19,9 @@ std::string DataFileName(DosFiles& files, const std::string& dataPath, const std
 // messageLine names the file and false tells the caller to abandon the retrieval.
 bool OpenDataFile(DosFiles& files, ProgramState& state, const std::string& dbCode);
 
+// What a run that read cells past the end of the open data file says in place of its
+// completion: the file's name and how many cells read as 0.
+std::string ShortDataFileMessage(const DosFiles& files, const ProgramState& state,
+                                 int64_t cellsPastEnd);
+
 }  // namespace tbx

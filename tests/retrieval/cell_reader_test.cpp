@@ -157,6 +157,31 @@ TEST(CellReader, PositionsOutsideTheFileReadAsZeros) {
   EXPECT_EQ(ReadArea(mode0, data.files, 2, 0, 2), (std::vector<double>{0, 0}));
 }
 
+// Cells the file ends before are counted, so that a run can say the file was cut short.
+TEST(CellReader, CellsPastTheEndOfTheFileAreCounted) {
+  DataFileFixture data(AreaBlock(1, {1, 2}, 2));  // 4 bytes: two 2-byte cells
+  const struct {
+    int mode;
+    int32_t position;
+    int32_t cells;
+    int64_t pastEnd;
+  } cases[] = {
+      {1, 1, 2, 0},       // the whole block is there
+      {1, 2, 3, 2},       // the second cell is half there, the third missing
+      {1, 100000, 3, 3},  // a block wholly past the end
+      {2, 100000, 3, 3},
+      {3, 100000, 3, 3},
+  };
+  for (const auto& c : cases) {
+    CellReader reader = NewCellReader(Layout(c.mode, 2));
+    ReadArea(reader, data.files, c.position, 2, c.cells);
+    EXPECT_EQ(reader.cellsPastEnd, c.pastEnd) << c.mode << " at " << c.position;
+  }
+  CellReader mode0 = NewCellReader(Layout(0, -2, 2));
+  ReadArea(mode0, data.files, 2, 0, 2);  // the second area of two 2-cell blocks
+  EXPECT_EQ(mode0.cellsPastEnd, 2);
+}
+
 TEST(CellReader, HostileBlocksEndWithoutHanging) {
   // A mode-3 count far beyond the entries the file holds: only the entries there are taken.
   DataFileFixture sparse("\xFF\xFF\xFF\x7F\x02\x00\x00\x00\x07\x00"s);
