@@ -10,6 +10,7 @@
 #include "database/geography_files.h"
 #include "platform/cp437.h"
 #include "retrieval/area_batch.h"
+#include "retrieval/data_file.h"
 #include "retrieval/extraction.h"
 #include "ui/progress_notice.h"
 
@@ -140,6 +141,9 @@ int Construct(Program& p, ProgressNoticeState& notice) {
   if (!LoadColumns(p, run, w, space) || !LoadRows(p, w, space, areas)) return kNoDescriptorSpace;
   AddAreaNames(p, w, areas, space);
   ReadValues(p, run, w, areas, notice);
+  // zeros in place of data the file lacks must not pass for figures
+  if (run.reader.cellsPastEnd > 0)
+    s.messageLine = ShortDataFileMessage(p.machine.files, s, run.reader.cellsPastEnd);
   return kWorksheetBuilt;
 }
 

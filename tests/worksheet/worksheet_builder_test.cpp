@@ -158,6 +158,24 @@ TEST(WorksheetBuilder, TextGeographyRowsAreTheirLines) {
   EXPECT_EQ(SheetCell(w, 2, 1), 33);
 }
 
+// A data file cut short gives zeros for what it lacks, and the worksheet says so.
+TEST(WorksheetBuilder, ADataFileCutShortIsReported) {
+  TestProgram t("");
+  Program& p = t.program;
+  TempDir dir;
+  FixtureDatabase db = OneCellTable(3);
+  db.formatVersion = 9101;
+  OpenFixtureDatabase(p, dir, db, 1);
+  WriteGeoListFile(dir.path(), db, kAreas);
+  WriteTextFile(dir.path(), "TS.DAT", EncodeCell(11, 2));  // the first area's cell only
+  MarkLevelItems(p, 1, {1});
+  MarkAreas(p, {1, 2, 3});
+  ASSERT_EQ(BuildWorksheet(p), kWorksheetBuilt);
+  EXPECT_EQ(Row(p.worksheet, 3), std::vector<double>{0});
+  EXPECT_EQ(p.state.messageLine,
+            "Data file TS.DAT is shorter than the table needs: 2 cells read as 0");
+}
+
 TEST(WorksheetBuilder, TooManyCellsLeavesTheWorksheetEmpty) {
   TempDir dir;
   TestProgram t("");
