@@ -18,6 +18,10 @@ struct Worksheet {
   int16_t rowCapacity = 0;
   int16_t colCapacity = 0;
   bool justBuilt = false;
+  // The longest row and column label, at least 10: measured each time the worksheet's menu is
+  // shown, since the operations add and remove rows and columns.
+  int16_t maxRowLabelLength = 10;
+  int16_t maxColLabelLength = 10;
 };
 
 // The cell at row r and column c, both within the capacities.
@@ -26,6 +30,9 @@ double SheetCell(const Worksheet& sheet, int r, int c);
 
 // Sizes the arrays for the capacities: every cell 0, every label empty.
 void AllocateWorksheet(Worksheet& sheet, int16_t rowCapacity, int16_t colCapacity);
+
+// Sets maxRowLabelLength and maxColLabelLength from the labels in use.
+void MeasureLabels(Worksheet& sheet);
 
 // Back to the empty worksheet of bound 0.
 void ReleaseWorksheet(Worksheet& sheet);
