@@ -28,9 +28,11 @@ constexpr int kUnitsPerCell = 8;
 constexpr int kTerminalPauseMs = 1;
 
 // What the signal handlers need, set up before any of them can run. Handlers only write these
-// bytes and modes back; everything else happens in the input loop.
+// bytes and modes back or raise a flag; everything else happens in the input loop.
 volatile sig_atomic_t terminalTaken = 0;
 volatile sig_atomic_t resizePending = 0;
+volatile sig_atomic_t stopPending = 0;      // Ctrl+Z
+volatile sig_atomic_t continuePending = 0;  // continued after a stop
 termios shellModes;
 char resetText[512];
 size_t resetLength = 0;
@@ -55,6 +57,26 @@ extern "C" void OnResize(int) {
   resizePending = 1;
 }
 
+extern "C" void OnStop(int) {
+  stopPending = 1;
+}
+
+extern "C" void OnContinue(int) {
+  continuePending = 1;
+}
+
+// The signals the input loop follows, each by its flag.
+struct LoopSignal {
+  int sig;
+  void (*handler)(int);
+};
+constexpr LoopSignal kLoopSignals[] = {
+    {SIGWINCH, OnResize}, {SIGTSTP, OnStop}, {SIGCONT, OnContinue}};
+
+bool LoopSignalPending() {
+  return resizePending || stopPending || continuePending;
+}
+
 // Gives the terminal back and dies of the same signal, so the parent sees how we ended.
 extern "C" void OnFatalSignal(int sig) {
   if (terminalTaken) {
@@ -70,9 +92,9 @@ extern "C" void OnFatalSignal(int sig) {
   _exit(128 + sig);
 }
 
-// SA_RESTART: a resize in the middle of a write to a slow print command, or of the wait for
-// it to end, must not fail that write. The wait for input uses ppoll, which a signal still
-// interrupts, so a resize is seen at once.
+// SA_RESTART: a resize or a stop in the middle of a write to a slow print command, or of the
+// wait for it to end, must not fail that write. The wait for input uses ppoll, which a signal
+// still interrupts, so a resize or Ctrl+Z is seen at once.
 void SetHandler(int sig, void (*handler)(int)) {
   struct sigaction action {};
   action.sa_handler = handler;
@@ -83,12 +105,20 @@ void SetHandler(int sig, void (*handler)(int)) {
 
 void InstallSignalHandlers() {
   for (int sig : kFatalSignals) SetHandler(sig, OnFatalSignal);
-  SetHandler(SIGWINCH, OnResize);
+  for (const LoopSignal& s : kLoopSignals) SetHandler(s.sig, s.handler);
 }
 
 void RemoveSignalHandlers() {
   for (int sig : kFatalSignals) SetHandler(sig, SIG_DFL);
-  SetHandler(SIGWINCH, SIG_DFL);
+  for (const LoopSignal& s : kLoopSignals) SetHandler(s.sig, SIG_DFL);
+}
+
+// Stops the way Ctrl+Z stops a program that does not catch it, and returns once continued
+// (at once in an orphaned process group, which the system does not stop).
+void StopProcess() {
+  SetHandler(SIGTSTP, SIG_DFL);
+  raise(SIGTSTP);
+  SetHandler(SIGTSTP, OnStop);
 }
 
 void AppendCapability(std::string& out, const char* name) {
@@ -185,20 +215,20 @@ int64_t MonotonicMs() {
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-// Waits for a byte on stdin, a resize or the time-out (negative: no limit). The resize signal
-// is held off between the check of its flag and the wait, so none slips through unseen.
-// Returns > 0 when bytes are waiting, 0 on time-out or resize.
+// Waits for a byte on stdin, a signal of the loop or the time-out (negative: no limit). Those
+// signals are held off between the check of their flags and the wait, so none slips through
+// unseen. Returns > 0 when bytes are waiting, 0 on time-out or signal.
 int WaitForBytes(int timeoutMs) {
-  sigset_t winch, before;
-  sigemptyset(&winch);
-  sigaddset(&winch, SIGWINCH);
-  sigprocmask(SIG_BLOCK, &winch, &before);
+  sigset_t loop, before;
+  sigemptyset(&loop);
+  for (const LoopSignal& s : kLoopSignals) sigaddset(&loop, s.sig);
+  sigprocmask(SIG_BLOCK, &loop, &before);
   int ready = 0;
-  if (!resizePending) {
+  if (!LoopSignalPending()) {
     pollfd fd{STDIN_FILENO, POLLIN, 0};
     timespec limit{timeoutMs / 1000, (timeoutMs % 1000) * 1000000L};
     sigset_t during = before;
-    sigdelset(&during, SIGWINCH);
+    for (const LoopSignal& s : kLoopSignals) sigdelset(&during, s.sig);
     ready = ppoll(&fd, 1, timeoutMs < 0 ? nullptr : &limit, &during);
   }
   sigprocmask(SIG_SETMASK, &before, nullptr);
@@ -225,7 +255,7 @@ TerminalBackend::TerminalBackend() {
   InstallSignalHandlers();  // before ncurses starts, so it keeps these rather than its own
   if (!newterm(nullptr, stdout, stdin)) {
     RemoveSignalHandlers();
-    Fatal(failure::kDeviceFault);
+    throw UnusableTerminal{};
   }
   cbreak();  // not raw: Ctrl+C still interrupts
   noecho();
@@ -251,12 +281,30 @@ TerminalBackend::~TerminalBackend() {
 
 void TerminalBackend::Present(Machine& m) {
   if (!active) return;
-  if (resizePending) FollowTerminalSize();
+  FollowSignals();
   while (TerminalTooSmall(m.screen.rows)) WaitForBiggerTerminal(m.screen.rows);
   DrawScreen(m.screen);
   PlaceCursor(m.screen);
   refresh();
   RingBell(m.speaker);
+}
+
+void TerminalBackend::FollowSignals() {
+  FollowJobControl();
+  if (resizePending) FollowTerminalSize();
+}
+
+// Ctrl+Z gives the terminal back as on exit and stops the program. Continued, after that or
+// after a stop from elsewhere (the shell has had the terminal meanwhile, its modes and its
+// screen), the program takes the terminal again and paints the whole screen.
+void TerminalBackend::FollowJobControl() {
+  if (!stopPending && !continuePending) return;
+  bool stop = stopPending;
+  stopPending = 0;
+  Suspend();
+  if (stop) StopProcess();
+  continuePending = 0;
+  Resume();
 }
 
 void TerminalBackend::FollowTerminalSize() {
@@ -283,11 +331,11 @@ void TerminalBackend::WaitForBiggerTerminal(int rows) {
   curs_set(0);
   refresh();
   shadowRows = 0;
-  while (!resizePending) {
+  while (!LoopSignalPending()) {
     if (WaitForBytes(-1) > 0) ReadInput();
   }
   queued.clear();
-  FollowTerminalSize();
+  FollowSignals();
 }
 
 void TerminalBackend::DrawScreen(const TextScreen& s) {
@@ -313,8 +361,7 @@ void TerminalBackend::WaitForInput(Machine& m, int timeoutMs) {
         partial && (left < 0 || left > kEscapeDelayMs) ? kEscapeDelayMs : static_cast<int>(left);
     if (WaitForBytes(slice) > 0) {
       ReadInput();
-    } else if (resizePending) {
-      FollowTerminalSize();
+    } else if (LoopSignalPending()) {
       Present(m);
     } else if (partial) {
       for (const TerminalEvent& e : FlushTerminalInput(decoder)) queued.push_back(e);

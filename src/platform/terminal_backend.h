@@ -1,6 +1,7 @@
 // The machine presented on a real terminal through ncursesw: video memory drawn as Unicode
 // cells in the terminal's colours, keys and mouse reports decoded from the raw bytes the
-// terminal sends. The terminal is given back on every way out of the program.
+// terminal sends. The terminal is given back on every way out of the program and while the
+// program is stopped (Ctrl+Z).
 #pragma once
 #include <array>
 #include <deque>
@@ -10,10 +11,13 @@
 
 namespace tbx {
 
+// Thrown when ncurses cannot drive the terminal that TERM names, or TERM is unset; nothing on
+// the terminal has been changed.
+struct UnusableTerminal {};
+
 class TerminalBackend : public Backend {
  public:
-  // Takes the terminal on stdin/stdout; a terminal ncurses cannot drive is a fatal device
-  // fault.
+  // Takes the terminal on stdin/stdout; throws UnusableTerminal when it cannot.
   TerminalBackend();
   ~TerminalBackend() override;
   TerminalBackend(const TerminalBackend&) = delete;
@@ -29,6 +33,8 @@ class TerminalBackend : public Backend {
   void Resume() override;
 
  private:
+  void FollowSignals();
+  void FollowJobControl();
   void FollowTerminalSize();
   void WaitForBiggerTerminal(int rows);
   void DrawScreen(const TextScreen& screen);

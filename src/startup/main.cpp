@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -105,6 +106,13 @@ std::unique_ptr<tbx::Backend> MakeBackend(const Options& options) {
   return std::make_unique<tbx::HeadlessBackend>(std::move(script));
 }
 
+// Said before any language is chosen, so in English.
+void ReportUnusableTerminal() {
+  const char* term = std::getenv("TERM");
+  std::cerr << "TBX cannot use this terminal (TERM=" << (term ? term : "")
+            << "): set TERM to the terminal's type\n";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -113,7 +121,13 @@ int main(int argc, char** argv) {
     std::cerr << kUsage;
     return kStatusUsage;
   }
-  std::unique_ptr<tbx::Backend> backend = MakeBackend(*options);
+  std::unique_ptr<tbx::Backend> backend;
+  try {
+    backend = MakeBackend(*options);
+  } catch (const tbx::UnusableTerminal&) {
+    ReportUnusableTerminal();
+    return kStatusFatal;
+  }
   if (!backend) return kStatusUsage;
   auto program = std::make_unique<tbx::Program>();
   program->machine.backend = backend.get();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -32,27 +33,34 @@ constexpr int kSavedRows = 24;
 constexpr uint8_t kFrame = MakeAttr(1, 7);
 constexpr uint8_t kText = MakeAttr(0, 7);
 
-// The current directory first, then every PATH entry, each ending in a separator. PATH is
-// split at ":" (this system's separator) and at ";" (the DOS one); an empty entry would name
-// the current directory again, which has already been searched.
-std::vector<std::string> SearchDirectories() {
-  std::vector<std::string> dirs{".\\"};
+// A directory (CP437) to search, ending in a separator; an empty one would name the current
+// directory again, which is always searched first.
+void AddDirectory(std::vector<std::string>& dirs, std::string dir) {
+  if (dir.empty()) return;
+  if (dir.back() != '\\' && dir.back() != '/') dir += UsesSlash(dir) ? '/' : '\\';
+  dirs.push_back(dir);
+}
+
+// PATH is split at ":" (this system's separator) and at ";" (the DOS one).
+void AddPathDirectories(std::vector<std::string>& dirs) {
   const char* path = std::getenv("PATH");
   std::string list = path ? Cp437(path) : "";
   size_t pos = 0;
   while (pos <= list.size()) {
     size_t end = std::min(list.find_first_of(":;", pos), list.size());
-    std::string dir = list.substr(pos, end - pos);
+    AddDirectory(dirs, list.substr(pos, end - pos));
     pos = end + 1;
-    if (dir.empty()) continue;
-    if (dir.back() != '\\' && dir.back() != '/') dir += UsesSlash(dir) ? '/' : '\\';
-    dirs.push_back(dir);
   }
-  return dirs;
+}
+
+std::string ProgramDirectory() {
+  std::error_code error;
+  std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? "" : program.parent_path().string();
 }
 
 bool OpenHelpFile(DosFiles& files) {
-  for (const std::string& dir : SearchDirectories()) {
+  for (const std::string& dir : HelpDirectories()) {
     std::string name = dir + "TBX.HLP";
     if (OpenChecked(files, name, kHelpFile, 0) != 0) continue;
     CloseFile(files, kHelpFile);
@@ -172,6 +180,14 @@ HelpTextRange TopicText(const UiContext& ui) {
 }
 
 }  // namespace
+
+std::vector<std::string> HelpDirectories() {
+  std::vector<std::string> dirs{".\\"};
+  AddPathDirectories(dirs);
+  AddDirectory(dirs, Cp437(ProgramDirectory()));
+  AddDirectory(dirs, Cp437(TBX_SHARE_DIR));
+  return dirs;
+}
 
 void ShowHelp(const UiContext& ui) {
   Machine& m = ui.machine;

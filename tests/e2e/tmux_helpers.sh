@@ -24,50 +24,59 @@ fail() {
 }
 
 # Starts the program in a detached 80-column terminal of the given height. The inner shell
-# leaves the program's pid; the outer one records how it ended and the terminal modes after.
-# Settings in tbxEnv (e.g. "TBX_LPT1=...") are added to the program's environment.
+# leaves the program's pid; the outer one records the terminal modes before, how the program
+# ended and the modes after.
+# Settings in tbxEnv (e.g. "TBX_LPT1=...") are added to the program's environment; tbxTerm,
+# when set, is its TERM instead of tmux-256color ("" for none at all).
 start_tbx() {
-  rm -f "$work/status" "$work/stty" "$work/pid"
+  rm -f "$work/status" "$work/stty.before" "$work/stty" "$work/pid"
   sockets+=("$work/tmux-${#sockets[@]}")
+  local term="TERM=${tbxTerm-tmux-256color}"
+  [[ $term == TERM= ]] && term="-u TERM"
   tm -f /dev/null new-session -d -s "$session" -x 80 -y "$1" -c "$work" \
-    "env TERM=tmux-256color TBX_QUIET=1 LANG=C.UTF-8 ${tbxEnv:-} PATH=\"$(dirname "$tbx"):\$PATH\" sh -c 'echo \$\$ >pid; exec \"$tbx\" 2>stderr';
+    "stty -a >stty.before; env $term TBX_QUIET=1 LANG=C.UTF-8 ${tbxEnv:-} PATH=\"$(dirname "$tbx"):\$PATH\" sh -c 'echo \$\$ >pid; exec \"$tbx\" 2>stderr';
      echo \$? >status.tmp; stty -a >stty; mv status.tmp status"
 }
 
 # The pid of the running program, once the inner shell has left it.
 tbx_pid() {
-  local deadline=$((SECONDS + 10))
-  while [[ ! -s $work/pid ]] && ((SECONDS < deadline)); do sleep 0.1; done
+  eventually test -s "$work/pid"
   cat "$work/pid"
 }
 
 capture() { lastPane=$(tm capture-pane -p -t "$session" 2>/dev/null); }
 
-# Waits up to 10 seconds (or waitSeconds) for a text to be on the screen (present) or to
-# leave it (absent).
-wait_for_text() {
-  local want=$1 text=$2 deadline=$((SECONDS + ${waitSeconds:-10}))
-  while ((SECONDS < deadline)); do
-    capture
-    if grep -qF -- "$text" <<<"$lastPane"; then [[ $want == present ]] && return 0
-    else [[ $want == absent ]] && return 0; fi
+# Runs a check until it passes, for up to 10 seconds (or waitSeconds); false if it never does.
+eventually() {
+  local deadline=$((SECONDS + ${waitSeconds:-10}))
+  until "$@"; do
+    ((SECONDS < deadline)) || return 1
     sleep 0.1
   done
-  fail "expected \"$text\" to be $want on the screen"
 }
-expect_text() { wait_for_text present "$1"; }
-expect_gone() { wait_for_text absent "$1"; }
+
+shows() { capture; grep -qF -- "$1" <<<"$lastPane"; }
+lacks() { ! shows "$1"; }
+expect_text() { eventually shows "$1" || fail "expected \"$1\" to be present on the screen"; }
+expect_gone() { eventually lacks "$1" || fail "expected \"$1\" to be absent on the screen"; }
+
+# A tmux format of the pane, e.g. "#{mouse_any_flag}": the terminal modes the program left set.
+pane_format() { tm display-message -p -t "$session" "$1"; }
+pane_format_is() { [[ $(pane_format "$1") == "$2" ]]; }
+expect_pane_format() {
+  eventually pane_format_is "$1" "$2" || fail "$1 is $(pane_format "$1"), expected $2"
+}
 
 expect_exit() {
-  local deadline=$((SECONDS + 10))
-  while ((SECONDS < deadline)); do
-    [[ -f $work/status ]] && break
-    sleep 0.1
-  done
-  [[ -f $work/status ]] || fail "the program did not end"
+  eventually test -f "$work/status" || fail "the program did not end"
   local status
   status=$(<"$work/status")
   [[ $status == "$1" ]] || fail "exit status $status, expected $1"
+}
+
+expect_terminal_unchanged() {
+  cmp -s "$work/stty.before" "$work/stty" ||
+    fail "terminal modes changed: $(diff "$work/stty.before" "$work/stty")"
 }
 
 expect_terminal_restored() {

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -291,6 +293,37 @@ TEST(HelpViewer, TheCurrentDirectoryComesBeforeThePath) {
   EXPECT_EQ(RowText(t.screen(), 21, 36, 41),
             "\xB4"
             "Here\xC3");
+}
+
+TEST(HelpViewer, TheProgramsDirectoryAndTheInstalledOneComeAfterThePath) {
+  TempDir here, onPath;
+  SearchPlaces places(here.path(), onPath.path() + ":");
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
+  std::vector<std::string> expected{".\\", Cp437(onPath.path()),
+                                    Cp437(self.parent_path().string() + "/"),
+                                    Cp437(TBX_SHARE_DIR "/")};
+  EXPECT_EQ(HelpDirectories(), expected);
+}
+
+// The build leaves the help file beside the program, so the program run from elsewhere, with
+// nothing on PATH, still finds it.
+TEST(HelpViewer, TheProgramFindsTheHelpFileBesideItself) {
+  std::filesystem::path beside = std::filesystem::path(TBX_BINARY).parent_path() / "TBX.HLP";
+  ASSERT_TRUE(std::filesystem::exists(beside)) << beside;
+  TempDir here, onPath;
+  FixtureDatabase db;
+  db.tables = {{"T1", 4, 0, {}, "Persons by age", "Personnes selon l'âge"}};
+  WriteDefinitionFile(here.path(), db);
+  WriteTextFile(here.path(), "keys.txt", "E<Enter><F1>");  // help on the menu bar
+  std::string command = "cd '" + here.path() + "' && PATH='" + onPath.path() +
+                        "' '" TBX_BINARY
+                        "' --keys keys.txt --dump-screen screen.txt >/dev/null 2>&1";
+  int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 3);  // the key script ran out with help on the screen
+  std::string screen = ReadWholeFile(here.path() + "screen.txt");
+  EXPECT_NE(screen.find("┤Main Menu├"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("No HELP file"), std::string::npos) << screen;
 }
 
 TEST(HelpViewer, TheHelpKeyOfTheLineEditorOpensHelp) {
