@@ -18,6 +18,7 @@ struct Program {
   GeographyState geography;
   AreaChooserState areaChooser;
   Worksheet worksheet;  // empty except while the worksheet's menus are open
+  WorksheetDisplayState worksheetDisplay;
   HelpFileState helpFile = HelpFileState::NotSearched;
   // Printed once the terminal is given back, so that a last message is not lost with the
   // program's screen.

@@ -24,6 +24,16 @@ struct Worksheet {
   int16_t maxColLabelLength = 10;
 };
 
+// Which way the worksheet's display draws it: the areas down the side and the characteristics
+// across, or the other way round. The worksheet itself always has areas as rows.
+enum class SheetOrientation : uint8_t { kGeographyAsRows, kGeographyAsColumns };
+
+// What the worksheet's display keeps from one showing to the next.
+struct WorksheetDisplayState {
+  SheetOrientation orientation = SheetOrientation::kGeographyAsRows;
+  int16_t autoStubWidth = 0;  // the stub width worked out from the labels
+};
+
 // The cell at row r and column c, both within the capacities.
 double& SheetCell(Worksheet& sheet, int r, int c);
 double SheetCell(const Worksheet& sheet, int r, int c);

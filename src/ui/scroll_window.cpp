@@ -75,6 +75,21 @@ ScrollAction End(ScrollWindow& w) {
   return ScrollAction::kRedraw;
 }
 
+ScrollAction ScrollBy(ScrollWindow& w, int step) {
+  const int before = w.top;
+  w.top = TopWithin(w, w.top + step);
+  switch (w.top - before) {
+    case 0:
+      return ScrollAction::kNone;
+    case 1:
+      return ScrollAction::kScrollUp;
+    case -1:
+      return ScrollAction::kScrollDown;
+    default:
+      return ScrollAction::kRedraw;
+  }
+}
+
 void PlaceOn(ScrollWindow& w, int entry) {
   w.top = TopWithin(w, entry);
   w.cursor = std::max(entry - w.top, 0);

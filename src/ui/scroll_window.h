@@ -39,6 +39,12 @@ ScrollAction End(ScrollWindow& w);
 // full place and the cursor on the last entry. A caller may set top past that place (the rows
 // after the last entry then stay blank): there PageDown and End bring the window back to it.
 
+// Moves the window by step entries, the cursor keeping its row, but never past either end of
+// the list (a list shorter than the window stays on its first entry): a grid scrolled under its
+// highlight. A move of one line says which way the rows go, the row that comes into view being
+// the last (kScrollUp) or the first (kScrollDown); a longer move asks for a redraw.
+ScrollAction ScrollBy(ScrollWindow& w, int step);
+
 // The two ways of putting an entry in the window, the cursor on it. PlaceOn moves the window
 // whatever it showed: the entry on the first row, unless that would leave rows blank near the
 // end of the list, where the window takes its last full place (a found or typed entry). GoTo

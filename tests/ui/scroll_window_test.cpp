@@ -15,6 +15,11 @@ struct Step {
 };
 const Step kUp{"Up", LineUp}, kDown{"Down", LineDown}, kPgUp{"PgUp", PageUp},
     kPgDn{"PgDn", PageDown}, kHome{"Home", Home}, kEnd{"End", End};
+const Step kBy1{"ScrollBy 1", [](ScrollWindow&w) { return ScrollBy(w, 1); }},
+    kBack1{"ScrollBy -1", [](ScrollWindow&w) { return ScrollBy(w, -1); }},
+    kBy5{"ScrollBy 5", [](ScrollWindow&w) { return ScrollBy(w, 5); }},
+    kBack5{"ScrollBy -5", [](ScrollWindow&w) { return ScrollBy(w, -5); }},
+    kBy12{"ScrollBy 12", [](ScrollWindow&w) { return ScrollBy(w, 12); }};
 
 std::string Describe(const ScrollWindow& w) {
   return std::to_string(w.count) + " entries in " + std::to_string(w.rows) + " rows, top " +
@@ -98,12 +103,28 @@ TEST(ScrollWindow, KeysAtTheEdges) {
       {{12, 5, 10, 2}, kPgDn, 8, 2, kRedraw},
       {{12, 5, 10, 2}, kEnd, 8, 4, kRedraw},
       {{12, 5, 10, 0}, kPgUp, 5, 0, kRedraw},
+      // the window moved under its cursor, which keeps its row (-1 for none, as a grid's
+      // highlight); a step that the ends cut to one line still scrolls by a line
+      {{12, 5, 1, 2}, kBy1, 2, 2, kScrollUp},
+      {{12, 5, 8, 2}, kBy1, 8, 2, kNone},
+      {{12, 5, 4, -1}, kBack1, 3, -1, kScrollDown},
+      {{12, 5, 1, 0}, kBack1, 1, 0, kNone},
+      {{12, 5, 1, 3}, kBy5, 6, 3, kRedraw},
+      {{12, 5, 6, 3}, kBy5, 8, 3, kRedraw},
+      {{12, 5, 7, 3}, kBy5, 8, 3, kScrollUp},
+      {{12, 5, 6, 0}, kBack5, 1, 0, kRedraw},
+      {{12, 5, 2, 0}, kBack5, 1, 0, kScrollDown},
+      {{12, 5, 1, 4}, kBy12, 8, 4, kRedraw},
+      {{3, 5, 1, 1}, kBy1, 1, 1, kNone},
+      {{3, 5, 1, 1}, kBy12, 1, 1, kNone},
+      {{5, 5, 1, 0}, kBy1, 1, 0, kNone},
       // empty, in one row or in a window of five: nothing moves
       {{0, 1, 1, 0}, kDown, 1, 0, kNone},
       {{0, 1, 1, 0}, kEnd, 1, 0, kNone},
       {{0, 5, 1, 0}, kPgDn, 1, 0, kNone},
       {{0, 5, 1, 0}, kEnd, 1, 0, kNone},
       {{0, 5, 1, 0}, kHome, 1, 0, kNone},
+      {{0, 5, 1, -1}, kBy5, 1, -1, kNone},
   };
   for (const Case& c : cases) {
     ScrollWindow w = c.before;
