@@ -1,39 +1,31 @@
 #include "output/accents.h"
 
-#include <array>
 #include <cstdint>
-#include <utility>
+
+#include "platform/cp437.h"
 
 namespace tbx {
 namespace {
 
-// CP437 byte, ISO 8859-1 byte.
-constexpr std::array<std::pair<uint8_t, uint8_t>, 14> kAccents{{
-    {0x82, 0xE9},
-    {0x83, 0xE2},
-    {0x85, 0xE0},
-    {0x87, 0xE7},
-    {0x88, 0xEA},
-    {0x89, 0xEB},
-    {0x8A, 0xE8},
-    {0x8B, 0xEF},
-    {0x8C, 0xEE},
-    {0x90, 0xC9},
-    {0x93, 0xF4},
-    {0x96, 0xFB},
-    {0x97, 0xF9},
-    {0x9A, 0xDC},
-}};
+constexpr char32_t kBulletOperator = 0x2219;  // code page 437's 249, drawn as a middle dot
+constexpr char32_t kMiddleDot = 0x00B7;
+constexpr char32_t kFirstLatinAbove127 = 0x00A0;  // ISO 8859-1 has no characters 128..159
+constexpr char32_t kLastLatin = 0x00FF;
+
+// ISO 8859-1 is the first 256 code points of Unicode: a byte whose character lies there is
+// written as that code point.
+char Latin1(char byte) {
+  if (static_cast<uint8_t>(byte) < 0x80) return byte;
+  char32_t codePoint = Cp437ToUnicode(static_cast<uint8_t>(byte));
+  if (codePoint == kBulletOperator) codePoint = kMiddleDot;
+  if (codePoint < kFirstLatinAbove127 || codePoint > kLastLatin) return byte;
+  return static_cast<char>(codePoint);
+}
 
 }  // namespace
 
 std::string& ConvertAccents(std::string& text) {
-  for (char& ch : text)
-    for (const auto& [cp437, iso] : kAccents)
-      if (static_cast<uint8_t>(ch) == cp437) {
-        ch = static_cast<char>(iso);
-        break;
-      }
+  for (char& ch : text) ch = Latin1(ch);
   return text;
 }
 

@@ -4,9 +4,11 @@
 
 namespace tbx {
 
-// Turns the 14 accented letters of French text (é â à ç ê ë è ï î É ô û ù Ü) from their
-// code page 437 bytes into their ISO 8859-1 ones; every other byte stays. Changes text in
-// place and returns it.
+// Turns every code page 437 byte whose character ISO 8859-1 also has into that character's
+// ISO 8859-1 byte: the accented letters (é, ü, ñ, Å, ...), the signs among them (£, ¥, °, ½,
+// «, ...), and the join of the labels' parts, 249 "∙", which becomes the middle dot. Bytes
+// below 128 and those without an equivalent (the box characters, the Greek letters) stay.
+// Changes text in place and returns it.
 std::string& ConvertAccents(std::string& text);
 
 }  // namespace tbx

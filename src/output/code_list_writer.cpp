@@ -24,7 +24,7 @@ TableSink CodeListSink(DosFiles& files) {
   return sink;
 }
 
-bool WriteCodeListSelection(Program& p, const OutputRun& run) {
+bool WriteCodeListSelection(Program& p, OutputRun& run) {
   return ExtractIntoSink(p, run, CodeListSink(p.machine.files));
 }
 

@@ -48,7 +48,7 @@ TableSink CommaSink(DosFiles& files) {
     WriteLine(*out->files, kOutputFile, ColumnLine(setup.columns));
   };
   sink.row = [out](const std::string& label) {
-    out->line = "\"" + label.substr(0, out->codeWidth) + "\"";
+    out->line = QuotedText(label.substr(0, out->codeWidth));
     out->cellsLeft = out->columns;
   };
   sink.cell = [out](double value, const std::string&) {
@@ -58,7 +58,7 @@ TableSink CommaSink(DosFiles& files) {
   return sink;
 }
 
-bool WriteCommaSelection(Program& p, const OutputRun& run) {
+bool WriteCommaSelection(Program& p, OutputRun& run) {
   return ExtractIntoSink(p, run, CommaSink(p.machine.files));
 }
 

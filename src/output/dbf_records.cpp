@@ -1,12 +1,15 @@
 #include "output/dbf_records.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <ctime>
 
 #include "core/not_available.h"
 #include "database/data_file_writer.h"
-#include "output/floored_value.h"
 #include "output/text_columns.h"
+#include "retrieval/extraction.h"
+#include "retrieval/number_text.h"
 
 namespace tbx {
 namespace {
@@ -15,14 +18,58 @@ constexpr char kDbaseIII = 3;
 constexpr int kBlockSize = 32;  // of the header and of each descriptor
 constexpr size_t kNameSize = 11;
 constexpr int kFirstYear = 1900;
+constexpr int kMostWidth = 19;  // of a numeric field, its sign and point included
+constexpr int kMostPlaces = 15;
+constexpr int kSignificantDigits = 16;  // as many as the program's number text shows
 
 std::string Byte(int value) {
   return std::string(1, static_cast<char>(value));
 }
 
-// The text of a value that is available, without the sign's blank.
-std::string FieldText(double value, int decimals) {
-  return BareNumberText(FlooredToPlaces(value, DbfPlaces(decimals)));
+// The value in E form with at most `digits` significant digits and no trailing zeros:
+// "1.5E+20", "-1.2345E+01", "0E+00".
+std::string ScientificText(double value, int digits) {
+  char buffer[40];
+  const char* end = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                  std::chars_format::scientific, digits - 1)
+                        .ptr;
+  std::string text(buffer, static_cast<size_t>(end - buffer));
+  const size_t e = text.find('e');
+  size_t cut = text.find_last_not_of('0', e - 1);
+  if (text[cut] != '.') ++cut;
+  return text.replace(cut, e - cut + 1, "E");
+}
+
+// The E form of a value in at most width characters where its digits allow: as many of them
+// as fit, rounded.
+std::string ScaledText(double value, int width) {
+  std::string text;
+  for (int digits = kSignificantDigits; digits >= 1; --digits) {
+    text = ScientificText(value, digits);
+    if (static_cast<int>(text.size()) <= width) break;
+  }
+  return text;
+}
+
+// value = ±d.ddd x 10^exponent, with `digits` significant digits as the number text reads it.
+struct DecimalForm {
+  int digits = 0;
+  int exponent = 0;
+};
+
+DecimalForm FormOf(double value) {
+  const std::string text = ScientificText(value, kSignificantDigits);
+  const size_t e = text.find('E');
+  DecimalForm form;
+  form.digits = static_cast<int>(std::count_if(text.begin(), text.begin() + e,
+                                               [](char ch) { return ch >= '0' && ch <= '9'; }));
+  const size_t exponent = text[e + 1] == '+' ? e + 2 : e + 1;
+  std::from_chars(text.data() + exponent, text.data() + text.size(), form.exponent);
+  return form;
+}
+
+bool Written(double value) {
+  return value != NA && std::isfinite(value);
 }
 
 }  // namespace
@@ -64,19 +111,36 @@ std::string DbfCodeField(std::string_view areaLabel, int width) {
   return field;
 }
 
-int DbfPlaces(int decimals) {
-  return std::max(decimals, 0);
+void MeasureDbfNumber(DbfNumberNeeds& needs, double value) {
+  if (!Written(value)) return;
+  const DecimalForm form = FormOf(value);
+  const int wholeWidth = std::max(form.exponent + 1, 1) + (value < 0 ? 1 : 0);
+  if (wholeWidth > kMostWidth) {
+    const int scaled = static_cast<int>(ScaledText(value, kMostWidth).size());
+    needs.scaledWidth = std::max(needs.scaledWidth, scaled);
+    return;
+  }
+  needs.wholeWidth = std::max(needs.wholeWidth, wholeWidth);
+  needs.places = std::max(needs.places, form.digits - 1 - form.exponent);
+}
+
+DbfNumberShape DbfFieldShape(const DbfNumberNeeds& needs, int minimumWidth) {
+  DbfNumberShape shape;
+  shape.decimals = std::min(needs.places, kMostPlaces);
+  // The point and the places take what the widest whole part leaves of the positions.
+  if (needs.wholeWidth + 1 + shape.decimals > kMostWidth)
+    shape.decimals = std::max(kMostWidth - 1 - needs.wholeWidth, 0);
+  const int plain = needs.wholeWidth + (shape.decimals > 0 ? shape.decimals + 1 : 0);
+  shape.width = std::clamp(std::max({plain, needs.scaledWidth, minimumWidth}), 1, kMostWidth);
+  return shape;
 }
 
 std::string DbfNumberField(double value, int width, int decimals) {
   const size_t size = static_cast<size_t>(std::max(width, 0));
-  if (value == NA) return std::string(size, ' ');
-  const std::string text = RightAligned(FieldText(value, decimals), width);
+  if (!Written(value)) return std::string(size, ' ');
+  std::string text = PictureText(value, NumericPicture(width, decimals));
+  if (text.front() == '%') text = RightAligned(ScaledText(value, width), width);
   return text.substr(text.size() - std::min(size, text.size()));
-}
-
-int DbfNumberWidth(double value, int decimals) {
-  return value == NA ? 0 : static_cast<int>(FieldText(value, decimals).size());
 }
 
 }  // namespace tbx

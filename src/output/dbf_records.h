@@ -26,8 +26,7 @@ struct DbfDate {
 DbfDate DbfToday();
 
 // fieldCount counts every field, the code field among them.
-std::string DbfHeader(const DbfDate& date, uint32_t recordCount, int fieldCount,
-                      int recordLength);
+std::string DbfHeader(const DbfDate& date, uint32_t recordCount, int fieldCount, int recordLength);
 
 // "C" (character) or "N" (numeric); the name is completed with zero bytes to 11, or cut
 // there; negative decimals are stored as 0.
@@ -40,16 +39,32 @@ std::string DbfFieldName(int number);
 // The first width characters of an area's label, padded with blanks.
 std::string DbfCodeField(std::string_view areaLabel, int width);
 
-// The places a value keeps in a numeric field: decimals when positive, else none.
-int DbfPlaces(int decimals);
+// What the values of the numeric fields need, measured one at a time: each as the program's
+// number text reads it (at most 16 significant digits).
+struct DbfNumberNeeds {
+  int wholeWidth = 0;   // the widest sign and whole part ("0" for a fraction) written plain
+  int places = 0;       // the most places after the point
+  int scaledWidth = 0;  // the widest E form of a value whose whole part no field holds
+};
 
-// A value floored to DbfPlaces(decimals) places, right-aligned in width characters; blanks
-// for a value that is not available. A text wider than the field keeps its last width
-// characters: callers size the field with DbfNumberWidth so that this never happens.
+// Adds a value to what the fields need; a value that is not available needs nothing.
+void MeasureDbfNumber(DbfNumberNeeds& needs, double value);
+
+struct DbfNumberShape {
+  int width = 0;
+  int decimals = 0;
+};
+
+// The numeric fields' width and places: as many places as the values need and room for every
+// value, at least minimumWidth wide, within dBASE's limits of 19 positions and 15 places.
+// Only beyond those are places given up, the whole parts kept.
+DbfNumberShape DbfFieldShape(const DbfNumberNeeds& needs, int minimumWidth);
+
+// A value in a field shaped by DbfFieldShape: right-aligned with `decimals` places, rounded
+// to nearest (halves away from zero) when it has more; blanks for a value that is not
+// available (and for an infinity, which no field can hold). A value whose whole part is wider than
+// the field takes its E form, its digits rounded to fit ("1.5E+20"). A text wider than the field
+// would keep its last width characters.
 std::string DbfNumberField(double value, int width, int decimals);
-
-// The characters a value's field text needs: its digits, point and minus sign; 0 for a value
-// that is not available.
-int DbfNumberWidth(double value, int decimals);
 
 }  // namespace tbx

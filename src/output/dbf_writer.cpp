@@ -2,12 +2,12 @@
 // numeric field FIELD_i per characteristic, with the characteristic labels in the label file,
 // one line per field in field order.
 //
-// The numeric fields are as wide as columnWidth or as the widest value of the whole selection,
-// whichever is more. The pre-scan sees the first area only, and a field that a later value
-// does not fit would lose that value's leading digits or its minus sign without a trace, so a
-// first pass measures every value before the header states the widths; the header's labels
-// wait for it, as their descriptors state the widths too.
-#include <algorithm>
+// The numeric fields hold every value as it is: as wide as columnWidth or as the widest value
+// of the whole selection, whichever is more, with as many places as the values have. The
+// pre-scan sees the first area only, and a field that a later value does not fit would lose
+// that value's leading digits, its minus sign or its places without a trace, so a first pass
+// measures every value before the header states the fields; the header's labels wait for it,
+// as their descriptors state the fields too.
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,8 +28,8 @@ constexpr char kNumberType = 'N';
 struct DbfTable {
   DosFiles* files = nullptr;
   int codeWidth = 0;
-  int fieldWidth = 0;
-  int decimals = 0;
+  DbfNumberNeeds needs;             // of the values measured so far
+  DbfNumberShape shape;             // of the numeric fields, once they are all measured
   int fieldCount = 0;               // of the values
   std::vector<std::string> labels;  // the header's, described once the widths are known
   uint32_t recordsWritten = 0;
@@ -43,16 +43,15 @@ void Put(DbfTable& table, const std::string& bytes) {
 
 void WriteHeader(DbfTable& table, const SinkSetup& setup) {
   table.codeWidth = setup.codeWidth;
-  table.fieldWidth = std::max(setup.columnWidth, setup.widestValue);
-  table.decimals = setup.decimals;
+  table.shape = DbfFieldShape(table.needs, setup.columnWidth);
   table.fieldCount = setup.columns;
-  const int recordLength = setup.columns * table.fieldWidth + table.codeWidth + 1;
+  const int recordLength = setup.columns * table.shape.width + table.codeWidth + 1;
   Put(table,
       DbfHeader(DbfToday(), static_cast<uint32_t>(setup.rows), setup.columns + 1, recordLength));
   Put(table, DbfDescriptor("GEOGRAPHY", kCodeType, table.codeWidth, 0));
   for (size_t i = 0; i < table.labels.size(); ++i) {
-    Put(table, DbfDescriptor(DbfFieldName(static_cast<int>(i + 1)), kNumberType, table.fieldWidth,
-                             table.decimals));
+    Put(table, DbfDescriptor(DbfFieldName(static_cast<int>(i + 1)), kNumberType, table.shape.width,
+                             table.shape.decimals));
     WriteLine(*table.files, kLabelFile, table.labels[i]);
   }
   Put(table, std::string(1, kDbfDescriptorsEnd));
@@ -72,7 +71,8 @@ void StartRecord(DbfTable& table, const std::string& label) {
 }
 
 // A run stopped by Esc still leaves a table a reader can take: the header counts the
-// records written and the end byte follows them.
+// records written (none when Esc came while the values were measured) and the end byte follows
+// them.
 void CloseShortTable(DbfTable& table) {
   Put(table, std::string(1, kDbfFileEnd));
   const std::string count = LittleEndianBytes(table.recordsWritten, 4);
@@ -87,19 +87,19 @@ TableSink DbfSink(DosFiles& files) {
   TableSink sink;
   sink.format = kDbfFormat;
   sink.headerStyle = LabelStyle::Full;
-  sink.valueWidth = DbfNumberWidth;
+  sink.measure = [table](double value) { MeasureDbfNumber(table->needs, value); };
   sink.column = [table](const std::string& label) { table->labels.push_back(label); };
   sink.beforeRows = [table](const SinkSetup& setup) { WriteHeader(*table, setup); };
   sink.row = [table](const std::string& label) { StartRecord(*table, label); };
   sink.cell = [table](double value, const std::string&) {
-    AddField(*table, DbfNumberField(value, table->fieldWidth, table->decimals));
+    AddField(*table, DbfNumberField(value, table->shape.width, table->shape.decimals));
   };
   sink.end = [table] { Put(*table, std::string(1, kDbfFileEnd)); };
   sink.stopped = [table] { CloseShortTable(*table); };
   return sink;
 }
 
-bool WriteDbfSelection(Program& p, const OutputRun& run) {
+bool WriteDbfSelection(Program& p, OutputRun& run) {
   return ExtractIntoSink(p, run, DbfSink(p.machine.files));
 }
 

@@ -2,6 +2,7 @@
 // its size, then one tuple per area (a label and a value per characteristic) after a header
 // tuple of characteristic labels. One item per line. In code order a row's label is its code
 // alone, even where the source's label holds the name too (a text geography's line).
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -14,40 +15,44 @@
 namespace tbx {
 namespace {
 
+constexpr char kLineEnd[] = "\r\n";
+
 struct DifLines {
   DosFiles& files;
   size_t codeWidth = 0;
   bool codesOnly = true;  // a row is labelled by its code alone, else by its whole label
+  int64_t tuplesAt = 0;   // where the header's count of tuples lies in the file
+  size_t tuplesWidth = 0;
+  int32_t tuplesWritten = 0;  // the header tuple and the areas' so far
   void Line(std::string_view text) const { WriteLine(files, kOutputFile, text); }
   void Pair(std::string_view first, std::string_view second) const {
     Line(std::string(first) + "," + std::string(second));
   }
-  void Quoted(std::string_view text) const { Line("\"" + std::string(text) + "\""); }
-  void TupleStart() const {
+  void TupleStart() {
     Pair("-1", "0");
     Line("BOT");
+    ++tuplesWritten;
   }
   void Label(std::string_view text) const {
     Pair("1", "0");
-    Quoted(text);
+    Line(QuotedText(text));
   }
 };
 
-// TABLE, VECTORS, TUPLES and DATA, each with its pair and its (empty or title) string.
-void WriteHeaderSection(const DifLines& dif, std::string_view title, int32_t columns,
-                        int32_t rows) {
-  dif.Line("TABLE");
-  dif.Pair("0", "1");
-  dif.Quoted(title);
-  dif.Line("VECTORS");
-  dif.Pair("0", std::to_string(columns));
-  dif.Quoted("");
-  dif.Line("TUPLES");
-  dif.Pair("0", std::to_string(rows));
-  dif.Quoted("");
-  dif.Line("DATA");
-  dif.Pair("0", "0");
-  dif.Quoted("");
+// TABLE, VECTORS, TUPLES and DATA, each with its pair and its (empty or title) string, written
+// at once with the place of the tuples' count kept.
+void WriteHeaderSection(DifLines& dif, std::string_view title, int32_t columns, int32_t rows) {
+  const auto item = [](std::string_view topic, std::string_view number, std::string_view text) {
+    return std::string(topic) + kLineEnd + "0," + std::string(number) + kLineEnd +
+           QuotedText(text) + kLineEnd;
+  };
+  const std::string before =
+      item("TABLE", "1", title) + item("VECTORS", std::to_string(columns), "");
+  const std::string tuples = item("TUPLES", std::to_string(rows), "");
+  dif.tuplesAt = static_cast<int64_t>(before.size() + tuples.find(',') + 1);
+  dif.tuplesWidth = std::to_string(rows).size();
+  const std::string header = before + tuples + item("DATA", "0", "");
+  WriteText(dif.files, kOutputFile, header);
 }
 
 void WriteValue(const DifLines& dif, double value) {
@@ -58,6 +63,23 @@ void WriteValue(const DifLines& dif, double value) {
     dif.Pair("0", BareNumberText(value));
     dif.Line("V");
   }
+}
+
+void WriteEnd(const DifLines& dif) {
+  dif.Pair("-1", "0");
+  dif.Line("EOD");
+}
+
+// A run stopped by Esc still leaves a file the readers take whole: the end follows the last
+// tuple and the header counts the tuples there are, in the digits it gave the count it
+// announced (leading zeros, so that nothing after it moves). A printed file cannot be gone
+// back over: it keeps the count it announced.
+void CloseShortFile(const DifLines& dif) {
+  WriteEnd(dif);
+  if (dif.files.slots[kOutputFile]->printer > 0) return;
+  std::string count = std::to_string(dif.tuplesWritten);
+  count.insert(0, dif.tuplesWidth - std::min(dif.tuplesWidth, count.size()), '0');
+  WriteBytesAt(dif.files, kOutputFile, dif.tuplesAt, count.data(), count.size());
 }
 
 }  // namespace
@@ -80,14 +102,12 @@ TableSink DifSink(DosFiles& files) {
     dif->Label(dif->codesOnly ? label.substr(0, dif->codeWidth) : label);
   };
   sink.cell = [dif](double value, const std::string&) { WriteValue(*dif, value); };
-  sink.end = [dif] {
-    dif->Pair("-1", "0");
-    dif->Line("EOD");
-  };
+  sink.end = [dif] { WriteEnd(*dif); };
+  sink.stopped = [dif] { CloseShortFile(*dif); };
   return sink;
 }
 
-bool WriteDifSelection(Program& p, const OutputRun& run) {
+bool WriteDifSelection(Program& p, OutputRun& run) {
   return ExtractIntoSink(p, run, DifSink(p.machine.files));
 }
 

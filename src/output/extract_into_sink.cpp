@@ -38,8 +38,10 @@ void SettleSetup(const Program& p, const ExtractionRun& run, SinkSetup& setup) {
 
 }  // namespace
 
-bool ExtractIntoSink(Program& p, const OutputRun& output, const TableSink& sink) {
+bool ExtractIntoSink(Program& p, OutputRun& output, const TableSink& sink) {
   const DataContext data = DataOf(p);
+  output.rowsWritten = 0;
+  output.cellsPastEnd = 0;
   SinkSetup setup = SelectionShape(p, output, sink);
   if (sink.start) sink.start(setup);
   ExtractionRun run;
@@ -48,6 +50,7 @@ bool ExtractIntoSink(Program& p, const OutputRun& output, const TableSink& sink)
   run.format = SettleNumberFormat(p.state, PreScan(data, run));
   SettleSetup(p, run, setup);
   const RowsPass rows = [&](const TableSink& into, const SinkProgress& progress) {
+    run.reader.cellsPastEnd = 0;  // the pre-scan and a measuring pass read cells too
     ExtractionRequest request;
     request.order = run.order;
     request.cellLabelStyle = into.cellLabelStyle;
@@ -58,7 +61,11 @@ bool ExtractIntoSink(Program& p, const OutputRun& output, const TableSink& sink)
     request.writer.cellValue = into.cell;
     return RunMainPass(data, run, request);
   };
-  return RunValuePasses(sink, setup, output.progress, rows);
+  const PassesDone done = RunValuePasses(sink, setup, output.progress, rows);
+  output.rowsWritten = done.rowsWritten;
+  // The count of the pass that wrote the values, when it wrote any.
+  if (done.rowsWritten > 0 && sink.cell) output.cellsPastEnd = run.reader.cellsPastEnd;
+  return done.completed;
 }
 
 }  // namespace tbx

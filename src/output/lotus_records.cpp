@@ -1,13 +1,12 @@
 #include "output/lotus_records.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 
 #include "core/not_available.h"
 #include "database/data_file_writer.h"
-#include "output/floored_value.h"
 
 namespace tbx {
 namespace {
@@ -19,7 +18,8 @@ constexpr uint16_t kIntegerOpcode = 13;
 constexpr uint16_t kNumberOpcode = 14;
 constexpr uint16_t kLabelOpcode = 15;
 
-constexpr uint8_t kFixedFormat = 0x80;  // + the places shown
+constexpr uint8_t kFixedFormat = 0x80;  // + the places shown, in the low four bits
+constexpr int kMostPlaces = 15;
 constexpr uint8_t kLabelFormat = 0xFF;
 constexpr double kLargestInteger = 32767;
 
@@ -72,10 +72,8 @@ std::string LotusValue(int column, int row, double value, int decimals) {
   const bool whole = value == std::floor(value);
   if (whole && std::fabs(value) <= kLargestInteger)
     return LotusInteger(column, row, static_cast<int16_t>(value));
-  // Negative decimals ask for the places a value needs: one for a fraction, none otherwise.
-  const int shown = decimals >= 0 ? decimals : (whole ? 0 : 1);
-  return LotusNumber(column, row, static_cast<uint8_t>(kFixedFormat + shown),
-                     FlooredToPlaces(value, std::abs(decimals)));
+  const int shown = decimals >= 0 ? std::min(decimals, kMostPlaces) : (whole ? 0 : 1);
+  return LotusNumber(column, row, static_cast<uint8_t>(kFixedFormat + shown), value);
 }
 
 }  // namespace tbx

@@ -29,10 +29,11 @@ std::string LotusInteger(int column, int row, int16_t value);
 std::string LotusNumber(int column, int row, uint8_t format, double value);
 std::string LotusEnd();
 
-// The record of a cell's value shown with `decimals` places. Not available: a number in the
-// 0xFF format holding minus infinity, which no reader takes for a real value.
-// A whole number from -32767 to 32767: an integer. Anything else: a number in fixed format,
-// floored to |decimals| places.
+// The record of a cell's value shown with `decimals` places: the value itself is stored, the
+// places go into the cell's format byte only. Not available: a number in the 0xFF format
+// holding minus infinity, which no reader takes for a real value. A whole number from -32767
+// to 32767: an integer. Anything else: a number in fixed format with |decimals| places, at
+// most 15 (negative decimals show one place for a fraction, none for a whole number).
 std::string LotusValue(int column, int row, double value, int decimals);
 
 }  // namespace tbx

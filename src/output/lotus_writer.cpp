@@ -85,7 +85,10 @@ TableSink LotusSink(DosFiles& files, std::string_view fileName) {
   return sink;
 }
 
-bool WriteLotusSelection(Program& p, const OutputRun& run) {
+// The older release holds fewer rows than the newer one, whose limits were checked before the
+// file was named: its own are checked once the name tells it, before anything is written.
+bool WriteLotusSelection(Program& p, OutputRun& run) {
+  if (LotusVersion(run.fileName) == kWksVersion && !WithinWksSizeLimits(p.state)) return false;
   return ExtractIntoSink(p, run, LotusSink(p.machine.files, run.fileName));
 }
 

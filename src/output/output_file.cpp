@@ -1,12 +1,17 @@
 #include "output/output_file.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <filesystem>
+#include <vector>
 
+#include "database/catalogue.h"
 #include "output/selection_output.h"
 #include "output/text_columns.h"
 #include "platform/cp437.h"
 #include "platform/dos_files.h"
+#include "platform/dos_path.h"
 #include "platform/fatal.h"
 #include "retrieval/extraction.h"
 #include "ui/prompt_box.h"
@@ -14,8 +19,14 @@
 namespace tbx {
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr int kFileNameHelp = 13;
-constexpr int kAnswerLength = 30;
+constexpr int kAnswerLength = 30;  // the field's width; a longer path scrolls in it
+
+// The extensions of the files a database's readers open, each file named after the database.
+constexpr std::array<std::string_view, 11> kDatabaseExtensions = {
+    ".DEF", ".EC", ".FC", ".ENG", ".FRE", ".GEO", ".LOC", ".GT", ".GI", ".GN", ".DAT"};
 
 bool SameDosName(std::string_view a, std::string_view b) {
   return std::ranges::equal(a, b, [](char x, char y) {
@@ -38,19 +49,88 @@ std::string AskName(Program& p, bool binary) {
                         .row = 15,
                         .col = -1,
                         .colour = 127,
-                        .maxLength = kAnswerLength};
+                        .maxLength = kAnswerLength,
+                        .capacity = kPathAnswerLength};
   return Trimmed(PromptBox(p.machine, p.state, request));
 }
 
-// Opens the name for output; a binary format's file is then opened again for binary
-// writing, now that it exists and is empty.
-int OpenOutput(DosFiles& files, const std::string& name, int number, bool binary) {
-  int err = OpenChecked(files, name, number, 1);
-  if (err == 0 && binary) {
-    CloseFile(files, number);
-    err = OpenFile(files, name, number, FileMode::Binary);
+// The files an output named answer writes: the output itself unless it is the printer, and
+// the label file of a format that has one.
+std::vector<std::string> WrittenFiles(const std::string& answer, bool toPrinter,
+                                      bool withLabelFile) {
+  std::vector<std::string> names;
+  if (!toPrinter) names.push_back(answer);
+  if (withLabelFile) names.push_back(LabelFileName(answer));
+  return names;
+}
+
+// Whether a file name (upper case) is one the program reads from the data path: a product
+// file, or a file named after one of the databases (the definition file's name, or the active
+// database's code, which its descriptor, geography and data files begin with) with the
+// extension of a file its readers open.
+bool IsDatabaseFileName(const Program& p, const std::string& file) {
+  const size_t point = file.find('.');
+  if (point == std::string::npos) return false;
+  const std::string base = file.substr(0, point);
+  if (base == "PRODUCT" || base == "TBXMSG") return true;
+  if (std::ranges::find(kDatabaseExtensions, file.substr(point)) == kDatabaseExtensions.end())
+    return false;
+  std::vector<std::string> databases = {p.definition.dbCode};
+  for (int k = 1; k <= p.catalogue.count; ++k)
+    databases.push_back(CatalogueEntryName(p.catalogue.entries[k]));
+  return std::ranges::any_of(databases, [&](const std::string& database) {
+    return !database.empty() && file.starts_with(UpperAscii(Cp437ToUtf8(database)));
+  });
+}
+
+// Whether name is, or would be, a file of the data path's databases. The folder is compared as
+// the file system sees it, so that another spelling of the data path ("./", a link, upper
+// case) is the same folder, and a link is taken for the file it leads to.
+bool IsDatabaseFile(const Program& p, const std::string& name) {
+  std::error_code ec;
+  const fs::path file = fs::weakly_canonical(ResolveHostPath(name), ec);
+  const std::string dataFolder = ResolveHostPath(p.state.dataPath);
+  if (ec || !fs::equivalent(file.parent_path(), dataFolder.empty() ? "." : dataFolder, ec))
+    return false;
+  return IsDatabaseFileName(p, UpperAscii(file.filename().string()));
+}
+
+// Whether name is a file that an output would replace, found as the program opens it.
+bool IsExistingFile(const std::string& name) {
+  std::error_code ec;
+  return fs::is_regular_file(ResolveHostPath(name), ec);
+}
+
+bool ReplaceConfirmed(Program& p) {
+  const std::string key = PromptBox(p.machine, p.state,
+                                    {.promptEnglish = "File exists.  Replace? Y/N? ",
+                                     .promptFrench = "Le fichier existe.  Remplacer? O/N? ",
+                                     .row = 15,
+                                     .col = -1,
+                                     .colour = 127,
+                                     .maxLength = 1});
+  return key == "Y" || key == "O";
+}
+
+// 0 when the files of an output named answer may be written; otherwise why not, with
+// messageLine set.
+int WriteRefusal(Program& p, const std::string& answer, bool toPrinter, bool withLabelFile) {
+  ProgramState& s = p.state;
+  if (withLabelFile && SameDosName(LabelFileName(answer), answer)) {
+    s.messageLine = OpenErrorMessage(s);
+    return failure::kBadFileName;
   }
-  return err;
+  const std::vector<std::string> names = WrittenFiles(answer, toPrinter, withLabelFile);
+  if (std::ranges::any_of(names, [&](const std::string& n) { return IsDatabaseFile(p, n); })) {
+    s.messageLine =
+        Tr(s, "This file belongs to the database", "Ce fichier fait partie de la base de données");
+    return kDatabaseFileRefused;
+  }
+  if (std::ranges::any_of(names, IsExistingFile) && !ReplaceConfirmed(p)) {
+    s.messageLine = " ";
+    return kOutputCancelled;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -105,7 +185,8 @@ int AskOutputFile(Program& p, int fileNumber, std::string& name, bool withLabelF
     s.messageLine = " ";
     return kOutputCancelled;
   }
-  if (answer == "*") {
+  const bool toPrinter = answer == "*";
+  if (toPrinter) {
     if (binary) {
       s.messageLine =
           Tr(s, "PRINTER is not a valid file name here", "L'imprimante ne peut être utilisée ici");
@@ -115,11 +196,10 @@ int AskOutputFile(Program& p, int fileNumber, std::string& name, bool withLabelF
   } else if (!HasExtension(answer)) {
     answer += name;
   }
-  int err = withLabelFile && SameDosName(LabelFileName(answer), answer)
-                ? failure::kBadFileName
-                : OpenOutput(p.machine.files, answer, fileNumber, binary);
+  if (int refusal = WriteRefusal(p, answer, toPrinter, withLabelFile)) return refusal;
+  const int err = OpenReplacement(p.machine.files, answer, fileNumber,
+                                  binary ? FileMode::Binary : FileMode::Output);
   if (err != 0) {
-    CloseFile(p.machine.files, fileNumber);
     s.messageLine = OpenErrorMessage(s);
     return err;
   }
@@ -128,7 +208,8 @@ int AskOutputFile(Program& p, int fileNumber, std::string& name, bool withLabelF
 }
 
 int OpenLabelFile(Program& p, std::string_view outputName) {
-  const int err = OpenChecked(p.machine.files, LabelFileName(outputName), kLabelFile, 1);
+  const int err =
+      OpenReplacement(p.machine.files, LabelFileName(outputName), kLabelFile, FileMode::Output);
   if (err != 0) p.state.messageLine = OpenErrorMessage(p.state);
   return err;
 }

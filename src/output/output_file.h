@@ -11,6 +11,7 @@ namespace tbx {
 constexpr int kOutputOpened = 0;
 constexpr int kOutputCancelled = -1;
 constexpr int kPrinterRefused = -2;
+constexpr int kDatabaseFileRefused = -3;
 
 // The extension a format's file gets when the name typed has none (".LOC" or ".LIE" by the
 // interface language for the code list); "" for the subset database.
@@ -28,18 +29,22 @@ size_t FileNamePart(std::string_view name);
 // the labels to another folder.
 std::string LabelFileName(std::string_view outputName);
 
-// Asks for the output file and opens it as fileNumber. name holds the default extension on
-// entry and the name opened on success. Returns kOutputOpened; kOutputCancelled for an empty
-// answer (messageLine " ", which shows nothing); kPrinterRefused for "*" with a binary format;
-// or the open error, with messageLine saying so. "*" is the printer on printerPort; a file
-// name without "." gets the extension. A binary format's file is opened for output (so it
-// exists and is empty) and then again for binary writing. withLabelFile refuses, before
-// anything is opened, a name whose label file would be the output file itself
-// ("RESULT.TXT"): the labels would overwrite the values.
+// Asks for the output file and opens it as fileNumber, a replacement (see OpenReplacement)
+// until the run commits it. name holds the default extension on entry and the name opened on
+// success. Returns kOutputOpened; kOutputCancelled for an empty answer or an existing file
+// not to be replaced (messageLine " ", which shows nothing); kPrinterRefused for "*" with a
+// binary format; kDatabaseFileRefused for a file of the databases on the data path; or the
+// open error, with messageLine saying so. "*" is the printer on printerPort; a file name
+// without "." gets the extension. Binary formats get a file open for binary writing. Before
+// anything is opened, withLabelFile refuses a name whose label file would be the output file
+// itself ("RESULT.TXT": the labels would overwrite the values), and a file of the data path's
+// databases (the output or the label file) is refused: written over, the open database would
+// read what the output wrote. When the output or the label file exists already, the user is
+// asked whether to replace it; the printer never is.
 int AskOutputFile(Program& program, int fileNumber, std::string& name, bool withLabelFile = false);
 
-// Opens the label file of outputName for output as kLabelFile; returns 0 or the open error,
-// with messageLine saying so.
+// Opens the label file of outputName as kLabelFile, a replacement until the run commits it;
+// returns 0 or the open error, with messageLine saying so.
 int OpenLabelFile(Program& program, std::string_view outputName);
 
 // "Error opening output file" in the interface language.

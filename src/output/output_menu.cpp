@@ -1,7 +1,5 @@
 #include "output/output_menu.h"
 
-#include <cstdio>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,8 +7,9 @@
 #include "output/output_file.h"
 #include "output/selection_output.h"
 #include "platform/cp437.h"
-#include "platform/fatal.h"
+#include "platform/dos_files.h"
 #include "platform/keyboard.h"
+#include "retrieval/data_file.h"
 #include "retrieval/extraction.h"
 #include "ui/popup_menu.h"
 #include "ui/progress_notice.h"
@@ -60,32 +59,14 @@ std::optional<bool> AskGeographicOrder(Program& p) {
   return r.chosen == 1;
 }
 
-// Where an open output file is written on this machine; "" for the printer or a free number.
-std::string WrittenPath(const DosFiles& files, int number) {
-  if (!IsOpen(files, number) || files.slots[number]->printer > 0) return "";
-  return files.slots[number]->path;
-}
-
-// A run given up before anything was written leaves no file behind.
+// Closes the run's files, removing those not put in place: a run given up leaves the files of
+// their names as they were.
 void DiscardOutputFiles(DosFiles& files) {
-  for (int number : {kOutputFile, kLabelFile}) {
-    const std::string path = WrittenPath(files, number);
-    CloseFile(files, number);
-    if (!path.empty()) std::remove(path.c_str());
-  }
+  CloseFile(files, kOutputFile);
+  CloseFile(files, kLabelFile);
 }
 
-// Closes a file of the run; its failure number. Writes into a folder removed meanwhile (a
-// disc taken out, a network share gone) all succeed, yet the file is nowhere to be found.
-int CloseWrittenFile(DosFiles& files, int number) {
-  const std::string path = WrittenPath(files, number);
-  const int err = CloseFile(files, number);
-  std::error_code ec;
-  const bool gone = !path.empty() && !std::filesystem::exists(path, ec);
-  return err == 0 && gone ? failure::kPathNotFound : err;
-}
-
-bool RunWriter(Program& p, int format, const OutputRun& run) {
+bool RunWriter(Program& p, int format, OutputRun& run) {
   switch (format) {
     case kDifFormat:
       return WriteDifSelection(p, run);
@@ -102,17 +83,27 @@ bool RunWriter(Program& p, int format, const OutputRun& run) {
   }
 }
 
-// Closes both files. A failure to get everything written is not a completed output: a full
-// disk, a folder that may not be written or has gone, or a print command that failed.
-void CloseOutputFiles(Program& p, const OutputRun& run) {
-  ProgramState& s = p.state;
-  const int outputError = CloseWrittenFile(p.machine.files, kOutputFile);
-  const int labelError = CloseWrittenFile(p.machine.files, kLabelFile);
-  if (!s.messageLine.empty()) return;  // the writer's own message comes first
-  if (outputError != 0 && run.toPrinter)
-    s.messageLine = OpenErrorMessage(s);
-  else if (outputError != 0 || labelError != 0)
-    s.messageLine = Tr(s, "Error writing output file", "Erreur d'écriture du fichier");
+struct CloseErrors {
+  int output = 0;
+  int labels = 0;
+};
+
+// Puts the run's files in place of any files of their names, once both are written out in
+// full: a full disk, a folder gone or a print command that failed leaves the old files as
+// they were.
+CloseErrors CommitOutputFiles(DosFiles& files) {
+  CloseErrors e{FlushFile(files, kOutputFile), FlushFile(files, kLabelFile)};
+  if (e.output == 0 && e.labels == 0) e.output = CommitFile(files, kOutputFile);
+  if (e.output == 0 && e.labels == 0) e.labels = CommitFile(files, kLabelFile);
+  DiscardOutputFiles(files);  // what is left after a failure
+  return e;
+}
+
+std::string InterruptedMessage(const ProgramState& s, const OutputRun& run) {
+  const std::string counts =
+      std::to_string(run.rowsWritten) + Tr(s, " of ", " de ") + std::to_string(s.geoSelectedCount);
+  return Tr(s, "Output interrupted: ", "Sortie interrompue: ") + counts +
+         Tr(s, " areas written", " lieux écrits");
 }
 
 void RunOutput(Program& p, int format, OutputRun& run) {
@@ -122,8 +113,8 @@ void RunOutput(Program& p, int format, OutputRun& run) {
   };
   run.escapePressed = [&] { return PollEscape(p.machine); };
   ProgressNotice(p.machine, p.state, notice, kNoticeRow, kNoticeCol, kProgressShow);
-  RunWriter(p, format, run);  // Esc or a refusal: the files are closed all the same
-  CloseOutputFiles(p, run);
+  const bool completed = RunWriter(p, format, run);
+  EndOutputRun(p, run, completed);
   ProgressNotice(p.machine, p.state, notice, kNoticeRow, kNoticeCol, kProgressRemove);
 }
 
@@ -152,6 +143,25 @@ void WriteSelection(Program& p, int format) {
   }
   run.nameOrder = *nameOrder;
   RunOutput(p, format, run);
+}
+
+void EndOutputRun(Program& p, const OutputRun& run, bool completed) {
+  ProgramState& s = p.state;
+  if (!completed && run.rowsWritten == 0) {
+    DiscardOutputFiles(p.machine.files);
+    if (s.messageLine.empty()) s.messageLine.assign(1, ' ');  // stopped at once: nothing to say
+    return;
+  }
+  const CloseErrors e = CommitOutputFiles(p.machine.files);
+  if (!s.messageLine.empty()) return;  // the writer's own message comes first
+  if (e.output != 0 && run.toPrinter)
+    s.messageLine = OpenErrorMessage(s);
+  else if (e.output != 0 || e.labels != 0)
+    s.messageLine = Tr(s, "Error writing output file", "Erreur d'écriture du fichier");
+  else if (!completed)
+    s.messageLine = InterruptedMessage(s, run);
+  else if (run.cellsPastEnd > 0)
+    s.messageLine = ShortDataFileMessage(p.machine.files, s, run.cellsPastEnd);
 }
 
 void SettleOutputMessage(ProgramState& s) {

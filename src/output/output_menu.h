@@ -2,6 +2,7 @@
 // geographic order, the progress notice, the writer, and the message that says how it went.
 #pragma once
 #include "core/program.h"
+#include "output/selection_output.h"
 
 namespace tbx {
 
@@ -12,9 +13,20 @@ void OutputMenu(Program& program);
 
 // One output of the selection in a format, 1 to 9 (the output menu's codes; 7 to 9 say that
 // they are not available yet). Names and opens the files, asks for the geographic order,
-// runs the writer and closes the files; messageLine is left empty on success or after Esc,
-// and otherwise says what went wrong (a write or close failure included).
+// runs the writer and ends the run as EndOutputRun does; messageLine is left empty on
+// success, " " when the user gave up before anything was written, and otherwise says what
+// went wrong or how far the run went.
 void WriteSelection(Program& program, int format);
+
+// Ends a run into the output file and label file the writer had open, completed or not.
+// A run completed, or stopped by Esc after it wrote an area (the writer leaves a valid file),
+// puts its files in place of any files of their names; a run stopped before its first area,
+// or that could not start, removes them, and the files of those names stay as they were.
+// messageLine then says how it went, unless the writer already said why it could not start:
+// a write or close failure (and then nothing is put in place), the areas an interrupted run
+// wrote, the cells a data file cut short read as 0, " " for a run stopped at once, or
+// nothing for a completed run.
+void EndOutputRun(Program& program, const OutputRun& run, bool completed);
 
 // What an output menu shows after a run: messageLine without its trailing blanks, or, when
 // the run left it empty, "    Output completed    ".

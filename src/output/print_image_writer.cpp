@@ -179,7 +179,7 @@ TableSink PrintImageSink(DosFiles& files, const ProgramState& state) {
   return sink;
 }
 
-bool WritePrintImageSelection(Program& p, const OutputRun& run) {
+bool WritePrintImageSelection(Program& p, OutputRun& run) {
   return ExtractIntoSink(p, run, PrintImageSink(p.machine.files, p.state));
 }
 

@@ -19,8 +19,9 @@ struct OutputRun {
   bool nameOrder = false;  // the geographic order menu's choice
   std::function<void(int percent)> progress;
   std::function<bool()> escapePressed;
-  // What the run did, for the message that ends it: the areas (rows) written whole, and the
-  // cells the data file ended before, read as 0.
+  // What the run did, for the message that ends it, filled by the writer: the areas (rows)
+  // written whole (0 when Esc came before the first, or while a DBF's values were measured),
+  // and the cells written as 0 because the data file ended before them.
   int32_t rowsWritten = 0;
   int64_t cellsPastEnd = 0;
 };
@@ -29,17 +30,18 @@ struct OutputRun {
 // before the data file is opened (when it cannot be, messageLine names it and the result is
 // false), the header labels, the pre-scan that settles the numbers (columnWidth and decimals
 // as the run leaves them) and the layout, then the passes over the values in the order the
-// sink's format asks for, with the run's progress and Esc poll. Returns whether every row
-// was written.
-bool ExtractIntoSink(Program& program, const OutputRun& run, const TableSink& sink);
+// sink's format asks for, with the run's progress and Esc poll. Fills the run's rowsWritten and
+// cellsPastEnd; returns whether every row was written.
+bool ExtractIntoSink(Program& program, OutputRun& run, const TableSink& sink);
 
 // Each returns false when the run was stopped by Esc or could not start (messageLine then
-// says why, e.g. the data file could not be opened).
-bool WriteDifSelection(Program& program, const OutputRun& run);
-bool WriteCommaSelection(Program& program, const OutputRun& run);
-bool WritePrintImageSelection(Program& program, const OutputRun& run);
-bool WriteCodeListSelection(Program& program, const OutputRun& run);
-bool WriteLotusSelection(Program& program, const OutputRun& run);
-bool WriteDbfSelection(Program& program, const OutputRun& run);
+// says why, e.g. the data file could not be opened, or a .WKS name for more areas than the
+// older release holds), and fills the run's rowsWritten and cellsPastEnd.
+bool WriteDifSelection(Program& program, OutputRun& run);
+bool WriteCommaSelection(Program& program, OutputRun& run);
+bool WritePrintImageSelection(Program& program, OutputRun& run);
+bool WriteCodeListSelection(Program& program, OutputRun& run);
+bool WriteLotusSelection(Program& program, OutputRun& run);
+bool WriteDbfSelection(Program& program, OutputRun& run);
 
 }  // namespace tbx

@@ -31,24 +31,27 @@ bool TableRows(const SinkTable& table, const std::function<bool()>& escapePresse
 
 }  // namespace
 
-bool RunValuePasses(const TableSink& sink, SinkSetup& setup, const SinkProgress& progress,
-                    const RowsPass& rows) {
+PassesDone RunValuePasses(const TableSink& sink, const SinkSetup& setup,
+                          const SinkProgress& progress, const RowsPass& rows) {
   SinkProgress rowsProgress = progress;
-  if (sink.valueWidth) {
-    TableSink measure;
-    measure.cell = [&](double value, const std::string&) {
-      setup.widestValue = std::max(setup.widestValue, sink.valueWidth(value, setup.decimals));
-    };
-    if (!rows(measure, HalfProgress(progress, 0))) return false;
+  bool measured = true;
+  if (sink.measure) {
+    TableSink measuring;
+    measuring.cell = [&sink](double value, const std::string&) { sink.measure(value); };
+    measured = rows(measuring, HalfProgress(progress, 0));
     rowsProgress = HalfProgress(progress, 50);
   }
   if (sink.beforeRows) sink.beforeRows(setup);
-  if (rows(sink, rowsProgress)) {
-    if (sink.end) sink.end();
-    return true;
-  }
-  if (sink.stopped) sink.stopped();
-  return false;
+  PassesDone done;
+  TableSink counted = sink;
+  counted.row = [&sink, &done](const std::string& label) {
+    ++done.rowsWritten;
+    if (sink.row) sink.row(label);
+  };
+  done.completed = measured && rows(counted, rowsProgress);
+  if (done.completed && sink.end) sink.end();
+  if (!done.completed && sink.stopped) sink.stopped();
+  return done;
 }
 
 bool DriveSinkFromTable(const SinkTable& table, SinkSetup setup, const SinkProgress& progress,
@@ -61,7 +64,7 @@ bool DriveSinkFromTable(const SinkTable& table, SinkSetup setup, const SinkProgr
   const RowsPass rows = [&](const TableSink& into, const SinkProgress& rowsProgress) {
     return TableRows(table, escapePressed, into, rowsProgress);
   };
-  return RunValuePasses(sink, setup, progress, rows);
+  return RunValuePasses(sink, setup, progress, rows).completed;
 }
 
 }  // namespace tbx

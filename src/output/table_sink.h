@@ -40,7 +40,6 @@ struct SinkSetup {
   int columnWidth = 0;
   int decimals = 0;
   std::string picture;  // of the values (PictureText), as wide as their columns
-  int widestValue = 0;  // the widest valueWidth of all the values, for a sink that has one
   PrintLayout print;
 };
 
@@ -48,16 +47,18 @@ struct TableSink {
   int format = 0;  // the output menu's number of the format: the geographic order it asks for
   LabelStyle headerStyle = LabelStyle::Full;
   std::optional<LabelStyle> cellLabelStyle;  // a label with every value
-  // The characters a value takes with the run's decimals, for a sink whose fields must hold
-  // every value: a first pass over all the values settles widestValue.
-  std::function<int(double value, int decimals)> valueWidth;
+  // Every value before beforeRows, for a sink whose header states what its fields must hold
+  // (their widths and places): a first pass over all the values gives them here.
+  std::function<void(double value)> measure;
   std::function<void(const SinkSetup& setup)> start;       // the shape known, nothing read yet
   std::function<void(const std::string& label)> column;    // none: the sink has no header
   std::function<void(const SinkSetup& setup)> beforeRows;  // everything settled
   std::function<void(const std::string& label)> row;
   std::function<void(double value, const std::string& label)> cell;  // label "" without a style
   std::function<void()> end;                                         // after the last row
-  std::function<void()> stopped;  // Esc stopped the rows: what the readers need of a short file
+  // Esc stopped the run, in any pass: what the readers need of a short file (the counts of its
+  // header set to the rows written, its end records).
+  std::function<void()> stopped;
 };
 
 // The formats. Each writes file 5; comma-delimited and DBF write their labels to file 6.
@@ -74,12 +75,20 @@ using SinkProgress = std::function<void(int percent)>;
 // and progress given before each row; false when Esc stopped it.
 using RowsPass = std::function<bool(const TableSink& into, const SinkProgress& progress)>;
 
+// What a run of the passes did: whether every row was written, and how many were written
+// whole (Esc is polled between rows only, so a row begun is a row written).
+struct PassesDone {
+  bool completed = false;
+  int32_t rowsWritten = 0;
+};
+
 // What every driver does once the setup's shape, numbers and layout are filled and the header
-// is given: the measuring pass of a sink with a valueWidth (the first half of the progress, a
-// stop there writing nothing more), beforeRows, the rows (the rest of the progress), then the
-// end, or the sink's repair when Esc stopped the rows. Returns whether the rows were all written.
-bool RunValuePasses(const TableSink& sink, SinkSetup& setup, const SinkProgress& progress,
-                    const RowsPass& rows);
+// is given: the measuring pass of a sink with a measure (the first half of the progress),
+// beforeRows, the rows (the rest of the progress), then the end. When Esc stops the measuring
+// pass, beforeRows still comes and no row follows; in either pass the sink's stopped then
+// closes the file it has begun.
+PassesDone RunValuePasses(const TableSink& sink, const SinkSetup& setup,
+                          const SinkProgress& progress, const RowsPass& rows);
 
 // A table already in memory, its labels in the styles the sink asks for.
 struct SinkTable {

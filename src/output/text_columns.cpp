@@ -24,6 +24,15 @@ std::string DottedStub(std::string_view text, int width) {
   return stub;
 }
 
+std::string QuotedText(std::string_view text) {
+  std::string quoted = "\"";
+  for (char ch : text) {
+    if (ch == '"') quoted += '"';
+    quoted += ch;
+  }
+  return quoted + '"';
+}
+
 std::string BareNumberText(double value) {
   std::string text = NumberText(value, NumberPrecision::Double);
   if (!text.empty() && text.front() == ' ') text.erase(0, 1);

@@ -1,5 +1,5 @@
-// Small text pieces of the report-style outputs: trimmed labels, right-aligned columns and
-// stubs filled with dots.
+// Small text pieces of the text outputs: trimmed labels, right-aligned columns, stubs filled
+// with dots, quoted strings and numbers for other programs.
 #pragma once
 #include <string>
 #include <string_view>
@@ -14,6 +14,10 @@ std::string RightAligned(std::string_view text, int width);
 
 // The text followed by dots, cut to exactly width characters: a row's stub.
 std::string DottedStub(std::string_view text, int width);
+
+// The text in double quotes, each quote inside doubled: a string item as the readers of DIF and
+// comma-delimited files take it back, "" standing for one ".
+std::string QuotedText(std::string_view text);
 
 // The number text of a value as the files meant for other programs want it: without the blank
 // that stands for the sign of a value that is not negative, and with E for the exponent of a

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <charconv>
 #include <cmath>
 #include <csignal>
@@ -185,6 +186,87 @@ bool ParseNumber(std::string text, double& value) {
   return ec == std::errc() && end == text.data() + text.size() && std::isfinite(value);
 }
 
+// Whether the file at path may be replaced by another: a plain file, or none yet.
+bool Replaceable(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode);
+}
+
+// The file a replacement of path goes over: the one a link leads to, so that the link stays.
+std::string ReplacedPath(const std::string& path) {
+  char* real = ::realpath(path.c_str(), nullptr);
+  if (!real) return path;
+  std::string target = real;
+  std::free(real);
+  return target;
+}
+
+// The permissions of the file a replacement goes over, or those a new file gets.
+mode_t ReplacementMode(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0) return st.st_mode & 07777;
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+// The replacements in progress, by file number, kept where a signal handler can reach them
+// without allocating: the one process-wide record of the file tables.
+char pendingReplacements[kMaxFileNumber + 1][PATH_MAX];
+
+void NotePending(int number, const std::string& path) {
+  const size_t length = std::min(path.size(), size_t{PATH_MAX - 1});
+  std::memcpy(pendingReplacements[number], path.data(), length);
+  pendingReplacements[number][length] = '\0';
+}
+
+// Creates the replacement of f.finalPath, empty, under a name of its own in the same folder,
+// so that renaming it into place never crosses a file system.
+int OpenBeside(DosFile& f) {
+  // A file that may not be written to is not replaced either, as it would not be truncated.
+  if (::access(f.finalPath.c_str(), W_OK) != 0 && errno != ENOENT) return FailureFromErrno(errno);
+  const size_t slash = f.finalPath.rfind('/');
+  f.path = f.finalPath.substr(0, slash == std::string::npos ? 0 : slash + 1) + ".tbx-XXXXXX";
+  const int fd = ::mkostemp(f.path.data(), O_CLOEXEC);
+  if (fd < 0) return FailureFromErrno(errno);
+  ::fchmod(fd, ReplacementMode(f.finalPath));
+  f.stream = ::fdopen(fd, "w+b");
+  if (!f.stream) {
+    const int err = errno;
+    ::close(fd);
+    ::unlink(f.path.c_str());
+    return FailureFromErrno(err);
+  }
+  if (f.mode == FileMode::Output) std::setvbuf(f.stream, nullptr, _IOFBF, kOutputBuffer);
+  return 0;
+}
+
+// The first failure of a file's writes, its close or its print command.
+int CloseStream(DosFile& f) {
+  int err = f.writeError;
+  if (std::fclose(f.stream) != 0 && err == 0) err = FailureFromErrno(errno);
+  if (f.printer > 0) {
+    int status = 0;
+    if (::waitpid(f.printer, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+      err = failure::kDeviceFault;
+  }
+  return err;
+}
+
+// Closes a file. A replacement is renamed over its final name when commit asks for it and
+// nothing failed, and is otherwise removed.
+int Finish(DosFiles& files, int number, bool commit) {
+  if (!IsOpen(files, number)) return 0;
+  const std::unique_ptr<DosFile> f = std::move(files.slots[number]);
+  if (!f->finalPath.empty()) pendingReplacements[number][0] = '\0';
+  int err = CloseStream(*f);
+  if (f->finalPath.empty()) return err;
+  if (commit && err == 0 && std::rename(f->path.c_str(), f->finalPath.c_str()) != 0)
+    err = FailureFromErrno(errno);
+  if (!commit || err != 0) ::unlink(f->path.c_str());
+  return err;
+}
+
 }  // namespace
 
 // A file grown past the size limit of the process fails its write, as a full disk does,
@@ -236,17 +318,43 @@ bool IsOpen(const DosFiles& files, int number) {
   return number >= 1 && number <= kMaxFileNumber && files.slots[number] != nullptr;
 }
 
-int CloseFile(DosFiles& files, int number) {
+int OpenReplacement(DosFiles& files, std::string_view name, int number, FileMode mode) {
+  const std::string path = ResolveHostPath(name);
+  if (PrinterPort(name) || path.empty() || !Replaceable(path))
+    return mode == FileMode::Output ? OpenChecked(files, name, number, 1)
+                                    : OpenFile(files, name, number, mode);
+  files.errorCode = 0;
+  if (Slot(files, number)) return files.errorCode = failure::kFileAlreadyOpen;
+  auto f = std::make_unique<DosFile>();
+  f->mode = mode;
+  f->name = std::string(name);
+  f->finalPath = ReplacedPath(path);
+  files.errorCode = OpenBeside(*f);
+  if (files.errorCode != 0) return files.errorCode;
+  NotePending(number, f->path);
+  files.slots[number] = std::move(f);
+  return 0;
+}
+
+void RemovePendingReplacements() {
+  for (char* path : pendingReplacements)
+    if (path[0] != '\0') ::unlink(path);
+}
+
+int FlushFile(DosFiles& files, int number) {
   if (!IsOpen(files, number)) return 0;
-  std::unique_ptr<DosFile> f = std::move(files.slots[number]);
-  int err = f->writeError;
-  if (std::fclose(f->stream) != 0 && err == 0) err = FailureFromErrno(errno);
-  if (f->printer > 0) {
-    int status = 0;
-    if (::waitpid(f->printer, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-      err = failure::kDeviceFault;
-  }
-  return err;
+  DosFile& f = *files.slots[number];
+  errno = 0;
+  if (std::fflush(f.stream) != 0) CheckWrite(f, 0, 1);
+  return f.writeError;
+}
+
+int CloseFile(DosFiles& files, int number) {
+  return Finish(files, number, false);
+}
+
+int CommitFile(DosFiles& files, int number) {
+  return Finish(files, number, true);
 }
 
 void CloseFiles(DosFiles& files, int first, int last) {

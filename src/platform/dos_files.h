@@ -20,10 +20,11 @@ enum class FileMode { Input, Output, Append, Binary };
 struct DosFile {
   std::FILE* stream = nullptr;
   FileMode mode = FileMode::Input;
-  std::string name;     // as the program gave it (CP437)
-  std::string path;     // where it lives on this machine
-  pid_t printer = -1;   // print command fed through a pipe (LPT1, LPT2)
-  int writeError = 0;  // the first failed write, reported again by CloseFile
+  std::string name;       // as the program gave it (CP437)
+  std::string path;       // where it lives on this machine
+  pid_t printer = -1;     // print command fed through a pipe (LPT1, LPT2)
+  int writeError = 0;     // the first failed write, reported again by CloseFile
+  std::string finalPath;  // a replacement's: the file CommitFile puts it over; "" for others
 };
 
 struct DirectorySearch {
@@ -52,9 +53,27 @@ int OpenFile(DosFiles& files, std::string_view name, int number, FileMode mode);
 void OpenRequired(DosFiles& files, std::string_view name, int number, FileMode mode);
 
 bool IsOpen(const DosFiles& files, int number);
+// Opens name for writing (mode Output or Binary) without touching the file of that name yet:
+// the bytes go to a new file of a unique name in the same folder (the folder of the file a
+// link leads to), which CommitFile puts in its place and CloseFile removes. A file that cannot
+// be replaced (the printer, a device, a folder) is opened as itself, for output as
+// OpenChecked opens it. Returns 0, or the failure number with the number left free.
+int OpenReplacement(DosFiles& files, std::string_view name, int number, FileMode mode);
+// Removes every replacement not yet committed or closed, in any file table. Safe in a signal
+// handler: a program killed in the middle of an output leaves neither the output nor a stray
+// replacement behind, the file it was to replace staying as it was.
+void RemovePendingReplacements();
+// Writes out what is buffered for a file; returns 0, or the failure number of its first failed
+// write. A free number gives 0.
+int FlushFile(DosFiles& files, int number);
 // Closes a file; returns 0, or the failure number when buffered output or the print command
-// failed. Closing a free number does nothing.
+// failed. A replacement is removed, the file it was to replace staying as it was. Closing a
+// free number does nothing.
 int CloseFile(DosFiles& files, int number);
+// Closes a file as CloseFile does, except that a replacement written and closed without a
+// failure then takes the place of the file it replaces. When that cannot be done (its folder
+// has gone) the replacement is removed and the failure number returned.
+int CommitFile(DosFiles& files, int number);
 // Closes every open file among numbers first..last.
 void CloseFiles(DosFiles& files, int first, int last);
 
@@ -81,8 +100,7 @@ int WriteLine(DosFiles& files, int number, std::string_view text);  // text + CR
 // Binary access, positions from 0. Bytes past the end of the file read as zeros; returns the
 // number of bytes the file really held.
 size_t ReadBytesAt(DosFiles& files, int number, int64_t position, void* buffer, size_t count);
-int WriteBytesAt(DosFiles& files, int number, int64_t position, const void* buffer,
-                 size_t count);
+int WriteBytesAt(DosFiles& files, int number, int64_t position, const void* buffer, size_t count);
 int64_t FileLength(DosFiles& files, int number);
 
 // Directory search. A non-empty pattern ("dir\*.DEF") starts a search, "" continues it.

@@ -77,8 +77,10 @@ bool LoopSignalPending() {
   return resizePending || stopPending || continuePending;
 }
 
-// Gives the terminal back and dies of the same signal, so the parent sees how we ended.
+// Gives the terminal back, drops an output half written, and dies of the same signal, so the
+// parent sees how we ended.
 extern "C" void OnFatalSignal(int sig) {
+  RemovePendingReplacements();
   if (terminalTaken) {
     WriteAll(resetText, resetLength);
     tcsetattr(STDIN_FILENO, TCSANOW, &shellModes);

@@ -13,7 +13,9 @@ namespace tbx {
 namespace {
 
 constexpr int32_t kMaxColumns = 255;
+constexpr int32_t kMaxLotusColumns = 254;
 constexpr int32_t kMaxLotusAreas = 8191;
+constexpr int32_t kMaxWksAreas = 2047;
 constexpr int32_t kMaxSubsetAreas = 16380;
 constexpr double kWideValue = 100000000;
 
@@ -47,6 +49,13 @@ void SettleFormat(const DataContext& db, ExtractionRun& run) {
   run.format = SettleNumberFormat(db.state, PreScan(db, run));
 }
 
+// The one message of every refusal; false.
+bool RefuseSize(ProgramState& s) {
+  s.messageLine = Tr(s, "Selection exceeds maximum allowable size",
+                     "La sélection comporte un trop grand nombre de cases");
+  return false;
+}
+
 }  // namespace
 
 int AreaOrderValue(int format, bool nameOrder) {
@@ -58,15 +67,16 @@ int AreaOrderValue(int format, bool nameOrder) {
 bool WithinSizeLimits(ProgramState& s, int format) {
   bool fits = true;
   if (format == kLotusFormat)
-    fits = s.charSelectedCount <= kMaxColumns && s.geoSelectedCount <= kMaxLotusAreas;
+    fits = s.charSelectedCount <= kMaxLotusColumns && s.geoSelectedCount <= kMaxLotusAreas;
   else if (format == kCommaFormat || format == kDbfFormat)
     fits = s.charSelectedCount <= kMaxColumns;
   else if (format == kSubsetFormat)
     fits = s.geoSelectedCount <= kMaxSubsetAreas;
-  if (!fits)
-    s.messageLine = Tr(s, "Selection exceeds maximum allowable size",
-                       "La sélection comporte un trop grand nombre de cases");
-  return fits;
+  return fits || RefuseSize(s);
+}
+
+bool WithinWksSizeLimits(ProgramState& s) {
+  return s.geoSelectedCount <= kMaxWksAreas || RefuseSize(s);
 }
 
 std::string NumericPicture(int width, int decimals) {

@@ -35,10 +35,17 @@ constexpr int kSubsetFormat = 9;
 // order with the names too; the mapping outputs have no choice and take codes only.
 int AreaOrderValue(int format, bool nameOrder);
 
-// Whether the selection fits the format: Lotus at most 255 cells per area and 8191 areas,
+// Whether the selection fits the format, asked before the file is named: Lotus at most 254
+// cells per area (the values start in column C and a worksheet ends at column IV, its 256th)
+// and 8191 areas (a release-2 worksheet has 8192 rows, the first one the header's),
 // comma-delimited and DBF at most 255 cells per area, a subset at most 16380 areas. When it
 // does not, messageLine says so and nothing should be written.
 bool WithinSizeLimits(ProgramState& state, int format);
+
+// Whether the selection fits a release-1A worksheet (.WKS), whose 2048 rows hold at most 2047
+// areas: asked once the file name says that release, before anything is written. The message
+// and the result as WithinSizeLimits gives them.
+bool WithinWksSizeLimits(ProgramState& state);
 
 // How the values of a run are written.
 struct NumberFormat {

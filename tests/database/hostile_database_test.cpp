@@ -89,7 +89,9 @@ TEST(HostileDatabase, DefinitionsNamingFilesOffTheDataPathAreDamaged) {
     TestProgram t("");
     TempDir dir;
     EXPECT_EQ(OpenDefinitionText(t.program, dir, c.text), c.code) << c.what;
-    if (c.code != kOpened) EXPECT_NE(t.program.farewell.find("is damaged"), std::string::npos);
+    if (c.code != kOpened) {
+      EXPECT_NE(t.program.farewell.find("is damaged"), std::string::npos) << c.what;
+    }
   }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -13,6 +14,7 @@
 
 #include "database/catalogue.h"
 #include "platform/dos_files.h"
+#include "platform/headless_backend.h"
 #include "platform/screen_dump.h"
 #include "startup/startup.h"
 #include "support/database_probe.h"
@@ -143,6 +145,34 @@ TEST(DemoData, WholeRunWritesAStatesHouseholdsToAFile) {
   EXPECT_EQ(ReadWholeFile(out.path() + "OUT.TXT"), "$50,000 to $74,999\r\n");
 }
 
+// A file of the open database typed at the output prompt, in any letter case or reached by
+// its default extension, is refused before it is opened: written over, INC.DAT would be read
+// back as zeros. The run goes over a copy of the demo data, so that a fault harms no original.
+TEST(DemoData, AnOutputNamedLikeTheDatabasesFileIsRefused) {
+  const struct {
+    const char* format;  // the output menu's key
+    const char* answer;
+    const char* file;
+  } cases[] = {{"C", "inc.dat", "INC.DAT"}, {"L", "inc", "INC.LOC"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    TempDir data;
+    std::filesystem::copy(kDemo, data.path());
+    TestProgram t("e" + data.path() +
+                  "<Enter>"                            // language and data path
+                  "<Enter><Down><Enter>"               // Select a Database: INC
+                  "<Enter><Down><Enter>"               // Select a Table: Households
+                  "C<Enter><Space><Enter><Enter>"      // the first income group
+                  "G01<Enter><Space><Enter><Enter>" +  // one state, then the output menu
+                  c.format +
+                  data.path() + c.answer + "<Enter>");
+    EXPECT_THROW(RunTbx(t.program, ""), ScriptEnded) << "the output menu waits with the message";
+    EXPECT_NE(ScreenText(t.screen()).find("This file belongs to the database"), std::string::npos)
+        << ScreenText(t.screen());
+    EXPECT_EQ(ReadWholeFile(data.path() + c.file), ReadWholeFile(kDemo + c.file));
+  }
+}
+
 TEST(DemoData, GapminderIndicatorsAreTheSourceFigures) {
   const std::map<std::string, std::string> codes = {{"France", "FRA"}, {"Japan", "JPN"}};
   for (const SourceRecord& r : Excerpt("gapminder.json")) {
@@ -163,7 +193,8 @@ TEST(DemoData, GapminderIndicatorsAreTheSourceFigures) {
 TEST(DemoData, ZipCodesCarryTheirPlaceAndLocation) {
   DatabaseProbe probe(kDemo, "ZIP");
   EXPECT_EQ(probe.p().definition.areaCount, 42049);
-  const std::string links = ReadWholeFile(kDemo + "ZIP.GI"), names = ReadWholeFile(kDemo + "ZIP.GN");
+  const std::string links = ReadWholeFile(kDemo + "ZIP.GI"),
+                    names = ReadWholeFile(kDemo + "ZIP.GN");
   const std::string levels = ReadWholeFile(kDemo + "ZIP.GT");  // "h,w" then the labels
   const int width = std::stoi(levels.substr(levels.find(',') + 1));
   auto container = [&](int32_t ordinal, int level) {

@@ -186,7 +186,7 @@ tm send-keys -t "$session" Enter Enter
 expect_text "Working..."
 resize_cycle "output progress"
 tm send-keys -t "$session" Escape
-waitSeconds=30 expect_text "Output completed"
+waitSeconds=30 expect_text "Output interrupted: "
 expect_prefix "$work/printed-resize" "$work/printed-full"
 
 # Esc leads to the Exit menu on "Exit this program".
@@ -236,13 +236,15 @@ wait_for_bytes() {
   fail "$1 did not grow past $2 bytes"
 }
 
-tbxEnv=""
-start_zip_output out/TERM.PRN
-wait_for_bytes "$work/out/TERM.PRN" 20000
+# A file is written whole before a signal could be sent, so the run goes to the slow printer;
+# what it has printed must be the beginning of a full run.
+tbxEnv="TBX_LPT1='$work/print.sh printed-term 0.02'"
+start_zip_output '*'
+wait_for_bytes "$work/printed-term" 5000
 kill -TERM "$(tbx_pid)"
 expect_exit $((128 + 15))
 expect_terminal_restored
-expect_prefix "$work/out/TERM.PRN" "$work/out/FULL.PRN"
+expect_prefix "$work/printed-term" "$work/printed-full"
 
 # To the printer, through a print command slower than the program: the pipe fills and the
 # program waits on it when the hangup comes.

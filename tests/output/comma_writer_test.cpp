@@ -76,15 +76,10 @@ TEST(CommaWriter, EscLeavesTheAreasWrittenSoFar) {
   WriteWriterDatabase(p, dir, WriterDatabase({}, 1), kAreas, {{1}, {2}});
   MarkCharacteristics(p, {1});
   MarkAllAreas(p, 2);
-  int polls = 0;
-  const WrittenFiles w = RunWriter(
-      p, dir,
-      [&](Program& program, OutputRun run) {
-        run.escapePressed = [&polls] { return ++polls == 2; };
-        return WriteCommaSelection(program, run);
-      },
-      true);
+  RunReport report;
+  const WrittenFiles w = RunWriter(p, dir, StoppedAt(WriteCommaSelection, 2, report), true);
   EXPECT_FALSE(w.completed);
+  EXPECT_EQ(report.rowsWritten, 1);
   EXPECT_EQ(w.output, "Geos:,#1\r\n\"A001\",1\r\n");
 }
 

@@ -58,8 +58,8 @@ std::string Descriptor(const std::string& name11, char type, int width, int deci
   return name11 + type + std::string(4, '\0') + Bytes({width, decimals}) + std::string(14, '\0');
 }
 
-// Every value here fits columnWidth 10, 1234567890 too (its sign's blank is the part that
-// gives way), so the table is exactly the one the widths of the pre-scan describe.
+// The fields take the places the values have, whatever the run's decimals: 3 here, with room
+// for 1234567890 and its places.
 TEST(DbfWriter, HeaderDescriptorsRecordsAndLabels) {
   DbfFixture f(2, {{12.345, -12.345}, {NA, 1234567890}});
   f.p.state.decimals = 2;
@@ -67,20 +67,69 @@ TEST(DbfWriter, HeaderDescriptorsRecordsAndLabels) {
   const WrittenFiles w = f.Run();
   EXPECT_TRUE(w.completed) << f.p.state.messageLine;
   const std::string& out = w.output;
-  ASSERT_EQ(out.size(), 129u + 2 * 28 + 1);
+  ASSERT_EQ(out.size(), 129u + 2 * 36 + 1);
   EXPECT_EQ(out.substr(0, 4), Bytes({3, today.year - 1900, today.month, today.day}));
   EXPECT_EQ(Little(out, 4, 4), 2u);
   EXPECT_EQ(Little(out, 8, 2), 129u);  // 2 x 32 + 65
-  EXPECT_EQ(Little(out, 10, 2), 28u);  // 2 x 10 + 7 + 1
+  EXPECT_EQ(Little(out, 10, 2), 36u);  // 2 x 14 + 7 + 1
   EXPECT_EQ(out.substr(12, 20), std::string(20, '\0'));
   EXPECT_EQ(out.substr(32, 32), Descriptor(std::string("GEOGRAPHY\0\0", 11), 'C', 7, 0));
-  EXPECT_EQ(out.substr(64, 32), Descriptor(std::string("FIELD_1\0\0\0\0", 11), 'N', 10, 2));
-  EXPECT_EQ(out.substr(96, 32), Descriptor(std::string("FIELD_2\0\0\0\0", 11), 'N', 10, 2));
+  EXPECT_EQ(out.substr(64, 32), Descriptor(std::string("FIELD_1\0\0\0\0", 11), 'N', 14, 3));
+  EXPECT_EQ(out.substr(96, 32), Descriptor(std::string("FIELD_2\0\0\0\0", 11), 'N', 14, 3));
   EXPECT_EQ(out.substr(128), std::string("\r"
-                                         " C000001     12.34    -12.35"
-                                         " C000002          1234567890"
+                                         " C000001        12.345       -12.345"
+                                         " C000002              1234567890.000"
                                          "\x1A"));
   EXPECT_EQ(w.labels, "TS item 1\r\nTS item 2\r\n");
+}
+
+// The fields take as many places as the values have and room for every value; only beyond
+// dBASE's 19 positions and 15 places are places given up, rounded to nearest and the whole
+// parts kept, and a whole part that no field holds takes its E form, rounded to fit.
+TEST(DbfWriter, FieldsHoldEveryValueWithinTheLimitsOfDbase) {
+  const struct {
+    const char* what;
+    std::vector<double> values;
+    int width, decimals;
+    std::vector<std::string> fields;
+  } cases[] = {
+      {"fractions after whole numbers",
+       {1, 7.9, 0.5, -12.345, -2.61},
+       10,
+       3,
+       {"     1.000", "     7.900", "     0.500", "   -12.345", "    -2.610"}},
+      {"whole numbers wider than the columns",
+       {-2500000000.0, 12345678901.0, NA},
+       11,
+       0,
+       {"-2500000000", "12345678901", "           "}},
+      {"sixteen places",
+       {0.1234567890123456, -0.5},
+       18,
+       15,
+       {" 0.123456789012346", "-0.500000000000000"}},
+      {"a whole part that leaves three places",
+       {123456789012345.0, 0.123456789012345},
+       19,
+       3,
+       {"123456789012345.000", "              0.123"}},
+      {"beyond any field",
+       {1.5e20, -1.234567890123456e25, -2.5e-20, 3},
+       19,
+       15,
+       {"            1.5E+20", "-1.234567890123E+25", "  0.000000000000000",
+        "  3.000000000000000"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    DbfNumberNeeds needs;
+    for (double value : c.values) MeasureDbfNumber(needs, value);
+    const DbfNumberShape shape = DbfFieldShape(needs, 10);
+    EXPECT_EQ(shape.width, c.width);
+    EXPECT_EQ(shape.decimals, c.decimals);
+    for (size_t i = 0; i < c.values.size(); ++i)
+      EXPECT_EQ(DbfNumberField(c.values[i], shape.width, shape.decimals), c.fields[i]);
+  }
 }
 
 // The name field is 11 bytes however long the name: FIELD_10 is completed by three zero bytes
@@ -112,37 +161,27 @@ TEST(DbfWriter, FieldsWidenedForTheWidestValueOfAnyArea) {
                                          "\x1A"));
 }
 
-// A table stopped by Esc after its first record still reads as a table: the header counts the
-// record written, where the run's own order would leave it counting every area with no end
-// byte after the records.
+// A table stopped by Esc still reads as a table: the header counts the records written and the
+// end byte follows them, where the run's own order would leave it counting every area with no
+// end byte after the records. Esc while the values are measured leaves a table of no records.
 TEST(DbfWriter, EscLeavesATableOfTheRecordsWritten) {
-  DbfFixture f(1, {{1}, {2}});
-  int polls = 0;
-  const WrittenFiles w = RunBinaryWriter(
-      f.p, f.dir, "OUT.DBF",
-      [&](Program& program, OutputRun run) {
-        // Two polls measure the values; the fourth comes before the second record.
-        run.escapePressed = [&polls] { return ++polls == 4; };
-        return WriteDbfSelection(program, run);
-      },
-      true);
-  EXPECT_FALSE(w.completed);
-  EXPECT_EQ(Little(w.output, 4, 4), 1u);
-  EXPECT_EQ(w.output.substr(Little(w.output, 8, 2)), " C000001         1\x1A");
-}
-
-// The output of a command, or nothing when it cannot be run or fails.
-std::optional<std::string> CommandOutput(const std::string& command) {
-  std::FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) return std::nullopt;
-  std::string out;
-  char buffer[4096];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-  if (pclose(pipe) != 0) {
-    ADD_FAILURE() << command << ":\n" << out;
-    return std::nullopt;
+  const struct {
+    int escapeAt;  // two polls measure the values, the next two come before the records
+    const char* records;
+  } cases[] = {{1, ""}, {3, ""}, {4, " C000001         1"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("Esc at poll " + std::to_string(c.escapeAt));
+    DbfFixture f(1, {{1}, {2}});
+    RunReport report;
+    const WrittenFiles w = RunBinaryWriter(f.p, f.dir, "OUT.DBF",
+                                           StoppedAt(WriteDbfSelection, c.escapeAt, report), true);
+    EXPECT_FALSE(w.completed);
+    const uint32_t written = *c.records == '\0' ? 0 : 1;
+    EXPECT_EQ(report.rowsWritten, static_cast<int32_t>(written));
+    EXPECT_EQ(Little(w.output, 4, 4), written);
+    EXPECT_EQ(w.output.substr(Little(w.output, 8, 2)), std::string(c.records) + "\x1A");
+    EXPECT_EQ(w.labels, "TS item 1\r\n");
   }
-  return out;
 }
 
 // Debian's dbview, a reader of dBASE III tables written without this program, takes the
@@ -151,13 +190,12 @@ TEST(DbfWriter, ReadByDbview) {
   if (std::system("command -v dbview > /dev/null 2>&1") != 0)
     GTEST_SKIP() << "dbview is not installed (apt-get install dbview), so no outside reader";
   DbfFixture f(2, {{12.345, -12.345}, {NA, -2500000000.0}});
-  f.p.state.decimals = 2;
   const DbfDate today = DbfToday();
   ASSERT_TRUE(f.Run().completed);
   const std::string table = "'" + f.dir.path() + "OUT.DBF'";
   EXPECT_EQ(CommandOutput("dbview -b -t -d, " + table),
-            "C000001,12.34,-12.35,\n"
-            "C000002,,-2500000000,\n");
+            "C000001,12.345,-12.345,\n"
+            "C000002,,-2500000000.000,\n");
   char date[16];
   std::snprintf(date, sizeof date, "%02d/%02d/%04d", today.month, today.day, today.year);
   EXPECT_EQ(CommandOutput("dbview -i -e -o " + table),
@@ -167,11 +205,11 @@ TEST(DbfWriter, ReadByDbview) {
                 "\n"
                 "Number of recs: 2\n"
                 "Header length : 129\n"
-                "Record length : 30\n"
+                "Record length : 38\n"
                 "Field Name\tType\tLength\tDecimal Pos\n"
                 "Geography \t  C\t    7\t    0\n"
-                "Field 1   \t  N\t   11\t    2\n"
-                "Field 2   \t  N\t   11\t    2\n");
+                "Field 1   \t  N\t   15\t    3\n"
+                "Field 2   \t  N\t   15\t    3\n");
 }
 
 }  // namespace

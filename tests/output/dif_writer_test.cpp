@@ -12,6 +12,7 @@
 #include "support/data_file_builder.h"
 #include "support/extraction_fixture.h"
 #include "support/test_program.h"
+#include "support/writer_fixture.h"
 
 namespace tbx {
 namespace {
@@ -131,22 +132,35 @@ TEST(DifWriter, AreaLabelsFollowTheOrder) {
   }
 }
 
-TEST(DifWriter, EscEndsTheFileAfterTheLastWholeTuple) {
-  TempDir dir;
-  TestProgram t("");
-  WriteDatabase(t.program, dir, 9103);
-  MarkLevelItems(t.program, 1, {1});
-  MarkAreas(t.program, {1, 2, 3});
-  const std::string path = dir.path() + "OUT.DIF";
-  ASSERT_EQ(OpenChecked(t.program.machine.files, path, kOutputFile, 1), 0);
-  OutputRun run;
-  int polls = 0;
-  run.escapePressed = [&] { return ++polls == 3; };
-  EXPECT_FALSE(WriteDifSelection(t.program, run));
-  CloseFile(t.program.machine.files, kOutputFile);
-  const std::vector<std::string> lines = Lines(path);
-  ASSERT_EQ(lines.size(), 12u + 6 + 2 * 6);
-  EXPECT_EQ(lines.back(), "V") << "two areas, no end lines";
+// Esc leaves a file the readers take: the end follows the last whole tuple, and the header
+// counts the tuples there are in the digits of the count it announced, so that nothing after
+// the count moves.
+TEST(DifWriter, EscEndsTheFileAndCountsTheTuplesWritten) {
+  const struct {
+    int areas;
+    int escapeAt;
+    const char* tuples;
+  } cases[] = {{3, 1, "0,1"}, {3, 3, "0,3"}, {10, 2, "0,02"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.areas) + " areas, Esc at poll " + std::to_string(c.escapeAt));
+    TempDir dir;
+    TestProgram t("");
+    WriteWriterDatabase(t.program, dir, WriterDatabase({}, 1), SequentialAreas(c.areas),
+                        std::vector<std::vector<double>>(c.areas, {7}));
+    MarkCharacteristics(t.program, {1});
+    MarkAllAreas(t.program, c.areas);
+    RunReport report;
+    const WrittenFiles w =
+        RunWriter(t.program, dir, StoppedAt(WriteDifSelection, c.escapeAt, report), false);
+    EXPECT_FALSE(w.completed);
+    EXPECT_EQ(report.rowsWritten, c.escapeAt - 1);
+    const std::vector<std::string> lines = Lines(dir.path() + "OUT.PRN");
+    ASSERT_EQ(lines.size(), 12u + 6 + (c.escapeAt - 1) * 6 + 2);
+    EXPECT_EQ(lines[7], c.tuples);
+    EXPECT_EQ(lines[4], "0,2") << "the vectors as they are";
+    EXPECT_EQ((std::vector<std::string>(lines.end() - 2, lines.end())),
+              (std::vector<std::string>{"-1,0", "EOD"}));
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "core/not_available.h"
 #include "core/program.h"
+#include "output/accents.h"
 #include "output/lotus_records.h"
 #include "output/selection_output.h"
 #include "platform/cp437.h"
@@ -105,7 +106,7 @@ struct LotusFixture {
 const std::vector<FixtureArea> kTwoAreas = {{"A001", "Zinc", {}, {}}, {"A002", "Iron", {}, {}}};
 
 // The first area holds whole numbers only, so decimals stays 0 for the second one's
-// fractions, which are floored to whole numbers: 7.9 to 7, -2.61 to -3.
+// fractions: they show no places, and are stored as they are all the same.
 TEST(LotusWriter, SheetOfAreasAsRowsInRecordOrder) {
   LotusFixture f(kTwoAreas, {{40000, -32767, 12}, {7.9, NA, -2.61}});
   const WrittenFiles w = RunBinaryWriter(f.p, f.dir, "OUT.WK1", WriteLotusSelection, false);
@@ -125,26 +126,26 @@ TEST(LotusWriter, SheetOfAreasAsRowsInRecordOrder) {
                                    "integer 4,1 12",
                                    "label 0,2 'A002",
                                    "label 1,2 '- Iron",
-                                   "number 2,2 80 7",
+                                   "number 2,2 80 7.9",
                                    "number 3,2 FF -inf",
-                                   "number 4,2 80 -3",
+                                   "number 4,2 80 -2.61",
                                    "end",
                                }))
       << Hex(w.output);
 }
 
-// A fraction in the first area sets one decimal; numbers keep their fractions floored to it,
-// toward minus infinity, and whole numbers beyond 32767 either way are numbers too.
-TEST(LotusWriter, NumbersFlooredToTheDecimalsOfTheRun) {
+// A fraction in the first area sets one decimal, which the cells show; numbers keep every
+// place they have, and whole numbers beyond 32767 either way are numbers too.
+TEST(LotusWriter, NumbersKeepTheirValueWithTheDecimalsOfTheRunShown) {
   LotusFixture f({{"A001", "Zinc", {}, {}}, {"A002", "Iron", {}, {}}, {"A003", "Lead", {}, {}}},
                  {{12.5, 2.678, -2.61}, {12, 32768, -32768}, {-12.0, 0.05, 32767}});
   const WrittenFiles w = RunBinaryWriter(f.p, f.dir, "OUT.WK1", WriteLotusSelection, false);
   EXPECT_EQ(f.p.state.decimals, 1);
   const std::vector<std::string> records = Records(w.output);
   const std::vector<std::string> values = {
-      "number 2,1 81 12.5", "number 3,1 81 2.6",   "number 4,1 81 -2.7",
+      "number 2,1 81 12.5", "number 3,1 81 2.678", "number 4,1 81 -2.61",
       "integer 2,2 12",     "number 3,2 81 32768", "number 4,2 81 -32768",
-      "integer 2,3 -12",    "number 3,3 81 0",     "integer 4,3 32767",
+      "integer 2,3 -12",    "number 3,3 81 0.05",  "integer 4,3 32767",
   };
   for (const std::string& value : values)
     EXPECT_NE(std::find(records.begin(), records.end(), value), records.end()) << value;
@@ -154,6 +155,8 @@ TEST(LotusWriter, RecordBytes) {
   EXPECT_EQ(Hex(LotusLabel(0, 0, "'Geos:")), "0F 00 0C 00 FF 00 00 00 00 27 47 65 6F 73 3A 00 ");
   EXPECT_EQ(Hex(LotusValue(2, 1, NA, 1)), "0E 00 0D 00 FF 02 00 01 00 00 00 00 00 00 00 F0 FF ");
   EXPECT_EQ(Hex(LotusValue(3, 1, -32767, 1)), "0D 00 07 00 80 03 00 01 00 01 80 ");
+  // Beyond 15 places the format byte would name another format: it shows the most it can.
+  EXPECT_EQ(Hex(LotusValue(2, 1, 0.5, 20)), "0E 00 0D 00 8F 02 00 01 00 00 00 00 00 00 00 E0 3F ");
   EXPECT_EQ(Hex(LotusBeginning(kWksVersion)), "00 00 02 00 04 04 ");
   EXPECT_EQ(Hex(LotusRange(4, 2)), "06 00 08 00 00 00 00 00 04 00 02 00 ");
   EXPECT_EQ(Hex(LotusEnd()), "01 00 00 00 ");
@@ -199,24 +202,64 @@ TEST(LotusWriter, AccentsConvertedInLabelsAndNamesNotInCodes) {
   EXPECT_EQ(records[11], "label 0,2 'A002");
 }
 
+// Every character that code page 437 shares with Latin-1 is written as Latin-1 has it, and the
+// join of the labels' parts as the middle dot it is drawn as; the others (boxes, Greek, the
+// peseta) stay as they are.
+TEST(LotusWriter, LabelCharactersInTheirLatin1Bytes) {
+  const struct {
+    const char* text;
+    std::string latin1;
+  } cases[] = {
+      {"Zürich Öl Ärger Ñandú Åsa",
+       "Z\xFCrich \xD6l \xC4rger \xD1"
+       "and\xFA \xC5sa"},
+      {"Age total ∙ Male", "Age total \xB7 Male"},
+      {"£ ¥ ¢ ½ ° ± ß æ ÿ « » ¿", "\xA3 \xA5 \xA2 \xBD \xB0 \xB1 \xDF \xE6 \xFF \xAB \xBB \xBF"},
+      {"╬ α ≈ ₧", Cp437("╬ α ≈ ₧")},
+  };
+  for (const auto& c : cases) {
+    std::string text = Cp437(c.text);
+    EXPECT_EQ(ConvertAccents(text), c.latin1) << c.text;
+  }
+}
+
 // A sheet stopped by Esc after its first area still opens: the range ends at the rows written
 // and the end record follows them, where the run's own order would leave the file without it.
 TEST(LotusWriter, EscLeavesAClosedSheetOfTheRowsWritten) {
   LotusFixture f(kTwoAreas, {{1, 2, 3}, {4, 5, 6}});
-  int polls = 0;
-  const WrittenFiles w = RunBinaryWriter(
-      f.p, f.dir, "OUT.WK1",
-      [&](Program& program, OutputRun run) {
-        run.escapePressed = [&polls] { return ++polls == 2; };
-        return WriteLotusSelection(program, run);
-      },
-      false);
+  RunReport report;
+  const WrittenFiles w =
+      RunBinaryWriter(f.p, f.dir, "OUT.WK1", StoppedAt(WriteLotusSelection, 2, report), false);
   EXPECT_FALSE(w.completed);
+  EXPECT_EQ(report.rowsWritten, 1);
   const std::vector<std::string> records = Records(w.output);
   ASSERT_EQ(records.size(), 12u) << Hex(w.output);
   EXPECT_EQ(records[1], "range 4,1");
   EXPECT_EQ(records[10], "integer 4,1 3");
   EXPECT_EQ(records[11], "end");
+}
+
+// A release-1A sheet has 2048 rows, the first the header's: more areas than the 2047 below it
+// are refused once the name asks for that release, before anything is written. The newer
+// release takes them.
+TEST(LotusWriter, OlderReleaseRefusesMoreAreasThanItHasRows) {
+  const struct {
+    const char* name;
+    bool written;
+  } cases[] = {{"OUT.WKS", false}, {"OUT.WK1", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<FixtureArea> areas;
+    for (int n = 1; n <= 2048; ++n) areas.push_back({std::to_string(1000 + n), "Name", {}, {}});
+    LotusFixture f(areas, std::vector<std::vector<double>>(2048, {1, 2, 3}));
+    RunReport report;
+    const WrittenFiles w =
+        RunBinaryWriter(f.p, f.dir, c.name, StoppedAt(WriteLotusSelection, 0, report), false);
+    EXPECT_EQ(w.completed, c.written);
+    EXPECT_EQ(w.output.empty(), !c.written);
+    EXPECT_EQ(report.rowsWritten, c.written ? 2048 : 0);
+    EXPECT_EQ(f.p.state.messageLine, c.written ? "" : "Selection exceeds maximum allowable size");
+  }
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "output/accents.h"
 #include "output/selection_output.h"
 #include "platform/cp437.h"
+#include "platform/dos_files.h"
+#include "platform/headless_backend.h"
 #include "retrieval/extraction.h"
 #include "support/fixture_builder.h"
 #include "support/test_program.h"
@@ -94,7 +96,7 @@ TEST_F(OutputFileTest, AnswersBecomeNamesAndOpenTheFile) {
     EXPECT_EQ(name, c.opened);
     EXPECT_EQ(t.program.state.messageLine, "");
     EXPECT_TRUE(IsOpen(t.machine().files, kOutputFile));
-    EXPECT_EQ(CloseFile(t.machine().files, kOutputFile), 0);
+    EXPECT_EQ(CommitFile(t.machine().files, kOutputFile), 0);
   }
   EXPECT_TRUE(std::filesystem::exists("V1.2/OUT.DIF"));
 }
@@ -176,14 +178,14 @@ TEST_F(OutputFileTest, AFileThatCannotBeCreatedIsAnOpenError) {
 
 TEST_F(OutputFileTest, BinaryFormatsAreOpenedForBinaryWritingOnAnEmptyFile) {
   WriteTextFile(dir.path(), "SHEET.WK1", "old contents");
-  TestProgram t("SHEET<Enter>");
+  TestProgram t("SHEET<Enter>Y");
   std::string name = ".WK1";
   ASSERT_EQ(AskOutputFile(t.program, kOutputFile, name), kOutputOpened);
   EXPECT_EQ(name, "SHEET.WK1");
   EXPECT_EQ(t.machine().files.slots[kOutputFile]->mode, FileMode::Binary);
   EXPECT_EQ(FileLength(t.machine().files, kOutputFile), 0);
   WriteText(t.machine().files, kOutputFile, std::string("\x00\x01\r\n", 4));
-  EXPECT_EQ(CloseFile(t.machine().files, kOutputFile), 0);
+  EXPECT_EQ(CommitFile(t.machine().files, kOutputFile), 0);
   EXPECT_EQ(ReadWholeFile("SHEET.WK1"), std::string("\x00\x01\r\n", 4));
 }
 
@@ -201,9 +203,178 @@ TEST_F(OutputFileTest, AnOutputNamedLikeItsLabelFileIsRefused) {
   }
   EXPECT_EQ(ReadWholeFile("RESULT.TXT"), "kept");
 
-  TestProgram t("RESULT.TXT<Enter>");  // a format without a label file may use the name
+  TestProgram t("RESULT.TXT<Enter>Y");  // a format without a label file may use the name
   std::string name = ".PRN";
   EXPECT_EQ(AskOutputFile(t.program, kOutputFile, name, false), kOutputOpened);
+}
+
+// The name is read whole however long the path, in a field of 30 columns: cut there, a long
+// path would write another file, in another folder.
+TEST_F(OutputFileTest, ALongPathIsTakenWhole) {
+  const std::string folder = std::string(120, 'f') + "/" + std::string(100, 'g');
+  std::filesystem::create_directories(folder);
+  const std::string answer = folder + "/TABLE.PRN";
+  TestProgram t(answer + "<Enter>");
+  std::string name = ".DIF";
+  ASSERT_EQ(AskOutputFile(t.program, kOutputFile, name), kOutputOpened);
+  EXPECT_EQ(name, answer);
+  EXPECT_EQ(CommitFile(t.machine().files, kOutputFile), 0);
+  EXPECT_TRUE(std::filesystem::exists(answer));
+}
+
+// The databases of the data path: INC (files INC.DAT and INC.LOC there), and the active
+// database, whose files begin with its code ICD rather than with its definition file's name.
+class DatabaseFileTest : public OutputFileTest {
+ protected:
+  void SetUp() override {
+    OutputFileTest::SetUp();
+    std::filesystem::create_directory("DATA");
+    WriteTextFile(dir.path() + "DATA/", "INC.DAT", "values");
+    WriteTextFile(dir.path() + "DATA/", "INC.LOC", "codes");
+    std::filesystem::create_symlink("INC.DAT", "DATA/LINKED.PRN");
+  }
+  void Open(Program& p) {
+    p.state.dataPath = dir.path() + "DATA/";
+    p.catalogue.entries[1] = "INC       Income";
+    p.catalogue.entries[2] = "POP       Population";
+    p.catalogue.count = 2;
+    p.definition.dbCode = "ICD";
+  }
+  void ExpectDataUntouched() {
+    EXPECT_EQ(ReadWholeFile("DATA/INC.DAT"), "values");
+    EXPECT_EQ(ReadWholeFile("DATA/INC.LOC"), "codes");
+    size_t count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("DATA")) {
+      (void)entry;
+      ++count;
+    }
+    EXPECT_EQ(count, 3u) << "nothing created beside the database";
+  }
+};
+
+// Written over, a file of the databases would be read back as what the output wrote: typed in
+// any letter case, through any spelling of the data path, or through a link, it is refused
+// before anything is opened, whether it exists yet or not.
+TEST_F(DatabaseFileTest, TheFilesOfTheDatabasesAreRefused) {
+  const struct {
+    const char* answer;
+    const char* extension;
+    bool labels;
+  } cases[] = {
+      {"DATA/inc.dat", ".PRN", true},             // the comma-delimited prompt
+      {"DATA/INC", ".LOC", false},                // the code list's default extension
+      {"data/Inc.geo", ".PRN", true},             // not there yet: it would be read all the same
+      {"DATA/incgrp.ec", ".PRN", false},          // a dimension's descriptors
+      {"DATA/POP.GEO", ".PRN", false},            // a database not open
+      {"DATA/ICD.GT", ".PRN", false},             // the open database's code
+      {"DATA/ICDT1.DAT", ".PRN", false},          // a table's data file
+      {"DATA/../DATA/./INC.DAT", ".PRN", false},  // another spelling of the data path
+      {"DATA/LINKED.PRN", ".PRN", false},         // a link to INC.DAT
+      {"DATA/product.e", ".PRN", false},          // the product files
+      {"DATA/TBXMSG.F", ".PRN", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    TestProgram t(std::string(c.answer) + "<Enter>");
+    Open(t.program);
+    std::string name = c.extension;
+    EXPECT_EQ(AskOutputFile(t.program, kOutputFile, name, c.labels), kDatabaseFileRefused);
+    EXPECT_EQ(t.program.state.messageLine, "This file belongs to the database");
+    EXPECT_FALSE(IsOpen(t.machine().files, kOutputFile));
+    ExpectDataUntouched();
+  }
+  TestProgram french("DATA/INC.DAT<Enter>");
+  Open(french.program);
+  french.program.state.uiEnglish = false;
+  std::string name = ".PRN";
+  EXPECT_EQ(AskOutputFile(french.program, kOutputFile, name), kDatabaseFileRefused);
+  EXPECT_EQ(french.program.state.messageLine,
+            Cp437("Ce fichier fait partie de la base de données"));
+}
+
+// Names that only look like a database's: another extension, or another folder.
+TEST_F(DatabaseFileTest, OtherFilesAreWritten) {
+  for (const char* answer : {"DATA/INCOME.PRN", "DATA/INC.TXT", "INC.DAT", "POP.LOC"}) {
+    SCOPED_TRACE(answer);
+    TestProgram t(std::string(answer) + "<Enter>");
+    Open(t.program);
+    std::string name = ".PRN";
+    EXPECT_EQ(AskOutputFile(t.program, kOutputFile, name), kOutputOpened);
+    EXPECT_EQ(CloseFile(t.machine().files, kOutputFile), 0);
+  }
+  ExpectDataUntouched();
+}
+
+// Whether AskOutputFile asks before replacing: the script ends with the name, so a question
+// waits for a key that never comes.
+bool AsksToReplace(TestProgram& t, const char* extension, bool labels) {
+  std::string name = extension;
+  try {
+    EXPECT_EQ(AskOutputFile(t.program, kOutputFile, name, labels), kOutputOpened);
+  } catch (const ScriptEnded&) {
+    return true;
+  }
+  CloseFile(t.machine().files, kOutputFile);
+  return false;
+}
+
+TEST_F(OutputFileTest, AnExistingFileIsAskedAboutTheWayTheProgramFindsIt) {
+  setenv("TBX_LPT1", "cat > /dev/null", 1);
+  WriteTextFile(dir.path(), "OLD.PRN", "old");
+  WriteTextFile(dir.path(), "LABELS.TXT", "old");
+  WriteTextFile(dir.path(), "LPT1", "a file named like the printer");
+  std::filesystem::create_symlink("/dev/null", "DEVICE.PRN");
+  const struct {
+    const char* answer;
+    bool labels;
+    bool asked;
+  } cases[] = {
+      {"OLD", false, true},     {"old.prn", false, true},  // in any letter case
+      {"LABELS", true, true},                              // its label file exists
+      {"LABELS", false, false}, {"NEW", true, false},      // nothing to replace
+      {"*", true, false},                                  // the printer
+      {"DEVICE", false, false},                            // no file to lose
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.answer) + (c.labels ? " with labels" : ""));
+    TestProgram t(std::string(c.answer) + "<Enter>");
+    EXPECT_EQ(AsksToReplace(t, ".PRN", c.labels), c.asked);
+    if (c.asked) {
+      EXPECT_NE(RowText(t.screen(), 15).find("File exists.  Replace? Y/N? "), std::string::npos)
+          << RowText(t.screen(), 15);
+    }
+  }
+  TestProgram french("OLD<Enter>");
+  french.program.state.uiEnglish = false;
+  ASSERT_TRUE(AsksToReplace(french, ".PRN", false));
+  EXPECT_NE(RowText(french.screen(), 15).find("Le fichier existe.  Remplacer? O/N? "),
+            std::string::npos);
+}
+
+// Y or O replaces the file once the run commits it; any other key keeps it and writes nothing.
+TEST_F(OutputFileTest, OnlyYesReplacesAnExistingFile) {
+  const struct {
+    const char* key;
+    bool replaced;
+  } cases[] = {{"Y", true},      {"y", true},  {"O", true},       {"N", false},
+               {"<Esc>", false}, {"x", false}, {"<Enter>", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    WriteTextFile(dir.path(), "OLD.PRN", "old");
+    TestProgram t(std::string("old<Enter>") + c.key);
+    std::string name = ".PRN";
+    const int result = AskOutputFile(t.program, kOutputFile, name);
+    EXPECT_EQ(result, c.replaced ? kOutputOpened : kOutputCancelled);
+    EXPECT_EQ(t.program.state.messageLine, c.replaced ? "" : " ");
+    EXPECT_EQ(IsOpen(t.machine().files, kOutputFile), c.replaced);
+    if (c.replaced) {
+      WriteText(t.machine().files, kOutputFile, "new");
+      EXPECT_EQ(ReadWholeFile("OLD.PRN"), "old") << "not before the run is done";
+      EXPECT_EQ(CommitFile(t.machine().files, kOutputFile), 0);
+    }
+    EXPECT_EQ(ReadWholeFile("OLD.PRN"), c.replaced ? "new" : "old");
+    EXPECT_FALSE(std::filesystem::exists("old.prn")) << "the file found is the one replaced";
+  }
 }
 
 TEST(ConvertAccents, GivesTheIsoCodesOfTheFrenchLetters) {
@@ -211,9 +382,6 @@ TEST(ConvertAccents, GivesTheIsoCodesOfTheFrenchLetters) {
   const std::string iso = "\xE9\xE2\xE0\xE7\xEA\xEB\xE8\xEF\xEE\xC9\xF4\xFB\xF9\xDC";
   EXPECT_EQ(ConvertAccents(text), iso);
   EXPECT_EQ(text, iso) << "in place as well";
-  std::string others = Cp437("Ça, ÿ ö Ä ñ abc 123 ∙");  // letters outside the table stay
-  const std::string before = others;
-  EXPECT_EQ(ConvertAccents(others), before);
 }
 
 }  // namespace

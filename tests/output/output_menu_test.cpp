@@ -14,6 +14,8 @@
 #include "core/not_available.h"
 #include "output/selection_output.h"
 #include "platform/cp437.h"
+#include "platform/dos_files.h"
+#include "retrieval/data_file.h"
 #include "retrieval/extraction.h"
 #include "startup/startup.h"
 #include "support/data_file_builder.h"
@@ -178,14 +180,119 @@ TEST_F(OutputMenuTest, EscOnTheGeographicOrderLeavesNoFile) {
   EXPECT_FALSE(IsOpen(t.machine().files, kLabelFile));
 }
 
-TEST_F(OutputMenuTest, EscDuringTheRunStillCompletes) {
-  TestProgram t("OUT<Enter><Enter><Esc>");
-  Select(t.program);
-  WriteSelection(t.program, kDifFormat);
-  SettleOutputMessage(t.program.state);
-  EXPECT_EQ(t.program.state.messageLine, "    Output completed    ");
-  EXPECT_EQ(ReadWholeFile("OUT.DIF").find("EOD"), std::string::npos);
-  EXPECT_FALSE(IsOpen(t.machine().files, kOutputFile));
+// How a run ends, from what its writer did. A run that wrote areas leaves a valid file and
+// puts it in place of the old one; one stopped before its first area, or that could not start,
+// leaves the old files as they were. Read literally, every run that was not refused says
+// "Output completed", over a file cut short or over zeros read past the data file's end.
+TEST_F(OutputMenuTest, TheEndOfARunKeepsWhatItWroteAndSaysHowFarItWent) {
+  DosFiles noDataFile;
+  const std::string shortDataFile = ShortDataFileMessage(noDataFile, ProgramState{}, 7);
+  const struct {
+    const char* what;
+    bool completed;
+    int32_t rowsWritten;
+    int64_t cellsPastEnd;
+    std::string writerMessage;
+    std::string message;
+    bool kept;
+  } cases[] = {
+      {"completed", true, 2, 0, "", "", true},
+      {"interrupted", false, 1, 0, "", "Output interrupted: 1 of 2 areas written", true},
+      {"stopped at once", false, 0, 0, "", " ", false},
+      {"could not start", false, 0, 0, "Unable to open data file TS.DAT",
+       "Unable to open data file TS.DAT", false},
+      {"short data file", true, 2, 7, "", shortDataFile, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteTextFile(dir.path(), "OUT.PRN", "old");
+    WriteTextFile(dir.path(), "OUT.TXT", "old");
+    TestProgram t("");
+    ProgramState& s = t.program.state;
+    s.geoSelectedCount = 2;
+    DosFiles& files = t.machine().files;
+    ASSERT_EQ(OpenReplacement(files, "OUT.PRN", kOutputFile, FileMode::Output), 0);
+    ASSERT_EQ(OpenReplacement(files, "OUT.TXT", kLabelFile, FileMode::Output), 0);
+    WriteText(files, kOutputFile, "new");
+    WriteText(files, kLabelFile, "new");
+    s.messageLine = c.writerMessage;
+    OutputRun run;
+    run.rowsWritten = c.rowsWritten;
+    run.cellsPastEnd = c.cellsPastEnd;
+    EndOutputRun(t.program, run, c.completed);
+    EXPECT_EQ(s.messageLine, c.message);
+    EXPECT_FALSE(IsOpen(files, kOutputFile));
+    EXPECT_FALSE(IsOpen(files, kLabelFile));
+    EXPECT_EQ(ReadWholeFile("OUT.PRN"), c.kept ? "new" : "old");
+    EXPECT_EQ(ReadWholeFile("OUT.TXT"), c.kept ? "new" : "old");
+    EXPECT_EQ(Files(), (std::vector<std::string>{"OUT.PRN", "OUT.TXT"}));
+  }
+  TestProgram french("");
+  french.program.state.uiEnglish = false;
+  french.program.state.geoSelectedCount = 3;
+  OutputRun run;
+  run.rowsWritten = 2;
+  EndOutputRun(french.program, run, false);
+  EXPECT_EQ(french.program.state.messageLine, Cp437("Sortie interrompue: 2 de 3 lieux écrits"));
+}
+
+// The test's own backend, on which every poll for Esc reads the script however little time
+// has passed since the last one: the script then says before which area Esc comes.
+class EveryPollLooks final : public Backend {
+ public:
+  explicit EveryPollLooks(Backend& inner) : inner(inner) {}
+  void Present(Machine& m) override { inner.Present(m); }
+  void WaitForInput(Machine& m, int timeoutMs) override { inner.WaitForInput(m, timeoutMs); }
+  void Pause(Machine& m, int milliseconds) override {
+    m.nextEscapeLook = {};
+    inner.Pause(m, milliseconds);
+  }
+  int64_t NowMs() override { return inner.NowMs(); }
+  bool SupportsMode(int mode) override { return inner.SupportsMode(mode); }
+  bool HasMouse() override { return inner.HasMouse(); }
+  void Suspend() override { inner.Suspend(); }
+  void Resume() override { inner.Resume(); }
+
+ private:
+  Backend& inner;
+};
+
+// Esc during a whole run: before the first area (the DBF's measuring pass included) nothing is
+// written and nothing said; after it, the areas written are kept and counted.
+TEST_F(OutputMenuTest, EscDuringTheRunKeepsOnlyAreasWritten) {
+  const struct {
+    const char* what;
+    int format;
+    const char* file;
+    const char* polls;  // after the order menu, one event per poll before an area
+    const char* shown;  // the settled message
+  } cases[] = {
+      {"DIF, at once", kDifFormat, "OUT.DIF", "<Esc>", ""},
+      {"DIF, after one area", kDifFormat, "OUT.DIF", "<Wait 1ms><Esc>",
+       "Output interrupted: 1 of 2 areas written"},
+      {"DBF, measuring", kDbfFormat, "OUT.DBF", "<Wait 1ms><Esc>", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteTextFile(dir.path(), c.file, "old");
+    TestProgram t(std::string("OUT<Enter>Y<Enter>") + c.polls);
+    EveryPollLooks polls(*t.machine().backend);
+    t.machine().backend = &polls;
+    Select(t.program);
+    const std::vector<std::string> before = Files();
+    WriteSelection(t.program, c.format);
+    SettleOutputMessage(t.program.state);
+    EXPECT_EQ(t.program.state.messageLine, c.shown);
+    EXPECT_FALSE(IsOpen(t.machine().files, kOutputFile));
+    EXPECT_EQ(Files(), before) << "no temporary file left, no label file made";
+    const std::string written = ReadWholeFile(c.file);
+    if (*c.shown == '\0') {
+      EXPECT_EQ(written, "old");
+      continue;
+    }
+    EXPECT_NE(written.find("3501"), std::string::npos) << written;
+    EXPECT_EQ(written.find("3502"), std::string::npos) << written;
+  }
 }
 
 TEST_F(OutputMenuTest, CommaOutputToThePrinterKeepsItsLabelsInTxt) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "output/selection_output.h"
 #include "retrieval/extraction.h"
 #include "support/binary_output.h"
+#include "support/data_file_builder.h"
 #include "support/extraction_fixture.h"
 #include "support/test_program.h"
 #include "support/writer_fixture.h"
@@ -29,24 +31,36 @@ struct FormatCase {
   SinkMaker sink;
   const char* binaryName;  // nullptr: a text file
   bool labelFile;
+  bool writesValues;  // the code list writes the areas' codes alone
+  bool measures;      // a pass over every value comes before the rows
 };
 
 const FormatCase kFormats[] = {
     {"DIF", WriteDifSelection,
-     [](Program& p, const OutputRun&) { return DifSink(p.machine.files); }, nullptr, false},
+     [](Program& p, const OutputRun&) { return DifSink(p.machine.files); }, nullptr, false, true,
+     false},
     {"comma-delimited", WriteCommaSelection,
-     [](Program& p, const OutputRun&) { return CommaSink(p.machine.files); }, nullptr, true},
+     [](Program& p, const OutputRun&) { return CommaSink(p.machine.files); }, nullptr, true, true,
+     false},
     {"print image", WritePrintImageSelection,
      [](Program& p, const OutputRun&) { return PrintImageSink(p.machine.files, p.state); }, nullptr,
-     false},
+     false, true, false},
     {"Lotus", WriteLotusSelection,
      [](Program& p, const OutputRun& run) { return LotusSink(p.machine.files, run.fileName); },
-     "OUT.WK1", false},
+     "OUT.WK1", false, true, false},
     {"DBF", WriteDbfSelection,
-     [](Program& p, const OutputRun&) { return DbfSink(p.machine.files); }, "OUT.DBF", true},
+     [](Program& p, const OutputRun&) { return DbfSink(p.machine.files); }, "OUT.DBF", true, true,
+     true},
     {"code list", WriteCodeListSelection,
-     [](Program& p, const OutputRun&) { return CodeListSink(p.machine.files); }, nullptr, false},
+     [](Program& p, const OutputRun&) { return CodeListSink(p.machine.files); }, nullptr, false,
+     false, false},
 };
+
+WrittenFiles RunFormat(Program& p, const TempDir& dir, const FormatCase& format,
+                       const SelectionWriter& writer) {
+  return format.binaryName ? RunBinaryWriter(p, dir, format.binaryName, writer, format.labelFile)
+                           : RunWriter(p, dir, writer, format.labelFile);
+}
 
 // Three areas "A001- Name 001".. of a table, with what a worksheet would know of its labels
 // and layout.
@@ -129,9 +143,7 @@ PacedRun RunOnce(Program& p, const TempDir& dir, const FormatCase& format, int e
     output.escapePressed = [&polls, escapeAt] { return ++polls == escapeAt; };
     return writer(program, output);
   };
-  run.files = format.binaryName
-                  ? RunBinaryWriter(p, dir, format.binaryName, paced, format.labelFile)
-                  : RunWriter(p, dir, paced, format.labelFile);
+  run.files = RunFormat(p, dir, format, paced);
   return run;
 }
 
@@ -172,6 +184,36 @@ TEST(TableSink, TableInMemoryWritesWhatTheSelectionWrites) {
         EXPECT_EQ(fromTable.files.output, selection.files.output);
         EXPECT_EQ(fromTable.files.labels, selection.files.labels);
         EXPECT_EQ(fromTable.progress, selection.progress);
+      }
+    }
+  }
+}
+
+// What a run reports for the message that ends it: the areas written whole, and the cells the
+// data file ends before, which the values written hold as 0, counted once however many
+// passes read them. Here the data file ends where the third area's block would start.
+TEST(TableSink, RunReportsTheAreasWrittenAndTheCellsPastTheEnd) {
+  const std::vector<std::vector<double>> blocks{{1, 2, 3}, {4, 5, 6}, {7, 8, 9}};
+  for (const FormatCase& format : kFormats) {
+    for (bool stopped : {false, true}) {
+      SCOPED_TRACE(std::string(format.name) + (stopped ? ", Esc after one area" : ""));
+      TempDir dir;
+      TestProgram t("");
+      Program& p = t.program;
+      WriteWriterDatabase(p, dir, WriterDatabase({}, 3), SequentialAreas(3), blocks);
+      const std::string data = dir.path() + "TS.DAT";
+      std::filesystem::resize_file(
+          data, std::filesystem::file_size(data) - AreaBlock(1, blocks[2], -8).size());
+      MarkCharacteristics(p, {1, 2, 3});
+      MarkAllAreas(p, 3);
+      const int escapeAt = stopped ? (format.measures ? 3 : 0) + 2 : 0;
+      RunReport report;
+      const WrittenFiles w = RunFormat(p, dir, format, StoppedAt(format.writer, escapeAt, report));
+      EXPECT_EQ(w.completed, !stopped);
+      EXPECT_EQ(report.rowsWritten, stopped ? 1 : 3);
+      EXPECT_EQ(report.cellsPastEnd, !stopped && format.writesValues ? 3 : 0);
+      if (!format.binaryName) {
+        EXPECT_TRUE(w.output.ends_with("\r\n")) << "no line left open";
       }
     }
   }

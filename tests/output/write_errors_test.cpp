@@ -20,8 +20,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The file name, the order menu, then a few polls for Esc during the run.
-const std::string kRunKeys = "<Enter><Enter><Wait 1ms><Wait 1ms><Wait 1ms><Wait 1ms>";
+// The file name, the order menu, then a few polls for Esc during the run; the same with Y to
+// replace the file of an earlier run.
+const std::string kPolls = "<Wait 1ms><Wait 1ms><Wait 1ms><Wait 1ms>";
+const std::string kRunKeys = "<Enter><Enter>" + kPolls;
+const std::string kReplacingRunKeys = "<Enter>Y<Enter>" + kPolls;
 
 struct Format {
   const char* what;
@@ -145,15 +148,33 @@ TEST_F(WriteErrorsTest, AFolderThatCannotHoldTheFileIsAnOpenError) {
   EXPECT_EQ(Run(french, kFormats[0]), Cp437("Erreur d'ouverture du fichier"));
 }
 
-// The same runs into a sound folder complete, so the failures above are the folder's.
+// Nothing is put in place after a failure: when the label file cannot be written, the output
+// file of the same run does not replace the old one either.
+TEST_F(WriteErrorsTest, AFailedRunLeavesTheOldFiles) {
+  for (const Format& f : kFormats) {
+    if (!f.labels) continue;
+    SCOPED_TRACE(f.what);
+    WriteTextFile(dir.path(), f.output, "old");
+    fs::remove(f.labels);
+    fs::create_symlink("/dev/full", f.labels);
+    TestProgram t(std::string(f.output) + kReplacingRunKeys);
+    EXPECT_EQ(Run(t, f), "Error writing output file");
+    EXPECT_EQ(ReadWholeFile(f.output), "old");
+  }
+}
+
+// The same runs into a sound folder complete, so the failures above are the folder's; the
+// files of earlier runs are replaced once the user says so.
 TEST_F(WriteErrorsTest, EveryFormatCompletesIntoASoundFolder) {
   for (const Format& f : kFormats) {
     SCOPED_TRACE(f.what);
-    TestProgram t(std::string(f.output) + kRunKeys);
+    for (const char* name : {f.output, f.labels})
+      if (name) WriteTextFile(dir.path(), name, "old");
+    TestProgram t(std::string(f.output) + kReplacingRunKeys);
     EXPECT_EQ(Run(t, f), "    Output completed    ");
-    EXPECT_GT(fs::file_size(f.output), 0u);
+    EXPECT_GT(fs::file_size(f.output), 3u);
     if (f.labels) {
-      EXPECT_GT(fs::file_size(f.labels), 0u);
+      EXPECT_GT(fs::file_size(f.labels), 3u);
     }
   }
 }

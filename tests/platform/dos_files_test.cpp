@@ -4,12 +4,16 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <filesystem>
+
 #include "platform/dos_path.h"
 #include "platform/fatal.h"
 #include "support/fixture_builder.h"
 
 namespace tbx {
 namespace {
+
+namespace fs = std::filesystem;
 
 int FatalCode(const std::function<void()>& action) {
   try {
@@ -37,7 +41,8 @@ TEST(DosFiles, NamesResolveInAnyCaseWithEitherSeparator) {
   DosFiles files;
   EXPECT_EQ(OpenChecked(files, dir.path() + "CENSUS\\DATA.DEF", 5, 0), 0);
   EXPECT_EQ(LineInput(files, 5), "x");
-  EXPECT_EQ(ResolveHostPath("C:" + dir.path() + "census\\DATA.def"), dir.path() + "Census/data.def");
+  EXPECT_EQ(ResolveHostPath("C:" + dir.path() + "census\\DATA.def"),
+            dir.path() + "Census/data.def");
 }
 
 TEST(DosFiles, TextItemsAndLines) {
@@ -123,6 +128,142 @@ TEST(DosFiles, FileSizeLimitFailsTheWrite) {
   EXPECT_EQ(closed, failure::kDiskFull);
 }
 
+std::vector<std::string> FileNames(const TempDir& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir.path()))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Until it is committed a replacement leaves the file of its name as it was, and closed
+// without a commit it leaves nothing behind. Committed, it keeps the replaced file's spelling
+// and permissions.
+TEST(DosFiles, AReplacementTakesItsFilesPlaceOnlyWhenCommitted) {
+  const struct {
+    bool existing;
+    bool commit;
+    const char* content;  // OUT.TXT afterwards, nullptr for no file at all
+    const char* file;
+  } cases[] = {{true, true, "new\r\n", "OUT.TXT"},
+               {true, false, "old", "OUT.TXT"},
+               {false, true, "new\r\n", "out.txt"},
+               {false, false, nullptr, nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.existing ? "existing, " : "new, ") +
+                 (c.commit ? "commit" : "close"));
+    TempDir dir;
+    if (c.existing) {
+      WriteTextFile(dir.path(), "OUT.TXT", "old");
+      fs::permissions(dir.path() + "OUT.TXT", fs::perms(0640));
+    }
+    DosFiles files;
+    ASSERT_EQ(OpenReplacement(files, dir.path() + "out.txt", 5, FileMode::Output), 0);
+    EXPECT_EQ(WriteLine(files, 5, "new"), 0);
+    EXPECT_EQ(FlushFile(files, 5), 0);
+    EXPECT_EQ(ReadWholeFile(dir.path() + "OUT.TXT"), c.existing ? "old" : "");
+    EXPECT_EQ(c.commit ? CommitFile(files, 5) : CloseFile(files, 5), 0);
+    EXPECT_FALSE(IsOpen(files, 5));
+    if (!c.file) {
+      EXPECT_TRUE(FileNames(dir).empty());
+      continue;
+    }
+    EXPECT_EQ(FileNames(dir), std::vector<std::string>{c.file});
+    EXPECT_EQ(ReadWholeFile(dir.path() + c.file), c.content);
+    if (c.existing) {
+      EXPECT_EQ(fs::status(dir.path() + c.file).permissions(), fs::perms(0640));
+    }
+  }
+}
+
+// What a fatal signal's handler does: the replacement half written goes, the old file stays.
+TEST(DosFiles, PendingReplacementsCanBeRemovedAtAnyMoment) {
+  TempDir dir;
+  WriteTextFile(dir.path(), "OUT.TXT", "old");
+  DosFiles files;
+  ASSERT_EQ(OpenReplacement(files, dir.path() + "OUT.TXT", 5, FileMode::Output), 0);
+  WriteLine(files, 5, "new");
+  FlushFile(files, 5);
+  ASSERT_EQ(FileNames(dir).size(), 2u);
+  RemovePendingReplacements();
+  EXPECT_EQ(FileNames(dir), std::vector<std::string>{"OUT.TXT"});
+  EXPECT_EQ(ReadWholeFile(dir.path() + "OUT.TXT"), "old");
+  EXPECT_EQ(CloseFile(files, 5), 0);
+  RemovePendingReplacements();  // nothing pending: nothing happens
+  EXPECT_EQ(FileNames(dir), std::vector<std::string>{"OUT.TXT"});
+}
+
+// The binary writers patch their headers in place: a replacement opened for binary writing
+// starts empty, however long the file it replaces.
+TEST(DosFiles, ABinaryReplacementStartsEmptyAndIsWrittenByPosition) {
+  TempDir dir;
+  WriteTextFile(dir.path(), "SHEET.WK1", "old contents");
+  DosFiles files;
+  ASSERT_EQ(OpenReplacement(files, dir.path() + "SHEET.WK1", 5, FileMode::Binary), 0);
+  EXPECT_EQ(files.slots[5]->mode, FileMode::Binary);
+  EXPECT_EQ(FileLength(files, 5), 0);
+  EXPECT_EQ(WriteText(files, 5, "abcd"), 0);
+  EXPECT_EQ(WriteBytesAt(files, 5, 1, "X", 1), 0);
+  char bytes[2];
+  EXPECT_EQ(ReadBytesAt(files, 5, 0, bytes, 2), 2u);
+  EXPECT_EQ(std::string(bytes, 2), "aX");
+  EXPECT_EQ(CommitFile(files, 5), 0);
+  EXPECT_EQ(ReadWholeFile(dir.path() + "SHEET.WK1"), "aXcd");
+}
+
+// A replacement that cannot be written in full, or whose folder has gone, is not put in place:
+// the file it was to replace keeps what it held.
+TEST(DosFiles, AReplacementThatFailsLeavesTheOldFile) {
+  TempDir dir;
+  WriteTextFile(dir.path(), "BIG.PRN", "old");
+  DosFiles files;
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  rlimit limited = before;
+  limited.rlim_cur = 4096;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+  ASSERT_EQ(OpenReplacement(files, dir.path() + "BIG.PRN", 5, FileMode::Output), 0);
+  WriteText(files, 5, std::string(1 << 17, 'x'));
+  const int flushed = FlushFile(files, 5);
+  const int committed = CommitFile(files, 5);
+  setrlimit(RLIMIT_FSIZE, &before);
+  EXPECT_EQ(flushed, failure::kDiskFull);
+  EXPECT_EQ(committed, failure::kDiskFull);
+  EXPECT_EQ(FileNames(dir), std::vector<std::string>{"BIG.PRN"});
+  EXPECT_EQ(ReadWholeFile(dir.path() + "BIG.PRN"), "old");
+
+  fs::create_directory(dir.path() + "GONE");
+  ASSERT_EQ(OpenReplacement(files, dir.path() + "GONE/OUT.PRN", 5, FileMode::Output), 0);
+  EXPECT_EQ(WriteLine(files, 5, "lost"), 0);
+  fs::remove_all(dir.path() + "GONE");
+  EXPECT_NE(CommitFile(files, 5), 0);
+  EXPECT_FALSE(fs::exists(dir.path() + "GONE"));
+}
+
+// A link is followed to the file it leads to, which is replaced while the link stays; what
+// is not a plain file (a device) cannot be replaced and is written as itself.
+TEST(DosFiles, AReplacementFollowsLinksAndWritesDevicesAsThemselves) {
+  TempDir dir;
+  WriteTextFile(dir.path(), "REAL.TXT", "old");
+  fs::create_symlink(dir.path() + "REAL.TXT", dir.path() + "LINK.TXT");
+  fs::create_symlink("/dev/full", dir.path() + "FULL.TXT");
+  DosFiles files;
+  ASSERT_EQ(OpenReplacement(files, dir.path() + "LINK.TXT", 5, FileMode::Output), 0);
+  EXPECT_EQ(WriteText(files, 5, "new"), 0);
+  EXPECT_EQ(CommitFile(files, 5), 0);
+  EXPECT_TRUE(fs::is_symlink(dir.path() + "LINK.TXT"));
+  EXPECT_EQ(ReadWholeFile(dir.path() + "REAL.TXT"), "new");
+
+  for (FileMode mode : {FileMode::Output, FileMode::Binary}) {
+    ASSERT_EQ(OpenReplacement(files, dir.path() + "FULL.TXT", 5, mode), 0);
+    WriteText(files, 5, std::string(1 << 17, 'x'));
+    EXPECT_EQ(FlushFile(files, 5), failure::kDiskFull) << "written to the device itself";
+    EXPECT_EQ(CommitFile(files, 5), failure::kDiskFull);
+    EXPECT_EQ(fs::read_symlink(dir.path() + "FULL.TXT"), "/dev/full");
+  }
+  EXPECT_EQ(FileNames(dir), (std::vector<std::string>{"FULL.TXT", "LINK.TXT", "REAL.TXT"}));
+}
+
 TEST(DosFiles, PrinterPortsGoToThePrintCommand) {
   TempDir dir;
   DosFiles files;
@@ -148,7 +289,8 @@ TEST(DosFiles, PrinterPortsGoToThePrintCommand) {
 
 TEST(FindFile, NameOrderThenNoMoreFiles) {
   TempDir dir;
-  for (const char* name : {"b.def", "A.DEF", "c.DeF", "notes.txt"}) WriteTextFile(dir.path(), name, "");
+  for (const char* name : {"b.def", "A.DEF", "c.DeF", "notes.txt"})
+    WriteTextFile(dir.path(), name, "");
   ASSERT_EQ(mkdir((dir.path() + "D.DEF").c_str(), 0755), 0);  // directories are not listed
   DosFiles files;
   std::string pattern = dir.path() + "*.DEF";

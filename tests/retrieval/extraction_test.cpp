@@ -331,17 +331,27 @@ TEST(Extraction, ColumnWidthDoesNotCreepOverRuns) {
   }
 }
 
+// A worksheet ends at column IV, its 256th, and the values start in column C: 254 of them. A
+// release-1A worksheet (.WKS) has 2048 rows, a release-2 one 8192, the first the header's.
 TEST(Extraction, SizeLimitsRefuseBeforeAnythingIsWritten) {
+  constexpr int kWks = 0;  // the older release's own limit, once the name tells it
   const struct {
     int format;
     int32_t cells, areas;
     bool fits;
   } cases[] = {
-      {kLotusFormat, 256, 10, false},     {kLotusFormat, 255, 8191, true},
-      {kLotusFormat, 255, 8192, false},   {kCommaFormat, 256, 1, false},
-      {kCommaFormat, 255, 20000, true},   {kDbfFormat, 256, 1, false},
-      {kSubsetFormat, 5000, 16380, true}, {kSubsetFormat, 1, 16381, false},
-      {kDifFormat, 5000, 20000, true},    {kPrintImageFormat, 5000, 20000, true},
+      {kLotusFormat, 255, 10, false},
+      {kLotusFormat, 254, 8191, true},
+      {kLotusFormat, 254, 8192, false},
+      {kWks, 254, 2047, true},
+      {kWks, 1, 2048, false},
+      {kCommaFormat, 256, 1, false},
+      {kCommaFormat, 255, 20000, true},
+      {kDbfFormat, 256, 1, false},
+      {kSubsetFormat, 5000, 16380, true},
+      {kSubsetFormat, 1, 16381, false},
+      {kDifFormat, 5000, 20000, true},
+      {kPrintImageFormat, 5000, 20000, true},
   };
   for (const auto& c : cases) {
     for (bool english : {true, false}) {
@@ -349,7 +359,8 @@ TEST(Extraction, SizeLimitsRefuseBeforeAnythingIsWritten) {
       s.uiEnglish = english;
       s.charSelectedCount = c.cells;
       s.geoSelectedCount = c.areas;
-      EXPECT_EQ(WithinSizeLimits(s, c.format), c.fits) << c.format << " " << c.cells;
+      const bool fits = c.format == kWks ? WithinWksSizeLimits(s) : WithinSizeLimits(s, c.format);
+      EXPECT_EQ(fits, c.fits) << c.format << " " << c.cells << " " << c.areas;
       const std::string message =
           english ? "Selection exceeds maximum allowable size"
                   : Cp437("La sélection comporte un trop grand nombre de cases");

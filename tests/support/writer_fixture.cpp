@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 
@@ -50,6 +51,33 @@ void MarkAllAreas(Program& p, int areaCount) {
   std::vector<int32_t> all;
   for (int32_t n = 1; n <= areaCount; ++n) all.push_back(n);
   MarkAreas(p, all);
+}
+
+SelectionWriter StoppedAt(const SelectionWriter& writer, int escapeAt, RunReport& report) {
+  return [writer, escapeAt, &report](Program& p, OutputRun& run) {
+    int polls = 0;
+    run.escapePressed = [&polls, escapeAt] { return ++polls == escapeAt; };
+    const bool completed = writer(p, run);
+    run.escapePressed = nullptr;
+    report = {run.rowsWritten, run.cellsPastEnd};
+    return completed;
+  };
+}
+
+std::optional<std::string> CommandOutput(const std::string& command) {
+  std::FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (pipe == nullptr) {
+    ADD_FAILURE() << "cannot run " << command;
+    return std::nullopt;
+  }
+  std::string out;
+  char buffer[4096];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  if (pclose(pipe) != 0) {
+    ADD_FAILURE() << command << ":\n" << out;
+    return std::nullopt;
+  }
+  return out;
 }
 
 WrittenFiles RunWriter(Program& p, const TempDir& dir, const SelectionWriter& writer,

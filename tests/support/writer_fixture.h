@@ -1,7 +1,10 @@
-// Databases with data for the tests of the file writers, and one writer's run into files of a
-// scratch directory, opened and closed as the output driver does.
+// Databases with data for the tests of the file writers, one writer's run into files of a
+// scratch directory, opened and closed as the output driver does, and the outside programs
+// that read those files back.
 #pragma once
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,7 +34,21 @@ struct WrittenFiles {
   std::string labels;  // file 6, "OUT.TXT", when the run had one
 };
 
-using SelectionWriter = std::function<bool(Program&, const OutputRun&)>;
+using SelectionWriter = std::function<bool(Program&, OutputRun&)>;
+
+// What a run left in its OutputRun for the message that ends it.
+struct RunReport {
+  int32_t rowsWritten = -1;
+  int64_t cellsPastEnd = -1;
+};
+
+// The writer with Esc pressed at its poll number escapeAt (0: never), what the run reported
+// kept in report.
+SelectionWriter StoppedAt(const SelectionWriter& writer, int escapeAt, RunReport& report);
+
+// The output of a shell command, its errors included; nothing, and a failure of the test, when
+// it cannot be run or fails. For the readers of the files written without this program.
+std::optional<std::string> CommandOutput(const std::string& command);
 
 // Opens OUT.PRN as file 5 (and OUT.TXT as file 6 with labelFile), runs the writer, closes the
 // files and reads them back.
