@@ -43,6 +43,7 @@ bool ExtractIntoSink(Program& p, OutputRun& output, const TableSink& sink) {
   output.rowsWritten = 0;
   output.cellsPastEnd = 0;
   SinkSetup setup = SelectionShape(p, output, sink);
+  output.rowsToWrite = setup.rows;
   if (sink.start) sink.start(setup);
   ExtractionRun run;
   if (!StartExtraction(data, setup.order, sink.column || sink.cellLabelStyle, run)) return false;

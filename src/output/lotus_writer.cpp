@@ -1,6 +1,6 @@
-// The Lotus 1-2-3 worksheet of the selection: "Geos:" in A1, the characteristic labels along
-// row 1 from column C, then one row per area with its code in column A, its name in column B
-// and its values from column C on.
+// The Lotus 1-2-3 worksheet of the selection or of the worksheet: "Geos:" in A1, the labels along
+// row 1, then one row per area with its code in column A, its name in column B and its values
+// from column C on (or, for a worksheet of few areas, one row per characteristic).
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -16,8 +16,6 @@
 namespace tbx {
 namespace {
 
-constexpr int kFirstValueColumn = 2;
-
 // Lotus reads its labels in the ISO 8859-1 code page.
 std::string Converted(std::string text) {
   return ConvertAccents(text);
@@ -26,6 +24,7 @@ std::string Converted(std::string text) {
 struct LotusSheet {
   DosFiles* files = nullptr;
   uint16_t version = kWk1Version;
+  LotusLayout layout = LotusLayout::SelectionRows;
   size_t codeWidth = 0;
   int decimals = 0;
   int row = 0;     // of the area being written
@@ -36,22 +35,40 @@ void Put(LotusSheet& sheet, const std::string& record) {
   WriteText(*sheet.files, kOutputFile, record);
 }
 
-// "Geos:" in A1; the header labels follow it from column C.
+bool AreasAsColumns(const LotusSheet& sheet) {
+  return sheet.layout == LotusLayout::WorksheetColumns;
+}
+
+// The column of the first value, and of the first header label: after the code and the name,
+// or after the one label of a row of characteristics.
+int FirstValueColumn(const LotusSheet& sheet) {
+  return AreasAsColumns(sheet) ? 1 : 2;
+}
+
+// "Geos:" in A1; the header labels follow it. The range ends at the last label or value: one
+// row further would have the readers show an empty row under the last characteristic.
 void StartSheet(LotusSheet& sheet, const SinkSetup& setup) {
   sheet.codeWidth = static_cast<size_t>(setup.codeWidth);
   Put(sheet, LotusBeginning(sheet.version));
-  Put(sheet, LotusRange(setup.columns + 1, setup.rows));
+  Put(sheet, LotusRange(setup.columns + FirstValueColumn(sheet) - 1, setup.rows));
   Put(sheet, LotusLabel(0, 0, "'Geos:"));
-  sheet.column = kFirstValueColumn;
+  sheet.column = FirstValueColumn(sheet);
 }
 
-// The code as stored; the rest ("- " and the name) converted.
-void StartAreaRow(LotusSheet& sheet, const std::string& label) {
+// A row's label: one cell for a characteristic; for an area its code (as stored, but for a
+// worksheet's) and the rest ("- " and the name) converted.
+void StartRow(LotusSheet& sheet, const std::string& label) {
   ++sheet.row;
+  sheet.column = FirstValueColumn(sheet);
+  if (AreasAsColumns(sheet)) {
+    Put(sheet, LotusLabel(0, sheet.row, "'" + Converted(label)));
+    return;
+  }
   const size_t cut = std::min(sheet.codeWidth, label.size());
-  Put(sheet, LotusLabel(0, sheet.row, "'" + label.substr(0, cut)));
+  const std::string code = label.substr(0, cut);
+  const bool convertCode = sheet.layout == LotusLayout::WorksheetRows;
+  Put(sheet, LotusLabel(0, sheet.row, "'" + (convertCode ? Converted(code) : code)));
   Put(sheet, LotusLabel(1, sheet.row, "'" + Converted(label.substr(cut))));
-  sheet.column = kFirstValueColumn;
 }
 
 // A run stopped by Esc still leaves a worksheet 1-2-3 opens: the range shrinks to the rows
@@ -64,10 +81,11 @@ void CloseShortSheet(LotusSheet& sheet) {
 
 }  // namespace
 
-TableSink LotusSink(DosFiles& files, std::string_view fileName) {
+TableSink LotusSink(DosFiles& files, std::string_view fileName, LotusLayout layout) {
   const auto sheet = std::make_shared<LotusSheet>();
   sheet->files = &files;
   sheet->version = LotusVersion(fileName);
+  sheet->layout = layout;
   TableSink sink;
   sink.format = kLotusFormat;
   sink.headerStyle = LabelStyle::Full;
@@ -76,7 +94,7 @@ TableSink LotusSink(DosFiles& files, std::string_view fileName) {
     Put(*sheet, LotusLabel(sheet->column++, 0, "\"" + Converted(label)));
   };
   sink.beforeRows = [sheet](const SinkSetup& setup) { sheet->decimals = setup.decimals; };
-  sink.row = [sheet](const std::string& label) { StartAreaRow(*sheet, label); };
+  sink.row = [sheet](const std::string& label) { StartRow(*sheet, label); };
   sink.cell = [sheet](double value, const std::string&) {
     Put(*sheet, LotusValue(sheet->column++, sheet->row, value, sheet->decimals));
   };

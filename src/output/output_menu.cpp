@@ -101,7 +101,7 @@ CloseErrors CommitOutputFiles(DosFiles& files) {
 
 std::string InterruptedMessage(const ProgramState& s, const OutputRun& run) {
   const std::string counts =
-      std::to_string(run.rowsWritten) + Tr(s, " of ", " de ") + std::to_string(s.geoSelectedCount);
+      std::to_string(run.rowsWritten) + Tr(s, " of ", " de ") + std::to_string(run.rowsToWrite);
   return Tr(s, "Output interrupted: ", "Sortie interrompue: ") + counts +
          Tr(s, " areas written", " lieux écrits");
 }

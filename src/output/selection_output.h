@@ -19,9 +19,10 @@ struct OutputRun {
   bool nameOrder = false;  // the geographic order menu's choice
   std::function<void(int percent)> progress;
   std::function<bool()> escapePressed;
-  // What the run did, for the message that ends it, filled by the writer: the areas (rows)
-  // written whole (0 when Esc came before the first, or while a DBF's values were measured),
-  // and the cells written as 0 because the data file ended before them.
+  // What the run did, for the message that ends it, filled by the writer: the rows it was to
+  // write, the areas (rows) written whole (0 when Esc came before the first, or while a DBF's
+  // values were measured), and the cells written as 0 because the data file ended before them.
+  int32_t rowsToWrite = 0;
   int32_t rowsWritten = 0;
   int64_t cellsPastEnd = 0;
 };

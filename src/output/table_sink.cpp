@@ -54,8 +54,8 @@ PassesDone RunValuePasses(const TableSink& sink, const SinkSetup& setup,
   return done;
 }
 
-bool DriveSinkFromTable(const SinkTable& table, SinkSetup setup, const SinkProgress& progress,
-                        const std::function<bool()>& escapePressed, const TableSink& sink) {
+PassesDone DriveSinkFromTable(const SinkTable& table, SinkSetup setup, const SinkProgress& progress,
+                              const std::function<bool()>& escapePressed, const TableSink& sink) {
   setup.columns = static_cast<int32_t>(table.columnLabels.size());
   setup.rows = static_cast<int32_t>(table.rowLabels.size());
   if (sink.start) sink.start(setup);
@@ -64,7 +64,7 @@ bool DriveSinkFromTable(const SinkTable& table, SinkSetup setup, const SinkProgr
   const RowsPass rows = [&](const TableSink& into, const SinkProgress& rowsProgress) {
     return TableRows(table, escapePressed, into, rowsProgress);
   };
-  return RunValuePasses(sink, setup, progress, rows).completed;
+  return RunValuePasses(sink, setup, progress, rows);
 }
 
 }  // namespace tbx

@@ -63,10 +63,22 @@ struct TableSink {
 
 // The formats. Each writes file 5; comma-delimited and DBF write their labels to file 6.
 TableSink DifSink(DosFiles& files);
-TableSink CommaSink(DosFiles& files);
+// The worksheet's comma-delimited file quotes "Geos:" and keeps the sign's blank of its values.
+enum class CommaSource { Selection, Worksheet };
+TableSink CommaSink(DosFiles& files, CommaSource source = CommaSource::Selection);
 TableSink PrintImageSink(DosFiles& files, const ProgramState& state);  // state: the language
-TableSink LotusSink(DosFiles& files, std::string_view fileName);       // the name tells the release
+// How a sheet is laid out: the selection's rows are areas, with the code and the name in
+// columns A and B (only the name converted to Latin-1) and the values from column C; a
+// worksheet converts the code too, and one of fewer areas than characteristics has its areas
+// as the columns: the whole area label heads each column from B, the characteristic labels
+// stand in column A and the values from column B.
+enum class LotusLayout { SelectionRows, WorksheetRows, WorksheetColumns };
+TableSink LotusSink(DosFiles& files, std::string_view fileName,  // the name tells the release
+                    LotusLayout layout = LotusLayout::SelectionRows);
 TableSink DbfSink(DosFiles& files);
+// The worksheet's print image, with its rows' labels in a stub of print.stubWidth; turned, its
+// columns are the areas, headed by their codes.
+TableSink WorksheetPrintImageSink(DosFiles& files, const ProgramState& state, bool areasAsColumns);
 TableSink CodeListSink(DosFiles& files);
 
 using SinkProgress = std::function<void(int percent)>;
@@ -100,7 +112,7 @@ struct SinkTable {
 
 // The table into the sink with a setup filled by the caller but for its columns and rows,
 // which the table gives: the same events, in the same order, as a run over the selection.
-bool DriveSinkFromTable(const SinkTable& table, SinkSetup setup, const SinkProgress& progress,
-                        const std::function<bool()>& escapePressed, const TableSink& sink);
+PassesDone DriveSinkFromTable(const SinkTable& table, SinkSetup setup, const SinkProgress& progress,
+                              const std::function<bool()>& escapePressed, const TableSink& sink);
 
 }  // namespace tbx

@@ -65,18 +65,26 @@ int AreaOrderValue(int format, bool nameOrder) {
 }
 
 bool WithinSizeLimits(ProgramState& s, int format) {
+  return TableFits(s, format, s.geoSelectedCount, s.charSelectedCount);
+}
+
+bool TableFits(ProgramState& s, int format, int32_t rows, int32_t columns) {
   bool fits = true;
   if (format == kLotusFormat)
-    fits = s.charSelectedCount <= kMaxLotusColumns && s.geoSelectedCount <= kMaxLotusAreas;
+    fits = columns <= kMaxLotusColumns && rows <= kMaxLotusAreas;
   else if (format == kCommaFormat || format == kDbfFormat)
-    fits = s.charSelectedCount <= kMaxColumns;
+    fits = columns <= kMaxColumns;
   else if (format == kSubsetFormat)
-    fits = s.geoSelectedCount <= kMaxSubsetAreas;
+    fits = rows <= kMaxSubsetAreas;
   return fits || RefuseSize(s);
 }
 
 bool WithinWksSizeLimits(ProgramState& s) {
-  return s.geoSelectedCount <= kMaxWksAreas || RefuseSize(s);
+  return WksTableFits(s, s.geoSelectedCount);
+}
+
+bool WksTableFits(ProgramState& s, int32_t rows) {
+  return rows <= kMaxWksAreas || RefuseSize(s);
 }
 
 std::string NumericPicture(int width, int decimals) {

@@ -41,11 +41,14 @@ int AreaOrderValue(int format, bool nameOrder);
 // comma-delimited and DBF at most 255 cells per area, a subset at most 16380 areas. When it
 // does not, messageLine says so and nothing should be written.
 bool WithinSizeLimits(ProgramState& state, int format);
+// The same for any table of rows (areas) and columns (values per row).
+bool TableFits(ProgramState& state, int format, int32_t rows, int32_t columns);
 
 // Whether the selection fits a release-1A worksheet (.WKS), whose 2048 rows hold at most 2047
 // areas: asked once the file name says that release, before anything is written. The message
 // and the result as WithinSizeLimits gives them.
 bool WithinWksSizeLimits(ProgramState& state);
+bool WksTableFits(ProgramState& state, int32_t rows);
 
 // How the values of a run are written.
 struct NumberFormat {

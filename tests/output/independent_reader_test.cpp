@@ -15,6 +15,7 @@
 #include "core/not_available.h"
 #include "core/program.h"
 #include "output/selection_output.h"
+#include "output/worksheet_output.h"
 #include "platform/cp437.h"
 #include "support/binary_output.h"
 #include "support/extraction_fixture.h"
@@ -110,6 +111,29 @@ struct ReaderFixture {
     MarkAllAreas(p, 2);
   }
 };
+
+// A worksheet of these rows and columns, labelled.
+void FillWorksheet(Worksheet& w, const std::vector<std::vector<double>>& values,
+                   const std::vector<std::string>& rowLabels,
+                   const std::vector<std::string>& colLabels) {
+  const auto rows = static_cast<int16_t>(values.size());
+  const auto cols = static_cast<int16_t>(values[0].size());
+  AllocateWorksheet(w, rows, cols);
+  w.rowCount = rows;
+  w.colCount = cols;
+  for (int r = 1; r <= rows; ++r) {
+    w.rowLabels[r] = rowLabels[r - 1];
+    for (int c = 1; c <= cols; ++c) SheetCell(w, r, c) = values[r - 1][c - 1];
+  }
+  for (int c = 1; c <= cols; ++c) w.colLabels[c] = colLabels[c - 1];
+}
+
+std::vector<std::vector<double>> Transposed(const std::vector<std::vector<double>>& values) {
+  std::vector<std::vector<double>> turned(values[0].size(), std::vector<double>(values.size()));
+  for (size_t r = 0; r < values.size(); ++r)
+    for (size_t c = 0; c < values[r].size(); ++c) turned[c][r] = values[r][c];
+  return turned;
+}
 
 // A field the reader gave as a number; anything else (text such as "1.5D+20") fails.
 double NumberRead(const std::string& field) {
@@ -321,6 +345,37 @@ TEST(IndependentReader, QuotesInsideLabelsAndCodes) {
       EXPECT_EQ(rows[0], (std::vector<std::string>{"Geos:", "5\" discs", "TS item 2"}));
     EXPECT_EQ(rows[1], (std::vector<std::string>{"A\"01", "1", "2"}));
     EXPECT_EQ(rows[2], (std::vector<std::string>{"A002", "3", "4"}));
+  }
+}
+
+// The worksheet's files, read back as the selection's are: the same values, and a sheet of
+// fewer areas than characteristics with its areas as the columns.
+TEST(IndependentReader, WorksheetFilesOfEveryFormat) {
+  if (auto why = MissingReader()) GTEST_SKIP() << *why;
+  const struct {
+    const ReadFormat& format;
+    void (*writer)(Program&);
+    const char* file;
+    bool turned;
+  } cases[] = {{kDif, WriteWorksheetDif, "WS.DIF", false},
+               {kComma, WriteWorksheetComma, "WS.PRN", false},
+               {kWk1, WriteWorksheetWks, "WS.WK1", true},
+               {kDbf, WriteWorksheetDbf, "WS.DBF", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.format.name);
+    TempDir dir;
+    TestProgram t(dir.path() + c.file + "<Enter>");
+    Program& p = t.program;
+    p.definition.codeWidth = 4;
+    p.state.columnWidth = 12;
+    p.state.decimals = 3;
+    FillWorksheet(p.worksheet, kValues, {"0022 - Ottawa", "A002 - Zurich"}, CellLabels(" - "));
+    c.writer(p);
+    EXPECT_EQ(p.state.messageLine, "");
+    ReadFormat format = c.format;
+    format.firstValueColumn = c.turned ? 1 : format.firstValueColumn;
+    ExpectValues(ReadBack(dir.path() + c.file, format.options),
+                 c.turned ? Transposed(kValues) : kValues, format);
   }
 }
 

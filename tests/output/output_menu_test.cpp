@@ -209,7 +209,6 @@ TEST_F(OutputMenuTest, TheEndOfARunKeepsWhatItWroteAndSaysHowFarItWent) {
     WriteTextFile(dir.path(), "OUT.TXT", "old");
     TestProgram t("");
     ProgramState& s = t.program.state;
-    s.geoSelectedCount = 2;
     DosFiles& files = t.machine().files;
     ASSERT_EQ(OpenReplacement(files, "OUT.PRN", kOutputFile, FileMode::Output), 0);
     ASSERT_EQ(OpenReplacement(files, "OUT.TXT", kLabelFile, FileMode::Output), 0);
@@ -217,6 +216,7 @@ TEST_F(OutputMenuTest, TheEndOfARunKeepsWhatItWroteAndSaysHowFarItWent) {
     WriteText(files, kLabelFile, "new");
     s.messageLine = c.writerMessage;
     OutputRun run;
+    run.rowsToWrite = 2;
     run.rowsWritten = c.rowsWritten;
     run.cellsPastEnd = c.cellsPastEnd;
     EndOutputRun(t.program, run, c.completed);
@@ -229,8 +229,8 @@ TEST_F(OutputMenuTest, TheEndOfARunKeepsWhatItWroteAndSaysHowFarItWent) {
   }
   TestProgram french("");
   french.program.state.uiEnglish = false;
-  french.program.state.geoSelectedCount = 3;
   OutputRun run;
+  run.rowsToWrite = 3;
   run.rowsWritten = 2;
   EndOutputRun(french.program, run, false);
   EXPECT_EQ(french.program.state.messageLine, Cp437("Sortie interrompue: 2 de 3 lieux écrits"));

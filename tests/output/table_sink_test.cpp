@@ -174,7 +174,8 @@ TEST(TableSink, TableInMemoryWritesWhatTheSelectionWrites) {
             RunOnce(p, tableDir, format, escapeAt, [&](Program& program, const OutputRun& output) {
               const TableSink sink = format.sink(program, output);
               return DriveSinkFromTable(table, SetupOf(c, sink), output.progress,
-                                        output.escapePressed, sink);
+                                        output.escapePressed, sink)
+                  .completed;
             });
         if (escapeAt == 0) {
           EXPECT_TRUE(selection.files.completed) << p.state.messageLine;

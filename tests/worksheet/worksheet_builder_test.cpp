@@ -270,14 +270,13 @@ TEST(WorksheetBuilder, AreaNamesShareWhatTheStringSpaceLeaves) {
 
 TEST(WorksheetRetrieval, LoadsTheWorksheetAndReleasesItWhenItsMenuEnds) {
   TempDir dir;
-  TestProgram t("");
+  TestProgram t("<Esc>Y");  // the Worksheet Menu, then its end confirmed
   Program& p = t.program;
   WriteTwoLevels(p, dir);
   MarkSample(p);
   p.selection.longestDescription = 30;
   RetrieveIntoWorksheet(p);
-  EXPECT_EQ(p.state.messageLine,
-            "Worksheet of 2 x 4 built; its menus are not available in this version");
+  EXPECT_TRUE(t.backend.finished());
   EXPECT_EQ(p.selection.longestDescription, 0);
   EXPECT_EQ(p.worksheet.rowCount, 0) << "released";
 }

@@ -1,0 +1,185 @@
+#include "output/worksheet_output.h"
+
+#include <string>
+#include <vector>
+
+#include "output/lotus_records.h"
+#include "output/output_file.h"
+#include "output/output_menu.h"
+#include "output/selection_output.h"
+#include "output/table_sink.h"
+#include "platform/keyboard.h"
+#include "retrieval/extraction.h"
+#include "ui/popup_menu.h"
+#include "ui/screen_stack.h"
+
+namespace tbx {
+namespace {
+
+constexpr int16_t kOutputMenuHelp = 8;
+constexpr int16_t kFirstStartItem = 5;
+constexpr int kMapGraphItem = 6;
+
+const MenuDescription kWorksheetToFileMenu{
+    {"Worksheet to File", "Sortie sur fichier"},
+    {"MDCWBP/", "mDvWBI/"},
+    {{"Return to Worksheet Menu", "Retour au menu du tableur"},
+     {"D.I.F. file", "Fichier D.I.F."},
+     {"Comma-Delimited file", "Champs séparés par des virgules"},
+     {".WKS file for 123", "Fichier .WKS pour 123"},
+     {".DBF file for DBase", "Fichier .DBF pour DBase"},
+     {"Print Image", "Image prêt-à-Imprimer"},
+     {"Map/Graph via Mapviewer", "Carte/graph via Mapviewer"}}};
+
+// How one format lays the worksheet out: turned, its areas are the columns.
+struct SheetShape {
+  int format;
+  bool areasAsColumns;
+};
+
+int32_t Rows(const Worksheet& w, const SheetShape& shape) {
+  return shape.areasAsColumns ? w.colCount : w.rowCount;
+}
+int32_t Columns(const Worksheet& w, const SheetShape& shape) {
+  return shape.areasAsColumns ? w.rowCount : w.colCount;
+}
+
+std::vector<std::string> Labels(const std::vector<std::string>& labels, int count) {
+  return {labels.begin() + 1, labels.begin() + 1 + count};
+}
+
+SinkTable WorksheetTable(const Worksheet& w, const SheetShape& shape) {
+  SinkTable table;
+  table.rowLabels = Labels(w.rowLabels, w.rowCount);
+  table.columnLabels = Labels(w.colLabels, w.colCount);
+  if (shape.areasAsColumns) std::swap(table.rowLabels, table.columnLabels);
+  const bool turned = shape.areasAsColumns;
+  table.value = [&w, turned](int r, int c) {
+    return turned ? SheetCell(w, c + 1, r + 1) : SheetCell(w, r + 1, c + 1);
+  };
+  return table;
+}
+
+// The numbers as the user set them: a worksheet has no pre-scan.
+SinkSetup WorksheetSetup(const Program& p, const SheetShape& shape) {
+  const ProgramState& s = p.state;
+  const Worksheet& w = p.worksheet;
+  SinkSetup setup;
+  setup.title = s.activeTableTitle;
+  setup.order = kCodesOnly;
+  setup.codeWidth = std::max<int>(p.definition.codeWidth, 0);
+  setup.columnWidth = s.columnWidth;
+  setup.decimals = s.decimals;
+  setup.picture = NumericPicture(s.columnWidth, s.decimals);
+  setup.print.stubWidth = shape.areasAsColumns ? w.maxColLabelLength : w.maxRowLabelLength;
+  return setup;
+}
+
+TableSink SinkOf(Program& p, const SheetShape& shape, const std::string& fileName) {
+  DosFiles& files = p.machine.files;
+  switch (shape.format) {
+    case kDifFormat:
+      return DifSink(files);
+    case kCommaFormat:
+      return CommaSink(files, CommaSource::Worksheet);
+    case kLotusFormat:
+      return LotusSink(
+          files, fileName,
+          shape.areasAsColumns ? LotusLayout::WorksheetColumns : LotusLayout::WorksheetRows);
+    case kDbfFormat:
+      return DbfSink(files);
+    default:
+      return WorksheetPrintImageSink(files, p.state, shape.areasAsColumns);
+  }
+}
+
+// The sheets hold only so many rows and columns; the other formats take any worksheet.
+bool Fits(Program& p, const SheetShape& shape) {
+  const Worksheet& w = p.worksheet;
+  const bool limited = shape.format == kLotusFormat || shape.format == kDbfFormat;
+  return !limited || TableFits(p.state, shape.format, Rows(w, shape), Columns(w, shape));
+}
+
+// The older Lotus release holds fewer rows; the name tells which one is written.
+bool FitsRelease(Program& p, const SheetShape& shape, const std::string& fileName) {
+  return shape.format != kLotusFormat || LotusVersion(fileName) != kWksVersion ||
+         WksTableFits(p.state, Rows(p.worksheet, shape));
+}
+
+void WriteWorksheet(Program& p, const SheetShape& shape) {
+  if (!Fits(p, shape)) return;
+  MeasureLabels(p.worksheet);
+  const bool labelled = shape.format == kCommaFormat || shape.format == kDbfFormat;
+  OutputRun run;
+  run.fileName = DefaultExtension(p.state, shape.format);
+  if (AskOutputFile(p, kOutputFile, run.fileName, labelled) != kOutputOpened) return;
+  run.toPrinter = p.machine.files.slots[kOutputFile]->printer > 0;
+  run.rowsToWrite = Rows(p.worksheet, shape);
+  bool completed = false;
+  if (FitsRelease(p, shape, run.fileName) && (!labelled || OpenLabelFile(p, run.fileName) == 0)) {
+    run.escapePressed = [&p] { return PollEscape(p.machine); };
+    const PassesDone done =
+        DriveSinkFromTable(WorksheetTable(p.worksheet, shape), WorksheetSetup(p, shape), nullptr,
+                           run.escapePressed, SinkOf(p, shape, run.fileName));
+    run.rowsWritten = done.rowsWritten;
+    completed = done.completed;
+  }
+  EndOutputRun(p, run, completed);
+}
+
+// A worksheet of fewer areas than characteristics is turned in a Lotus sheet, and in a print
+// image when it has a few areas and many characteristics.
+bool TurnedLotus(const Worksheet& w) {
+  return w.rowCount < w.colCount;
+}
+bool TurnedPrintImage(const Worksheet& w) {
+  return w.rowCount < w.colCount && w.rowCount < 10 && w.colCount > 9;
+}
+
+void WriteItem(Program& p, int item) {
+  using Writer = void (*)(Program&);
+  constexpr Writer kWriters[] = {nullptr,           WriteWorksheetDif, WriteWorksheetComma,
+                                 WriteWorksheetWks, WriteWorksheetDbf, WriteWorksheetPrintImage};
+  if (item == kMapGraphItem)
+    p.state.messageLine = NotAvailableMessage(p.state, kWorksheetToFileMenu.items[item]);
+  else
+    kWriters[item](p);
+}
+
+}  // namespace
+
+void WriteWorksheetDif(Program& p) {
+  WriteWorksheet(p, {kDifFormat, false});
+}
+void WriteWorksheetComma(Program& p) {
+  WriteWorksheet(p, {kCommaFormat, false});
+}
+void WriteWorksheetWks(Program& p) {
+  WriteWorksheet(p, {kLotusFormat, TurnedLotus(p.worksheet)});
+}
+void WriteWorksheetDbf(Program& p) {
+  WriteWorksheet(p, {kDbfFormat, false});
+}
+void WriteWorksheetPrintImage(Program& p) {
+  WriteWorksheet(p, {kPrintImageFormat, TurnedPrintImage(p.worksheet)});
+}
+
+void WorksheetToFileMenu(Program& p) {
+  ProgramState& s = p.state;
+  int16_t start = s.lastOutputFormat == 0 ? kFirstStartItem : s.lastOutputFormat;
+  while (true) {
+    s.helpContext = kOutputMenuHelp;
+    PushScreen(p.machine, p.screenStack);
+    const PopupMenuResult r =
+        PopupMenu(UiOf(p), InLanguage(s, kWorksheetToFileMenu),
+                  {.current = start, .row = 11, .col = 25, .background = 5}, s.messageLine);
+    PopScreen(p.machine, p.screenStack);
+    if (r.escaped || r.chosen <= 0) return;
+    s.lastOutputFormat = r.chosen;
+    WriteItem(p, r.chosen);
+    SettleOutputMessage(s);
+    start = 0;
+  }
+}
+
+}  // namespace tbx
