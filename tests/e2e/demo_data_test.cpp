@@ -19,6 +19,7 @@
 #include "startup/startup.h"
 #include "support/database_probe.h"
 #include "support/fixture_builder.h"
+#include "support/independent_reader.h"
 #include "support/test_program.h"
 
 namespace tbx {
@@ -148,6 +149,80 @@ TEST(DemoData, WholeRunWritesAStatesHouseholdsToAFile) {
 // A file of the open database typed at the output prompt, in any letter case or reached by
 // its default extension, is refused before it is opened: written over, INC.DAT would be read
 // back as zeros. The run goes over a copy of the demo data, so that a fault harms no original.
+// The values a DIF file gives its rows, by the row's code: the lines after each area tuple's
+// label, "0,value" then "V".
+std::map<std::string, std::vector<double>> DifRows(const std::string& dif) {
+  std::map<std::string, std::vector<double>> rows;
+  std::istringstream lines(dif);
+  std::vector<std::string> all;
+  for (std::string line; std::getline(lines, line);) all.push_back(line.substr(0, line.find('\r')));
+  for (size_t i = 0; i + 3 < all.size(); ++i) {
+    if (all[i] != "BOT" || all[i + 2].front() != '"' || all[i + 2] == "\"Geos:\"") continue;
+    std::vector<double>& values = rows[all[i + 2].substr(1, all[i + 2].size() - 2)];
+    for (size_t at = i + 3; at + 1 < all.size() && all[at + 1] == "V"; at += 2)
+      values.push_back(std::stod(all[at].substr(2)));
+  }
+  return rows;
+}
+
+// Through the worksheet, as a user would: two states and every income group retrieved,
+// displayed both ways and scrolled to the far corner, its decimals and width changed, and
+// written in four formats that all hold the source's figures.
+TEST(DemoData, WorksheetOfTwoStatesWrittenInEveryFormat) {
+  TempDir out;
+  const std::string waits = "<Wait 1ms><Wait 1ms><Wait 1ms>";  // a run looks for Esc
+  auto file = [&](const char* key, const char* name) {
+    return std::string(key) + out.path() + name + "<Enter>" + waits;
+  };
+  TestProgram t("e" + kDemo + "<Enter>" +
+                "<Enter><Down><Enter>"                      // INC
+                "<Enter><Down><Enter>"                      // Households
+                "C<Enter><Ins><Enter><Enter>"               // every income group
+                "G01<Enter><Space>56<Enter><Space><Enter>"  // Alabama and Wyoming
+                "W"                                         // into the worksheet
+                "D<Enter><End><End><Esc>"                   // shown as it opens
+                "DR<End><End><Esc>"                         // and the other way
+                "OD2C12<Enter><Esc>"                        // decimals 2, width 12
+                "W" +
+                file("D", "WS.DIF") + file("C", "WSC.PRN") + file("W", "WS.WK1") +
+                file("B", "WSD.DBF") + "<Esc><Esc>Y<Esc><Esc>");
+  EXPECT_EQ(RunTbx(t.program, ""), 0) << ScreenText(t.screen());
+  EXPECT_TRUE(t.backend.finished()) << ScreenText(t.screen());
+  EXPECT_EQ(t.program.state.decimals, 2);
+  EXPECT_EQ(t.program.state.columnWidth, 12);
+
+  DatabaseProbe households(kDemo, "INC", 2);
+  std::map<std::string, std::vector<double>> expected;
+  for (const char* fips : {"01", "56"})
+    for (int group = 1; group <= 11; ++group)
+      expected[fips].push_back(households.Cell(households.Ordinal(fips), {group}));
+  const SourceRecord alabama = Excerpt("income.json").front();
+  EXPECT_EQ(expected["01"][ItemOf("INCGRP.EC", "$50,000 to $74,999") - 1],
+            std::round(alabama.Number("pct") * alabama.Number("total")));
+  EXPECT_EQ(DifRows(ReadWholeFile(out.path() + "WS.DIF")), expected);
+
+  std::istringstream comma(ReadWholeFile(out.path() + "WSC.PRN"));
+  std::string line;
+  std::getline(comma, line);
+  for (const char* fips : {"01", "56"}) {
+    ASSERT_TRUE(std::getline(comma, line));
+    std::string want = "\"" + std::string(fips) + "\"";
+    for (double value : expected[fips]) want += ", " + std::to_string(std::lround(value));
+    EXPECT_EQ(line, want + "\r");
+  }
+  if (MissingReader()) return;
+  const Rows sheet = ReadBack(out.path() + "WS.WK1");  // few areas: they are the columns
+  ASSERT_EQ(sheet.size(), 12u);
+  const Rows table = ReadBack(out.path() + "WSD.DBF", "codepage 437");
+  ASSERT_EQ(table.size(), 3u);
+  for (int group = 1; group <= 11; ++group) {
+    EXPECT_EQ(std::stod(sheet[group][1]), expected["01"][group - 1]);
+    EXPECT_EQ(std::stod(sheet[group][2]), expected["56"][group - 1]);
+    EXPECT_EQ(std::stod(table[1][group]), expected["01"][group - 1]);
+    EXPECT_EQ(std::stod(table[2][group]), expected["56"][group - 1]);
+  }
+}
+
 TEST(DemoData, AnOutputNamedLikeTheDatabasesFileIsRefused) {
   const struct {
     const char* format;  // the output menu's key

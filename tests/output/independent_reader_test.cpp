@@ -2,6 +2,8 @@
 // (the npm package xlsx, pinned in tests/readers) through tests/readers/to_csv.js, and for the
 // dBASE tables Debian's dbview as well. Skipped where node or the package is missing; CI
 // installs both.
+#include "support/independent_reader.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,59 +26,6 @@
 
 namespace tbx {
 namespace {
-
-const std::string kReaderDir = std::string(TBX_SOURCE_DIR) + "/tests/readers";
-
-std::optional<std::string> MissingReader() {
-  if (std::system("node --version > /dev/null 2>&1") != 0)
-    return "node is not installed, so the files cannot be read by SheetJS";
-  if (!std::filesystem::exists(kReaderDir + "/node_modules/xlsx/package.json"))
-    return "the xlsx package is missing: npm install --prefix tests/readers xlsx@0.18.5";
-  if (std::system("command -v dbview > /dev/null 2>&1") != 0)
-    return "dbview is not installed (apt-get install dbview), so no second reader of dBASE";
-  return std::nullopt;
-}
-
-using Rows = std::vector<std::vector<std::string>>;
-
-// The reader's CSV: fields in double quotes when they hold commas or quotes ("" for a quote).
-Rows CsvRows(const std::string& text) {
-  Rows rows(1, std::vector<std::string>(1));
-  bool quoted = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char ch = text[i];
-    std::string& field = rows.back().back();
-    if (quoted && ch == '"' && i + 1 < text.size() && text[i + 1] == '"') {
-      field += '"';
-      ++i;
-    } else if (ch == '"') {
-      quoted = !quoted;
-    } else if (!quoted && ch == ',') {
-      rows.back().emplace_back();
-    } else if (!quoted && ch == '\n') {
-      rows.emplace_back(1);
-    } else {
-      field += ch;
-    }
-  }
-  while (!rows.empty() && rows.back() == std::vector<std::string>(1)) rows.pop_back();
-  return rows;
-}
-
-// Runs SheetJS on a file, with the reader's options ("codepage 437") when given; a failure
-// to read it fails the test.
-Rows ReadBack(const std::string& path, const std::string& options = "") {
-  return CsvRows(
-      CommandOutput("node '" + kReaderDir + "/to_csv.js' '" + path + "' " + options).value_or(""));
-}
-
-// The reader takes the bytes of the files written in code page 437 for Latin-1 and answers in
-// UTF-8.
-std::string AsReaderSees(const std::string& cp437) {
-  std::string utf8;
-  for (unsigned char byte : cp437) AppendUtf8(utf8, byte);
-  return utf8;
-}
 
 // The full labels of the four cells of levels A and B, their parts joined by join.
 std::vector<std::string> CellLabels(const std::string& join) {
@@ -171,6 +120,8 @@ WrittenFiles Write(ReaderFixture& f, const ReadFormat& format, const SelectionWr
     return RunBinaryWriter(f.t.program, f.dir, format.file, writer, format.labelFile);
   return RunWriter(f.t.program, f.dir, writer, format.labelFile);
 }
+
+using tbx::ReadBack;  // the reader's own, beside the fixture's below
 
 Rows ReadBack(const ReaderFixture& f, const ReadFormat& format) {
   return ReadBack(f.dir.path() + format.file, format.options);
