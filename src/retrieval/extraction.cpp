@@ -45,10 +45,6 @@ void WriteArea(const DataContext& db, ExtractionRun& run, const ExtractionReques
   });
 }
 
-void SettleFormat(const DataContext& db, ExtractionRun& run) {
-  run.format = SettleNumberFormat(db.state, PreScan(db, run));
-}
-
 // The one message of every refusal; false.
 bool RefuseSize(ProgramState& s) {
   s.messageLine = Tr(s, "Selection exceeds maximum allowable size",
@@ -161,17 +157,6 @@ bool RunMainPass(const DataContext& db, ExtractionRun& run, const ExtractionRequ
   }
   if (request.writer.trailer) request.writer.trailer();
   return true;
-}
-
-ExtractionOutcome ExtractSelection(const DataContext& db, const ExtractionRequest& request) {
-  ExtractionRun run;
-  const ExtractionWriter& writer = request.writer;
-  const bool withLabels = writer.headerColumn || request.cellLabelStyle;
-  if (!StartExtraction(db, request.order, withLabels, run)) return ExtractionOutcome::NoDataFile;
-  if (request.formatBeforeHeader) SettleFormat(db, run);
-  if (writer.headerColumn) RunHeaderPass(db, run, request.headerStyle, writer.headerColumn);
-  if (!request.formatBeforeHeader) SettleFormat(db, run);
-  return RunMainPass(db, run, request) ? ExtractionOutcome::Completed : ExtractionOutcome::Escaped;
 }
 
 }  // namespace tbx

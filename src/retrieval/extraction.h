@@ -108,7 +108,6 @@ struct ExtractionRequest {
   int order = kCodesOnly;
   LabelStyle headerStyle = LabelStyle::Full;
   std::optional<LabelStyle> cellLabelStyle;  // a label with every value of the main pass
-  bool formatBeforeHeader = false;  // a header that states the widths needs them settled first
   ExtractionWriter writer;
   std::function<void(int percent)> progress;
   std::function<bool()> escapePressed;  // polled before each area
@@ -120,11 +119,5 @@ struct ExtractionRequest {
 // first selected area with a batch of its own, whatever the pre-scan loaded. Returns false
 // when Esc stopped it (no trailer written); otherwise the trailer follows the last area.
 bool RunMainPass(const DataContext& data, ExtractionRun& run, const ExtractionRequest& request);
-
-enum class ExtractionOutcome { Completed, Escaped, NoDataFile };
-
-// The passes in order: header (when the writer has one), pre-scan and number format (before
-// the header with formatBeforeHeader), then the main pass.
-ExtractionOutcome ExtractSelection(const DataContext& data, const ExtractionRequest& request);
 
 }  // namespace tbx

@@ -275,23 +275,6 @@ TEST(Extraction, PreScanSetsDecimalsFromTheFirstAreaOnly) {
   }
 }
 
-TEST(Extraction, FormatBeforeHeaderLetsTheHeaderSeeTheSettledDecimals) {
-  for (bool first : {false, true}) {
-    TempDir dir;
-    TestProgram t("");
-    Program& p = t.program;
-    WriteFlatDatabase(p, dir, 2, [](int) { return std::vector<double>{0.5, 1}; });
-    p.state.decimals = 0;
-    std::vector<int> decimalsSeen;
-    Written w;
-    ExtractionRequest r = Recording(w, kCodesOnly);
-    r.formatBeforeHeader = first;
-    r.writer.headerColumn = [&](const std::string&) { decimalsSeen.push_back(p.state.decimals); };
-    ExtractSelection(DataOf(p), r);
-    EXPECT_EQ(decimalsSeen, std::vector<int>(2, first ? 1 : 0));
-  }
-}
-
 TEST(Extraction, NumberWidthAndPicture) {
   const struct {
     int columnWidth, decimals;

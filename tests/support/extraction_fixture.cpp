@@ -62,4 +62,15 @@ std::vector<FixtureArea> SequentialAreas(int count) {
   return areas;
 }
 
+ExtractionOutcome ExtractSelection(const DataContext& data, const ExtractionRequest& request) {
+  ExtractionRun run;
+  const ExtractionWriter& writer = request.writer;
+  const bool withLabels = writer.headerColumn || request.cellLabelStyle;
+  if (!StartExtraction(data, request.order, withLabels, run)) return ExtractionOutcome::NoDataFile;
+  if (writer.headerColumn) RunHeaderPass(data, run, request.headerStyle, writer.headerColumn);
+  run.format = SettleNumberFormat(data.state, PreScan(data, run));
+  return RunMainPass(data, run, request) ? ExtractionOutcome::Completed
+                                         : ExtractionOutcome::Escaped;
+}
+
 }  // namespace tbx

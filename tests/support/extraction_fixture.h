@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/program.h"
+#include "retrieval/extraction.h"
 #include "support/fixture_builder.h"
 
 namespace tbx {
@@ -24,6 +25,12 @@ void MarkCharacteristics(Program& program, const std::vector<int>& items);
 
 // Marks areas by ordinal in the form the geography uses, with the count and bounds.
 void MarkAreas(Program& program, const std::vector<int32_t>& ordinals);
+
+enum class ExtractionOutcome { Completed, Escaped, NoDataFile };
+
+// The passes as an output runs them, for tests of the extraction alone: header (when the
+// writer has one), pre-scan and number format, then the main pass.
+ExtractionOutcome ExtractSelection(const DataContext& data, const ExtractionRequest& request);
 
 // count areas with codes "A001".. and names "Name 001".., so that name order is code order;
 // no pointers.
