@@ -11,6 +11,7 @@
 #include "ui/popup_menu.h"
 #include "ui/prompt_box.h"
 #include "ui/screen_stack.h"
+#include "worksheet/global_operations_menu.h"
 #include "worksheet/worksheet_display.h"
 
 namespace tbx {
@@ -18,6 +19,7 @@ namespace {
 
 constexpr int16_t kWorksheetMenuHelp = 9;
 constexpr int kEraseTone = 350;
+constexpr int kGlobalOperationsItem = 3;
 constexpr int kEraseItem = 0, kDisplayItem = 1, kManipulateItem = 2, kWriteItem = 3,
               kOptionsItem = 4;
 
@@ -110,10 +112,13 @@ void AskOption(Program& p, int option) {
     ApplyOption(s, option, *value);
 }
 
-// The operations of the manipulation menu come with their own screens; until they are
-// there, each says so.
+// The operations of the manipulation menu, each with its own screens; one still to come says
+// so.
 void Manipulate(Program& p, int item) {
-  p.state.messageLine = NotAvailableMessage(p.state, kManipulationMenu.items[item]);
+  if (item == kGlobalOperationsItem)
+    GlobalOperations(p);
+  else
+    p.state.messageLine = NotAvailableMessage(p.state, kManipulationMenu.items[item]);
 }
 
 // The one-key question before the worksheet is erased: Y, O or Esc erase it.
