@@ -11,6 +11,7 @@
 #include "ui/popup_menu.h"
 #include "ui/prompt_box.h"
 #include "ui/screen_stack.h"
+#include "worksheet/characteristic_screen.h"
 #include "worksheet/global_operations_menu.h"
 #include "worksheet/worksheet_display.h"
 
@@ -19,7 +20,7 @@ namespace {
 
 constexpr int16_t kWorksheetMenuHelp = 9;
 constexpr int kEraseTone = 350;
-constexpr int kGlobalOperationsItem = 3;
+constexpr int kCharacteristicsItem = 1, kGlobalOperationsItem = 3;
 constexpr int kEraseItem = 0, kDisplayItem = 1, kManipulateItem = 2, kWriteItem = 3,
               kOptionsItem = 4;
 
@@ -115,7 +116,9 @@ void AskOption(Program& p, int option) {
 // The operations of the manipulation menu, each with its own screens; one still to come says
 // so.
 void Manipulate(Program& p, int item) {
-  if (item == kGlobalOperationsItem)
+  if (item == kCharacteristicsItem)
+    ManipulateCharacteristics(p);
+  else if (item == kGlobalOperationsItem)
     GlobalOperations(p);
   else
     p.state.messageLine = NotAvailableMessage(p.state, kManipulationMenu.items[item]);
