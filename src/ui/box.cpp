@@ -5,6 +5,17 @@
 namespace tbx {
 namespace {
 
+struct FrameCharacters {
+  char topLeft, topRight, bottomLeft, bottomRight, horizontal, vertical, topTee, bottomTee;
+};
+
+constexpr FrameCharacters kSingleFrame{box::kTopLeft,     box::kTopRight,   box::kBottomLeft,
+                                       box::kBottomRight, box::kHorizontal, box::kVertical,
+                                       box::kTopTee,      box::kBottomTee};
+constexpr FrameCharacters kDoubleFrame{
+    box::kDoubleTopLeft,    box::kDoubleTopRight, box::kDoubleBottomLeft, box::kDoubleBottomRight,
+    box::kDoubleHorizontal, box::kDoubleVertical, box::kDoubleTopTee,     box::kDoubleBottomTee};
+
 // One frame line: its two ends and, where the divider runs, the join between them.
 std::string FrameLine(const Box& b, char left, char fill, char join, char right) {
   std::string line(1, left);
@@ -14,6 +25,16 @@ std::string FrameLine(const Box& b, char left, char fill, char join, char right)
   return line;
 }
 
+void DrawFrame(TextScreen& screen, const Box& b, const FrameCharacters& f) {
+  WriteAt(screen, b.top, b.left, FrameLine(b, f.topLeft, f.horizontal, f.topTee, f.topRight),
+          b.attr);
+  const std::string inside = FrameLine(b, f.vertical, ' ', f.vertical, f.vertical);
+  for (int row = b.top + 1; row <= b.top + b.height; ++row)
+    WriteAt(screen, row, b.left, inside, b.attr);
+  WriteAt(screen, b.top + b.height + 1, b.left,
+          FrameLine(b, f.bottomLeft, f.horizontal, f.bottomTee, f.bottomRight), b.attr);
+}
+
 }  // namespace
 
 std::string BoxRule(int n) {
@@ -21,13 +42,11 @@ std::string BoxRule(int n) {
 }
 
 void DrawBox(TextScreen& screen, const Box& b) {
-  using namespace box;
-  WriteAt(screen, b.top, b.left, FrameLine(b, kTopLeft, kHorizontal, kTopTee, kTopRight), b.attr);
-  const std::string inside = FrameLine(b, kVertical, ' ', kVertical, kVertical);
-  for (int row = b.top + 1; row <= b.top + b.height; ++row)
-    WriteAt(screen, row, b.left, inside, b.attr);
-  WriteAt(screen, b.top + b.height + 1, b.left,
-          FrameLine(b, kBottomLeft, kHorizontal, kBottomTee, kBottomRight), b.attr);
+  DrawFrame(screen, b, kSingleFrame);
+}
+
+void DrawDoubleBox(TextScreen& screen, const Box& b) {
+  DrawFrame(screen, b, kDoubleFrame);
 }
 
 void DrawBoxTitle(TextScreen& screen, int row, int col, std::string_view text, BoxJoins joins,

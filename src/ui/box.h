@@ -18,6 +18,16 @@ constexpr char kHorizontal = '\xC4';   // ─
 constexpr char kVertical = '\xB3';     // │
 constexpr char kTopTee = '\xC2';       // ┬ where a divider leaves the top line
 constexpr char kBottomTee = '\xC1';    // ┴ and meets the bottom one
+
+// The same in double lines.
+constexpr char kDoubleTopLeft = '\xC9';      // ╔
+constexpr char kDoubleTopRight = '\xBB';     // ╗
+constexpr char kDoubleBottomLeft = '\xC8';   // ╚
+constexpr char kDoubleBottomRight = '\xBC';  // ╝
+constexpr char kDoubleHorizontal = '\xCD';   // ═
+constexpr char kDoubleVertical = '\xBA';     // ║
+constexpr char kDoubleTopTee = '\xCB';       // ╦
+constexpr char kDoubleBottomTee = '\xCA';    // ╩
 }  // namespace box
 
 // The two characters either side of a text set into a frame line.
@@ -42,6 +52,8 @@ std::string BoxRule(int n);
 
 // The frame with its inside blanked, all in the box's attribute.
 void DrawBox(TextScreen& screen, const Box& box);
+// The same frame in double lines.
+void DrawDoubleBox(TextScreen& screen, const Box& box);
 
 // The text between the two joins, the first join at col: the joins in joinAttr, the text in
 // textAttr.

@@ -28,6 +28,7 @@ constexpr int kLabelWidth = 73;
 constexpr int kLastListCol = 79;
 constexpr int kEntryRow = 23;
 constexpr int kMessageRow = 25;
+constexpr int kSortNoticeRow = 21;
 constexpr size_t kMaxExpressionLength = 74;
 constexpr int kDescriptionLength = 72;
 constexpr int kErrorTone = 200;
@@ -205,13 +206,8 @@ void InsertComputedColumn(ColumnList& l) {
   DrawList(l);
 }
 
-void SortRows(ColumnList& l, void (*sort)(Worksheet&, int), int argument) {
-  ProgressNoticeState notice;
-  ProgressNotice(l.p.machine, l.p.state, notice, 21, 32, kProgressShow);
-  sort(Sheet(l), argument);
-  ProgressNotice(l.p.machine, l.p.state, notice, 21, 32, kProgressRemove);
-  l.p.state.messageLine =
-      Tr(l.p.state, "    Ranking completed.    ", "    Le tri a été effectué    ");
+void SortRows(ColumnList& l, RowSort sort, int argument) {
+  SortRowsShowingProgress(l.p, sort, argument, kSortNoticeRow);
 }
 
 bool OnColumn(ColumnList& l) {
@@ -275,6 +271,20 @@ bool HandleKey(ColumnList& l, const Key& key) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr int kSortNoticeCol = 32;
+
+}  // namespace
+
+void SortRowsShowingProgress(Program& p, RowSort sort, int argument, int noticeRow) {
+  ProgressNoticeState notice;
+  ProgressNotice(p.machine, p.state, notice, noticeRow, kSortNoticeCol, kProgressShow);
+  sort(p.worksheet, argument);
+  ProgressNotice(p.machine, p.state, notice, noticeRow, kSortNoticeCol, kProgressRemove);
+  p.state.messageLine = Tr(p.state, "    Ranking completed.    ", "    Le tri a été effectué    ");
+}
 
 void ManipulateCharacteristics(Program& p) {
   PushScreen(p.machine, p.screenStack);

@@ -12,6 +12,7 @@
 #include "ui/prompt_box.h"
 #include "ui/screen_stack.h"
 #include "worksheet/characteristic_screen.h"
+#include "worksheet/geography_screen.h"
 #include "worksheet/global_operations_menu.h"
 #include "worksheet/worksheet_display.h"
 
@@ -20,7 +21,7 @@ namespace {
 
 constexpr int16_t kWorksheetMenuHelp = 9;
 constexpr int kEraseTone = 350;
-constexpr int kCharacteristicsItem = 1, kGlobalOperationsItem = 3;
+constexpr int kCharacteristicsItem = 1, kGeographyItem = 2;
 constexpr int kEraseItem = 0, kDisplayItem = 1, kManipulateItem = 2, kWriteItem = 3,
               kOptionsItem = 4;
 
@@ -113,15 +114,14 @@ void AskOption(Program& p, int option) {
     ApplyOption(s, option, *value);
 }
 
-// The operations of the manipulation menu, each with its own screens; one still to come says
-// so.
+// The operations of the manipulation menu, each with its own screens.
 void Manipulate(Program& p, int item) {
   if (item == kCharacteristicsItem)
     ManipulateCharacteristics(p);
-  else if (item == kGlobalOperationsItem)
-    GlobalOperations(p);
+  else if (item == kGeographyItem)
+    ManipulateGeography(p);
   else
-    p.state.messageLine = NotAvailableMessage(p.state, kManipulationMenu.items[item]);
+    GlobalOperations(p);
 }
 
 // The one-key question before the worksheet is erased: Y, O or Esc erase it.
