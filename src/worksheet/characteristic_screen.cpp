@@ -28,7 +28,7 @@ constexpr int kLabelWidth = 73;
 constexpr int kLastListCol = 79;
 constexpr int kEntryRow = 23;
 constexpr int kMessageRow = 25;
-constexpr int kSortNoticeRow = 21;
+constexpr int kSortNoticeRow = 21, kSortNoticeCol = 32;
 constexpr size_t kMaxExpressionLength = 74;
 constexpr int kDescriptionLength = 72;
 constexpr int kErrorTone = 200;
@@ -269,12 +269,6 @@ bool HandleKey(ColumnList& l, const Key& key) {
     Sound(l.p.machine, kErrorTone, 1);
   return true;
 }
-
-}  // namespace
-
-namespace {
-
-constexpr int kSortNoticeCol = 32;
 
 }  // namespace
 

@@ -223,6 +223,73 @@ TEST(DemoData, WorksheetOfTwoStatesWrittenInEveryFormat) {
   }
 }
 
+// The numbers of a comma-delimited line after its quoted code.
+std::vector<double> CommaValues(const std::string& line) {
+  std::vector<double> values;
+  std::istringstream fields(line.substr(line.find(',') + 1));
+  for (std::string field; std::getline(fields, field, ',');) values.push_back(std::stod(field));
+  return values;
+}
+
+// The worksheet's operations in one run: a share computed from two columns, the rows ranked by
+// it, a new area of both states, the sheet as percentages of that area and back again, then
+// written as a comma-delimited file.
+TEST(DemoData, WorksheetOperationsFromComputedColumnToUndo) {
+  TempDir out;
+  const int group = ItemOf("INCGRP.EC", "$50,000 to $74,999");
+  std::string pickGroup;
+  for (int k = 1; k < group; ++k) pickGroup += "<Down>";
+  TestProgram t("e" + kDemo + "<Enter>" +
+                "<Enter><Down><Enter>"  // INC
+                "<Enter><Down><Enter>"  // Households
+                "C<Enter><Space>" +
+                pickGroup.substr(6) + "<Space><Enter><Enter>" +
+                "G01<Enter><Space>56<Enter><Space><Enter>"       // Alabama and Wyoming
+                "W"                                              // into the worksheet
+                "MC<End><Ins>#2/#1*100<Enter><Enter>"            // the share, as a third column
+                "<End><Up><F2><Esc>"                             // the rows ranked by it
+                "G<End><Down><Ins>ZZ<Enter>Both<Enter>**+<Esc>"  // a new area of every area
+                "OA<End><Enter>"                                 // % of the new area
+                "<Down><Down><Down><Down><Enter><Esc><Esc>"      // and undone
+                "WC" +
+                out.path() + "OPS.PRN<Enter><Wait 1ms><Wait 1ms><Wait 1ms>" +
+                "<Esc><Esc>Y<Esc><Esc>");
+  EXPECT_EQ(RunTbx(t.program, ""), 0) << ScreenText(t.screen());
+  EXPECT_TRUE(t.backend.finished()) << ScreenText(t.screen());
+
+  DatabaseProbe households(kDemo, "INC", 2);
+  std::map<std::string, std::vector<double>> source;
+  for (const char* fips : {"01", "56"}) {
+    const int32_t state = households.Ordinal(fips);
+    const double total = households.Cell(state, {1}), inGroup = households.Cell(state, {group});
+    source[fips] = {total, inGroup, inGroup / total * 100};
+  }
+  // ranked by the share: the smaller first
+  const bool alabamaFirst = source["01"][2] < source["56"][2];
+  const std::vector<std::string> order = {alabamaFirst ? "01" : "56", alabamaFirst ? "56" : "01"};
+  std::istringstream file(ReadWholeFile(out.path() + "OPS.PRN"));
+  std::string line;
+  std::getline(file, line);
+  EXPECT_EQ(line, "\"Geos:\",#1,#2,#3\r");
+  std::vector<double> both(3, 0);
+  for (const std::string& fips : order) {
+    ASSERT_TRUE(std::getline(file, line));
+    EXPECT_TRUE(line.starts_with("\"" + fips + "\"")) << line;
+    const std::vector<double> values = CommaValues(line);
+    ASSERT_EQ(values.size(), 3u) << line;
+    for (int c = 0; c < 3; ++c) {
+      EXPECT_NEAR(values[c], source[fips][c], 1e-6 * source[fips][c]) << fips << " " << c;
+      both[c] += source[fips][c];
+    }
+  }
+  ASSERT_TRUE(std::getline(file, line));
+  EXPECT_TRUE(line.starts_with("\"ZZ\"")) << line;
+  const std::vector<double> values = CommaValues(line);
+  ASSERT_EQ(values.size(), 3u) << line;
+  for (int c = 0; c < 3; ++c) EXPECT_NEAR(values[c], both[c], 1e-6 * both[c]) << c;
+  EXPECT_FALSE(std::getline(file, line));
+}
+
 TEST(DemoData, AnOutputNamedLikeTheDatabasesFileIsRefused) {
   const struct {
     const char* format;  // the output menu's key
