@@ -5,23 +5,15 @@
 #include <benchmark/benchmark.h>
 
 #include "core/worksheet.h"
+#include "support/largest_worksheet.h"
 #include "worksheet/global_operations.h"
-#include "worksheet/worksheet_builder.h"
 
 namespace tbx {
 namespace {
 
-constexpr int kAreas = 90;
-constexpr int kCharacteristics = 89;
-static_assert((kAreas + 1) * (kCharacteristics + 1) <= kWorksheetCellBudget);
-
 Worksheet FullWorksheet() {
   Worksheet sheet;
-  AllocateWorksheet(sheet, kAreas, kCharacteristics);
-  sheet.rowCount = kAreas;
-  sheet.colCount = kCharacteristics;
-  for (int r = 1; r <= kAreas; ++r)
-    for (int c = 1; c <= kCharacteristics; ++c) SheetCell(sheet, r, c) = r * 1234.5 + c / 10.0;
+  FillLargestWorksheet(sheet, GrowingValue);
   return sheet;
 }
 

@@ -9,17 +9,13 @@
 #include <string>
 
 #include "core/program.h"
-#include "worksheet/worksheet_builder.h"
+#include "support/largest_worksheet.h"
 #include "worksheet/worksheet_display.h"
 #include "worksheet/worksheet_grid.h"
 #include "worksheet/worksheet_view.h"
 
 namespace tbx {
 namespace {
-
-constexpr int kAreas = 90;
-constexpr int kCharacteristics = 89;
-static_assert((kAreas + 1) * (kCharacteristics + 1) <= kWorksheetCellBudget);
 
 // The worksheet with the areas as rows, drawn from its first row and column.
 struct Grid {
@@ -31,15 +27,7 @@ std::unique_ptr<Grid> OpenFullGrid() {
   auto grid = std::make_unique<Grid>();
   Program& p = *grid->program;
   Worksheet& sheet = p.worksheet;
-  AllocateWorksheet(sheet, kAreas, kCharacteristics);
-  sheet.rowCount = kAreas;
-  sheet.colCount = kCharacteristics;
-  for (int r = 1; r <= kAreas; ++r)
-    sheet.rowLabels[r] = std::to_string(35000 + r) + "- Census subdivision " + std::to_string(r);
-  for (int c = 1; c <= kCharacteristics; ++c)
-    sheet.colLabels[c] = "Population by age group " + std::to_string(c);
-  for (int r = 1; r <= kAreas; ++r)
-    for (int c = 1; c <= kCharacteristics; ++c) SheetCell(sheet, r, c) = r * 1234.5 + c / 10.0;
+  FillLargestWorksheet(sheet, GrowingValue);
   MeasureLabels(sheet);
   sheet.justBuilt = true;
   p.state.screenMode = 9;

@@ -6,28 +6,20 @@
 #include <string>
 
 #include "core/program_state.h"
+#include "support/largest_worksheet.h"
 #include "worksheet/column_operations.h"
-#include "worksheet/worksheet_builder.h"
 
 namespace tbx {
 namespace {
 
-constexpr int kAreas = 90;
-constexpr int kCharacteristics = 89;
-static_assert((kAreas + 1) * (kCharacteristics + 1) <= kWorksheetCellBudget);
+// Values with negatives, zeros and repeats, so that ranking has ties to keep in order.
+double MixedValue(int r, int c) {
+  return (r * (2 * c + 1)) % 97 - 40;
+}
 
 Worksheet FullSheet() {
   Worksheet sheet;
-  AllocateWorksheet(sheet, kAreas, kCharacteristics);
-  sheet.rowCount = kAreas;
-  sheet.colCount = kCharacteristics;
-  for (int r = 1; r <= kAreas; ++r)
-    sheet.rowLabels[r] = std::to_string(35000 + r) + "- Census subdivision " + std::to_string(r);
-  for (int c = 1; c <= kCharacteristics; ++c)
-    sheet.colLabels[c] = "Population by age group " + std::to_string(c);
-  for (int r = 1; r <= kAreas; ++r)
-    for (int c = 1; c <= kCharacteristics; ++c)
-      SheetCell(sheet, r, c) = (r * (2 * c + 1)) % 97 - 40;
+  FillLargestWorksheet(sheet, MixedValue);
   return sheet;
 }
 
@@ -36,7 +28,7 @@ void BM_Rank(benchmark::State& state) {
   Worksheet sheet = FullSheet();
   int column = 0;
   for (auto _ : state) {
-    column = column % kCharacteristics + 1;
+    column = column % kLargestSheetCharacteristics + 1;
     RankRows(sheet, column);
     benchmark::DoNotOptimize(sheet.cells.data());
   }
@@ -48,7 +40,7 @@ void BM_SortByName(benchmark::State& state) {
   int column = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    column = column % kCharacteristics + 1;
+    column = column % kLargestSheetCharacteristics + 1;
     RankRows(sheet, column);
     state.ResumeTiming();
     SortRowsByName(sheet, 5);

@@ -1,0 +1,17 @@
+// The largest worksheet the cell budget holds, 90 areas by 89 characteristics, labelled as a
+// census table would be: for the benchmarks of the worksheet's screens and operations.
+#pragma once
+#include "core/worksheet.h"
+
+namespace tbx {
+
+constexpr int kLargestSheetAreas = 90;
+constexpr int kLargestSheetCharacteristics = 89;
+
+// Values that grow along the rows, with a fraction from the column.
+double GrowingValue(int r, int c);
+
+// Fills the sheet, cell (r, c) holding value(r, c).
+void FillLargestWorksheet(Worksheet& sheet, double (*value)(int r, int c));
+
+}  // namespace tbx
