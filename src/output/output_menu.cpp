@@ -18,8 +18,6 @@
 namespace tbx {
 namespace {
 
-constexpr int kOutputMenuHelp = 8;
-constexpr int16_t kFirstStartItem = kPrintImageFormat;
 constexpr int kNoticeRow = 16, kNoticeCol = 26;
 
 // Item n writes format code n; item 0 goes back.
@@ -44,16 +42,12 @@ const MenuDescription kOrderMenu{
       "Géographie en ordre ascendant des CODES géographiques"},
      {"Output geography in sorted NAME order", "Géographie en ordre alphabétique selon le NOM"}}};
 
-PopupMenuResult ShowMenu(Program& p, const MenuDescription& menu, const MenuPlace& place) {
-  return PopupMenu(UiOf(p), InLanguage(p.state, menu), place, p.state.messageLine);
-}
-
 // The user's choice of name order; nothing when the menu was left with Esc.
 std::optional<bool> AskGeographicOrder(Program& p) {
-  p.state.helpContext = kOutputMenuHelp;
+  p.state.helpContext = kOutputMenusHelp;
   PushScreen(p.machine, p.screenStack);
   const PopupMenuResult r =
-      ShowMenu(p, kOrderMenu, {.current = 0, .row = 13, .col = 20, .background = 6});
+      PopupMenu(UiOf(p), kOrderMenu, {.current = 0, .row = 13, .col = 20, .background = 6});
   PopScreen(p.machine, p.screenStack);
   if (r.escaped || r.chosen < 0) return std::nullopt;
   return r.chosen == 1;
@@ -164,6 +158,10 @@ void EndOutputRun(Program& p, const OutputRun& run, bool completed) {
     s.messageLine = ShortDataFileMessage(p.machine.files, s, run.cellsPastEnd);
 }
 
+int16_t LastOutputItem(const ProgramState& s) {
+  return s.lastOutputFormat == 0 ? int16_t{kPrintImageFormat} : s.lastOutputFormat;
+}
+
 void SettleOutputMessage(ProgramState& s) {
   // A cancelled prompt leaves one blank, which trims to nothing: no message at all.
   if (!s.messageLine.empty())
@@ -176,10 +174,10 @@ void OutputMenu(Program& p) {
   ProgramState& s = p.state;
   PushScreen(p.machine, p.screenStack);
   while (true) {
-    s.helpContext = kOutputMenuHelp;
-    const int16_t start = s.lastOutputFormat == 0 ? kFirstStartItem : s.lastOutputFormat;
+    s.helpContext = kOutputMenusHelp;
+    const int16_t start = LastOutputItem(s);
     const PopupMenuResult r =
-        ShowMenu(p, kOutputMenu, {.current = start, .row = 5, .col = 25, .background = 2});
+        PopupMenu(UiOf(p), kOutputMenu, {.current = start, .row = 5, .col = 25, .background = 2});
     if (r.escaped || r.chosen <= 0) break;
     if (!WithinSizeLimits(s, r.chosen)) break;
     s.lastOutputFormat = r.chosen;

@@ -28,6 +28,11 @@ void WriteSelection(Program& program, int format);
 // nothing for a completed run.
 void EndOutputRun(Program& program, const OutputRun& run, bool completed);
 
+// The help topic of both output menus, and the item either opens on: the format used last in
+// either, or Print Image before any.
+constexpr int16_t kOutputMenusHelp = 8;
+int16_t LastOutputItem(const ProgramState& state);
+
 // What an output menu shows after a run: messageLine without its trailing blanks, or, when
 // the run left it empty, "    Output completed    ".
 void SettleOutputMessage(ProgramState& state);

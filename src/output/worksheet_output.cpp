@@ -16,8 +16,6 @@
 namespace tbx {
 namespace {
 
-constexpr int16_t kOutputMenuHelp = 8;
-constexpr int16_t kFirstStartItem = 5;
 constexpr int kMapGraphItem = 6;
 
 const MenuDescription kWorksheetToFileMenu{
@@ -166,13 +164,12 @@ void WriteWorksheetPrintImage(Program& p) {
 
 void WorksheetToFileMenu(Program& p) {
   ProgramState& s = p.state;
-  int16_t start = s.lastOutputFormat == 0 ? kFirstStartItem : s.lastOutputFormat;
+  int16_t start = LastOutputItem(s);
   while (true) {
-    s.helpContext = kOutputMenuHelp;
+    s.helpContext = kOutputMenusHelp;
     PushScreen(p.machine, p.screenStack);
-    const PopupMenuResult r =
-        PopupMenu(UiOf(p), InLanguage(s, kWorksheetToFileMenu),
-                  {.current = start, .row = 11, .col = 25, .background = 5}, s.messageLine);
+    const PopupMenuResult r = PopupMenu(UiOf(p), kWorksheetToFileMenu,
+                                        {.current = start, .row = 11, .col = 25, .background = 5});
     PopScreen(p.machine, p.screenStack);
     if (r.escaped || r.chosen <= 0) return;
     s.lastOutputFormat = r.chosen;

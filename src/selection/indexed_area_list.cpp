@@ -216,7 +216,7 @@ void ScrollOneLine(AreaListView& v, ScrollAction action) {
 
 // Within the window the codes already on the screen are re-coloured; the cursor code loses
 // its colour before it scrolls away.
-void Move(AreaListView& v, ScrollAction (*step)(ScrollWindow&)) {
+void Move(AreaListView& v, ScrollStep step) {
   ScrollWindow moved = v.window;
   const ScrollAction action = step(moved);
   if (action == ScrollAction::kNone) return;
@@ -304,6 +304,10 @@ void HandleCharacter(AreaListView& v, uint8_t ch) {
 }
 
 void HandleExtendedKey(AreaListView& v, uint8_t scanCode) {
+  if (const ScrollStep step = MovementStep(scanCode)) {
+    Move(v, step);
+    return;
+  }
   switch (scanCode) {
     case scan::kF1:
       ShowHelp(UiOf(v.program));
@@ -313,24 +317,6 @@ void HandleExtendedKey(AreaListView& v, uint8_t scanCode) {
       break;
     case scan::kF6:
       ShowContainingAreas(v);
-      break;
-    case scan::kUp:
-      Move(v, LineUp);
-      break;
-    case scan::kDown:
-      Move(v, LineDown);
-      break;
-    case scan::kPgUp:
-      Move(v, PageUp);
-      break;
-    case scan::kPgDn:
-      Move(v, PageDown);
-      break;
-    case scan::kHome:
-      Move(v, Home);
-      break;
-    case scan::kEnd:
-      Move(v, End);
       break;
     case scan::kDel:
       UnmarkAll(v);

@@ -140,7 +140,7 @@ void DrawWindow(PickListView& v) {
 
 // A line step scrolls the window rather than redraw it, so only the row that comes into view
 // is drawn; the bar leaves the cursor row before its entry scrolls away.
-void Move(PickListView& v, ScrollAction (*step)(ScrollWindow&)) {
+void Move(PickListView& v, ScrollStep step) {
   ScrollWindow moved = v.window;
   const ScrollAction action = step(moved);
   if (action == ScrollAction::kNone) return;
@@ -274,30 +274,16 @@ void HandleCharacter(PickListView& v, uint8_t ch) {
 }
 
 void HandleExtendedKey(PickListView& v, uint8_t scanCode) {
+  if (const ScrollStep step = MovementStep(scanCode)) {
+    Move(v, step);
+    return;
+  }
   switch (scanCode) {
     case scan::kF1:
       ShowHelp(v.ui);
       break;
     case scan::kF3:
       if (!v.pattern.empty()) Search(v, v.pattern);
-      break;
-    case scan::kUp:
-      Move(v, LineUp);
-      break;
-    case scan::kDown:
-      Move(v, LineDown);
-      break;
-    case scan::kPgUp:
-      Move(v, PageUp);
-      break;
-    case scan::kPgDn:
-      Move(v, PageDown);
-      break;
-    case scan::kHome:
-      Move(v, Home);
-      break;
-    case scan::kEnd:
-      Move(v, End);
       break;
     case scan::kDel:
       UnmarkAll(v);

@@ -136,6 +136,11 @@ MenuTexts InLanguage(const ProgramState& state, const MenuDescription& menu) {
   return texts;
 }
 
+PopupMenuResult PopupMenu(const UiContext& ui, const MenuDescription& menu,
+                          const MenuPlace& place) {
+  return PopupMenu(ui, InLanguage(ui.state, menu), place, ui.state.messageLine);
+}
+
 PopupMenuResult PopupMenu(const UiContext& ui, const MenuTexts& menu, const MenuPlace& place,
                           std::string& message) {
   TextScreen& screen = ui.machine.screen;

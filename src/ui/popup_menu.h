@@ -46,5 +46,7 @@ struct PopupMenuResult {
 // the program's messageLine: help that cannot be shown (F1) says why through it.
 PopupMenuResult PopupMenu(const UiContext& ui, const MenuTexts& menu, const MenuPlace& place,
                           std::string& message);
+// One of the program's own menus, in the interface language, with the message line.
+PopupMenuResult PopupMenu(const UiContext& ui, const MenuDescription& menu, const MenuPlace& place);
 
 }  // namespace tbx

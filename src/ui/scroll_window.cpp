@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/keys.h"
+
 namespace tbx {
 namespace {
 
@@ -24,6 +26,25 @@ bool AtEnd(const ScrollWindow& w) {
 }
 
 }  // namespace
+
+ScrollStep MovementStep(uint8_t scanCode) {
+  switch (scanCode) {
+    case scan::kUp:
+      return LineUp;
+    case scan::kDown:
+      return LineDown;
+    case scan::kPgUp:
+      return PageUp;
+    case scan::kPgDn:
+      return PageDown;
+    case scan::kHome:
+      return Home;
+    case scan::kEnd:
+      return End;
+    default:
+      return nullptr;
+  }
+}
 
 int CursorEntry(const ScrollWindow& w) {
   return w.top + w.cursor;

@@ -2,6 +2,7 @@
 // the help text alike. It knows nothing of a screen or of what the entries are, so a grid can
 // take one for its rows and one for its columns; each step says what the screen must do.
 #pragma once
+#include <cstdint>
 
 namespace tbx {
 
@@ -44,6 +45,12 @@ ScrollAction End(ScrollWindow& w);
 // highlight. A move of one line says which way the rows go, the row that comes into view being
 // the last (kScrollUp) or the first (kScrollDown); a longer move asks for a redraw.
 ScrollAction ScrollBy(ScrollWindow& w, int step);
+
+using ScrollStep = ScrollAction (*)(ScrollWindow& w);
+
+// The step of a list's movement keys by their scan codes: the arrows, PgUp, PgDn, Home and End;
+// nullptr for any other key.
+ScrollStep MovementStep(uint8_t scanCode);
 
 // The two ways of putting an entry in the window, the cursor on it. PlaceOn moves the window
 // whatever it showed: the entry on the first row, unless that would leave rows blank near the

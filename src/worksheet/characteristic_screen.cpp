@@ -111,7 +111,7 @@ void ShowMessage(ColumnList& l) {
 
 // A line step scrolls the rows of the box and draws the one coming in; the bar leaves the
 // cursor row first.
-void Move(ColumnList& l, ScrollAction (*step)(ScrollWindow&)) {
+void Move(ColumnList& l, ScrollStep step) {
   ScrollWindow moved = l.window;
   const ScrollAction action = step(moved);
   if (action == ScrollAction::kNone) return;
@@ -235,21 +235,12 @@ void RankByHighlighted(ColumnList& l) {
     Sound(l.p.machine, kNoColumnTone, 1);
 }
 
-struct MoveKey {
-  uint8_t scanCode;
-  ScrollAction (*step)(ScrollWindow&);
-};
-constexpr MoveKey kMoveKeys[] = {{scan::kDown, LineDown}, {scan::kUp, LineUp},
-                                 {scan::kPgDn, PageDown}, {scan::kPgUp, PageUp},
-                                 {scan::kEnd, End},       {scan::kHome, Home}};
-
 // One key of the list; false when it closes the screen.
 bool HandleKey(ColumnList& l, const Key& key) {
   if (key == CharKey(kEnter) || key == CharKey(kEsc)) return false;
   const uint8_t code = ScanCode(key);
-  for (const MoveKey& move : kMoveKeys) {
-    if (code != move.scanCode) continue;
-    Move(l, move.step);
+  if (const ScrollStep step = MovementStep(code)) {
+    Move(l, step);
     return true;
   }
   const int codeWidth = l.p.definition.codeWidth;

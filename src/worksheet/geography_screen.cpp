@@ -153,7 +153,7 @@ void DrawMessageRow(GeographyView& v) {
 
 // ---- moving ----
 
-void Step(GeographyView& v, ScrollAction (*step)(ScrollWindow&)) {
+void Step(GeographyView& v, ScrollStep step) {
   const int before = Current(v);
   const ScrollAction action = step(v.window);
   if (action == ScrollAction::kScrollUp)

@@ -31,8 +31,7 @@ std::optional<SheetOrientation> AskOrientation(Program& p) {
                         .row = 11,
                         .col = 20,
                         .background = 5};
-  const PopupMenuResult r =
-      PopupMenu(UiOf(p), InLanguage(p.state, kOrientationMenu), place, p.state.messageLine);
+  const PopupMenuResult r = PopupMenu(UiOf(p), kOrientationMenu, place);
   if (r.escaped || r.chosen < kAreasAsRowsItem) return std::nullopt;
   return r.chosen == kAreasAsRowsItem ? SheetOrientation::kGeographyAsRows
                                       : SheetOrientation::kGeographyAsColumns;

@@ -70,17 +70,13 @@ int16_t& OptionValue(ProgramState& s, int option) {
                                         : s.stubWidth;
 }
 
-PopupMenuResult ShowMenu(Program& p, const MenuDescription& menu, const MenuPlace& place) {
-  return PopupMenu(UiOf(p), InLanguage(p.state, menu), place, p.state.messageLine);
-}
-
 // A submenu stays over the Worksheet Menu while its choices run, and goes with its last one.
 void RunSubmenu(Program& p, const MenuDescription& menu, int16_t col,
                 void (*choose)(Program&, int item)) {
   PushScreen(p.machine, p.screenStack);
   while (true) {
     const PopupMenuResult r =
-        ShowMenu(p, menu, {.current = 0, .row = 11, .col = col, .background = 5});
+        PopupMenu(UiOf(p), menu, {.current = 0, .row = 11, .col = col, .background = 5});
     if (r.escaped || r.chosen <= 0) break;
     choose(p, r.chosen);
   }
@@ -167,7 +163,7 @@ void WorksheetMenu(Program& p) {
     MeasureLabels(p.worksheet);
     p.state.helpContext = kWorksheetMenuHelp;
     const PopupMenuResult r =
-        ShowMenu(p, kWorksheetMenu, {.current = last, .row = 5, .col = 15, .background = 2});
+        PopupMenu(UiOf(p), kWorksheetMenu, {.current = last, .row = 5, .col = 15, .background = 2});
     last = r.chosen < 0 ? last : r.chosen;
     if (r.escaped || r.chosen == kEraseItem) {
       if (EraseConfirmed(p)) break;
