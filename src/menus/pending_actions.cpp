@@ -11,11 +11,6 @@ void NotYetAvailable(Program& p, const char* english, const char* french) {
 
 }  // namespace
 
-void ChartMapSelectedData(Program& p) {
-  NotYetAvailable(p, "Chart/Map selected data",
-                  "Produire un graph ou une carte des données choisies");
-}
-
 void ShellToDos(Program& p) {
   NotYetAvailable(p, "Shell to Dos", "Sortie à Dos");
 }

@@ -151,13 +151,23 @@ std::string DefaultExtension(const ProgramState& s, int format) {
     case kGraphFormat:
     case kMapFormat:
       return ".DAT";
+    case kXlsxFormat:
+      return ".XLSX";
+    case kStatsFormat:
+      return ".DTA";
+    case kSqliteFormat:
+      return ".SQLITE";
+    case kJsonStatFormat:
+      return ".JSON";
     default:
       return "";
   }
 }
 
 bool IsBinaryExtension(std::string_view extension) {
-  return extension == ".WKS" || extension == ".WK1" || extension == ".DBF";
+  constexpr std::string_view kBinary[] = {".WKS", ".WK1", ".DBF",   ".XLSX",
+                                          ".DTA", ".SAV", ".SQLITE"};
+  return std::find(std::begin(kBinary), std::end(kBinary), extension) != std::end(kBinary);
 }
 
 size_t FileNamePart(std::string_view name) {

@@ -17,7 +17,8 @@ constexpr int kDatabaseFileRefused = -3;
 // interface language for the code list); "" for the subset database.
 std::string DefaultExtension(const ProgramState& state, int format);
 
-// The worksheet files (WKS, WK1, DBF) are written byte by byte and never to the printer.
+// The files written byte by byte (WKS, WK1, DBF, and the workbook, Stata, SPSS and SQLite
+// files), which never go to the printer.
 bool IsBinaryExtension(std::string_view extension);
 
 // Where the file name starts in a DOS name: after its last "\", "/" or drive ":".

@@ -4,8 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "output/jsonstat_writer.h"
+#include "output/mapping_output.h"
 #include "output/output_file.h"
 #include "output/selection_output.h"
+#include "output/sqlite_writer.h"
+#include "output/stats_writer.h"
+#include "output/subset_writer.h"
+#include "output/xlsx_writer.h"
 #include "platform/cp437.h"
 #include "platform/dos_files.h"
 #include "platform/keyboard.h"
@@ -23,7 +29,7 @@ constexpr int kNoticeRow = 16, kNoticeCol = 26;
 // Item n writes format code n; item 0 goes back.
 const MenuDescription kOutputMenu{
     {"Output to File", "Sortie sur fichier"},
-    {"RDCWLPBGMX", "RDvWLIBGCX"},
+    {"RDCWLPBGMXESQJ", "RDvWLIBGCXESQJ"},
     {{"Return to Main Menu", "Retour au menu principal"},
      {"D.I.F. file", "Fichier D.I.F."},
      {"Comma-Delimited file", "Champs séparés par des virgules"},
@@ -33,7 +39,11 @@ const MenuDescription kOutputMenu{
      {".DBF file for DBase", "Fichier .DBF pour DBase"},
      {"Graphics via MAPVIEWER", "Graphique via MAPVIEWER"},
      {"Map via MAPVIEWER", "Carte géographique via MAPVIEWER"},
-     {"Subset TBX database", "Base compatible avec TBX"}}};
+     {"Subset TBX database", "Base compatible avec TBX"},
+     {"Excel workbook (.xlsx)", "Classeur Excel (.xlsx)"},
+     {"Stata or SPSS file", "Fichier Stata ou SPSS"},
+     {"SQLite database", "Base de données SQLite"},
+     {"JSON-stat file", "Fichier JSON-stat"}}};
 
 const MenuDescription kOrderMenu{
     {"Geographic order", "Ordre géographique"},
@@ -72,8 +82,20 @@ bool RunWriter(Program& p, int format, OutputRun& run) {
       return WriteCodeListSelection(p, run);
     case kPrintImageFormat:
       return WritePrintImageSelection(p, run);
-    default:
+    case kDbfFormat:
       return WriteDbfSelection(p, run);
+    case kGraphFormat:
+      return WriteGraphSelection(p, run);
+    case kMapFormat:
+      return WriteMapSelection(p, run);
+    case kXlsxFormat:
+      return ExtractIntoSink(p, run, XlsxSink(p.machine.files));
+    case kStatsFormat:
+      return ExtractIntoSink(p, run, StatsSink(p.machine.files, run.fileName));
+    case kSqliteFormat:
+      return ExtractIntoSink(p, run, SqliteSink(p.machine.files));
+    default:
+      return ExtractIntoSink(p, run, JsonStatSink(p.machine.files));
   }
 }
 
@@ -116,13 +138,18 @@ void RunOutput(Program& p, int format, OutputRun& run) {
 
 void WriteSelection(Program& p, int format) {
   ProgramState& s = p.state;
-  if (format > kDbfFormat) {
-    s.messageLine = NotAvailableMessage(s, kOutputMenu.items[format]);
+  if (format == kGraphFormat || format == kMapFormat) {
+    WriteMappingData(p, format);
+    return;
+  }
+  if (format == kSubsetFormat) {
+    WriteSubsetDatabase(p);
     return;
   }
   const bool labelled = format == kCommaFormat || format == kDbfFormat;
   OutputRun run;
   run.fileName = DefaultExtension(s, format);
+  if (format == kStatsFormat && !AskStatsExtension(p, run.fileName)) return;
   if (AskOutputFile(p, kOutputFile, run.fileName, labelled) != kOutputOpened) return;
   run.toPrinter = p.machine.files.slots[kOutputFile]->printer > 0;
   if (labelled && OpenLabelFile(p, run.fileName) != 0) {

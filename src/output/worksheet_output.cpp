@@ -3,11 +3,16 @@
 #include <string>
 #include <vector>
 
+#include "output/jsonstat_writer.h"
 #include "output/lotus_records.h"
+#include "output/mapping_output.h"
 #include "output/output_file.h"
 #include "output/output_menu.h"
 #include "output/selection_output.h"
+#include "output/sqlite_writer.h"
+#include "output/stats_writer.h"
 #include "output/table_sink.h"
+#include "output/xlsx_writer.h"
 #include "platform/keyboard.h"
 #include "retrieval/extraction.h"
 #include "ui/popup_menu.h"
@@ -16,18 +21,20 @@
 namespace tbx {
 namespace {
 
-constexpr int kMapGraphItem = 6;
-
 const MenuDescription kWorksheetToFileMenu{
     {"Worksheet to File", "Sortie sur fichier"},
-    {"MDCWBP/", "mDvWBI/"},
+    {"MDCWBP/ESQJ", "mDvWBI/ESQJ"},
     {{"Return to Worksheet Menu", "Retour au menu du tableur"},
      {"D.I.F. file", "Fichier D.I.F."},
      {"Comma-Delimited file", "Champs séparés par des virgules"},
      {".WKS file for 123", "Fichier .WKS pour 123"},
      {".DBF file for DBase", "Fichier .DBF pour DBase"},
      {"Print Image", "Image prêt-à-Imprimer"},
-     {"Map/Graph via Mapviewer", "Carte/graph via Mapviewer"}}};
+     {"Map/Graph via Mapviewer", "Carte/graph via Mapviewer"},
+     {"Excel workbook (.xlsx)", "Classeur Excel (.xlsx)"},
+     {"Stata or SPSS file", "Fichier Stata ou SPSS"},
+     {"SQLite database", "Base de données SQLite"},
+     {"JSON-stat file", "Fichier JSON-stat"}}};
 
 // How one format lays the worksheet out: turned, its areas are the columns.
 struct SheetShape {
@@ -86,6 +93,14 @@ TableSink SinkOf(Program& p, const SheetShape& shape, const std::string& fileNam
           shape.areasAsColumns ? LotusLayout::WorksheetColumns : LotusLayout::WorksheetRows);
     case kDbfFormat:
       return DbfSink(files);
+    case kXlsxFormat:
+      return XlsxSink(files);
+    case kStatsFormat:
+      return StatsSink(files, fileName);
+    case kSqliteFormat:
+      return SqliteSink(files);
+    case kJsonStatFormat:
+      return JsonStatSink(files);
     default:
       return WorksheetPrintImageSink(files, p.state, shape.areasAsColumns);
   }
@@ -94,7 +109,8 @@ TableSink SinkOf(Program& p, const SheetShape& shape, const std::string& fileNam
 // The sheets hold only so many rows and columns; the other formats take any worksheet.
 bool Fits(Program& p, const SheetShape& shape) {
   const Worksheet& w = p.worksheet;
-  const bool limited = shape.format == kLotusFormat || shape.format == kDbfFormat;
+  const bool limited = shape.format == kLotusFormat || shape.format == kDbfFormat ||
+                       shape.format == kXlsxFormat || shape.format == kStatsFormat;
   return !limited || TableFits(p.state, shape.format, Rows(w, shape), Columns(w, shape));
 }
 
@@ -110,6 +126,7 @@ void WriteWorksheet(Program& p, const SheetShape& shape) {
   const bool labelled = shape.format == kCommaFormat || shape.format == kDbfFormat;
   OutputRun run;
   run.fileName = DefaultExtension(p.state, shape.format);
+  if (shape.format == kStatsFormat && !AskStatsExtension(p, run.fileName)) return;
   if (AskOutputFile(p, kOutputFile, run.fileName, labelled) != kOutputOpened) return;
   run.toPrinter = p.machine.files.slots[kOutputFile]->printer > 0;
   run.rowsToWrite = Rows(p.worksheet, shape);
@@ -134,12 +151,17 @@ bool TurnedPrintImage(const Worksheet& w) {
   return w.rowCount < w.colCount && w.rowCount < 10 && w.colCount > 9;
 }
 
+// The formats of today's tools, items 7 on, are laid out as the selection's rows.
+constexpr int kModernFormats[] = {kXlsxFormat, kStatsFormat, kSqliteFormat, kJsonStatFormat};
+constexpr int kFirstModernItem = 7;
+
 void WriteItem(Program& p, int item) {
   using Writer = void (*)(Program&);
-  constexpr Writer kWriters[] = {nullptr,           WriteWorksheetDif, WriteWorksheetComma,
-                                 WriteWorksheetWks, WriteWorksheetDbf, WriteWorksheetPrintImage};
-  if (item == kMapGraphItem)
-    p.state.messageLine = NotAvailableMessage(p.state, kWorksheetToFileMenu.items[item]);
+  constexpr Writer kWriters[] = {
+      nullptr,           WriteWorksheetDif,        WriteWorksheetComma,   WriteWorksheetWks,
+      WriteWorksheetDbf, WriteWorksheetPrintImage, WriteWorksheetMapGraph};
+  if (item >= kFirstModernItem)
+    WriteWorksheet(p, {kModernFormats[item - kFirstModernItem], false});
   else
     kWriters[item](p);
 }

@@ -17,6 +17,11 @@ constexpr int32_t kMaxLotusColumns = 254;
 constexpr int32_t kMaxLotusAreas = 8191;
 constexpr int32_t kMaxWksAreas = 2047;
 constexpr int32_t kMaxSubsetAreas = 16380;
+// A workbook sheet has 1,048,576 rows and 16,384 columns: the title and the header take two
+// rows, the code and the name two columns. A Stata file holds 32,767 variables.
+constexpr int32_t kMaxXlsxAreas = 1048574;
+constexpr int32_t kMaxXlsxColumns = 16382;
+constexpr int32_t kMaxStataColumns = 32765;
 constexpr double kWideValue = 100000000;
 
 // The cells of one area in the run's order, each value handed to each(value).
@@ -72,6 +77,10 @@ bool TableFits(ProgramState& s, int format, int32_t rows, int32_t columns) {
     fits = columns <= kMaxColumns;
   else if (format == kSubsetFormat)
     fits = rows <= kMaxSubsetAreas;
+  else if (format == kXlsxFormat)
+    fits = columns <= kMaxXlsxColumns && rows <= kMaxXlsxAreas;
+  else if (format == kStatsFormat)
+    fits = columns <= kMaxStataColumns;
   return fits || RefuseSize(s);
 }
 

@@ -29,6 +29,11 @@ constexpr int kDbfFormat = 6;
 constexpr int kGraphFormat = 7;
 constexpr int kMapFormat = 8;
 constexpr int kSubsetFormat = 9;
+// The formats of today's tools, after those of the disc's time.
+constexpr int kXlsxFormat = 10;
+constexpr int kStatsFormat = 11;  // Stata or SPSS, as the file name's extension says
+constexpr int kSqliteFormat = 12;
+constexpr int kJsonStatFormat = 13;
 
 // The order value of a format for the user's choice of code order or name order. The
 // formats that show areas side by side with their names (print image, Lotus) label code
