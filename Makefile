@@ -3,7 +3,7 @@ BUILD ?= build
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc)
 
-.PHONY: all build run test bench soak fuzz install clean
+.PHONY: all build run test bench soak fuzz install package clean
 
 all: build
 
@@ -62,6 +62,11 @@ fuzz: $(FUZZ_BUILD)/CMakeCache.txt
 
 install: build
 	cmake --install $(BUILD)
+
+# A Debian package of the programs, the help file, the manual page and the demo data, under
+# /usr: apt-get install ./$(BUILD)/tbx_*.deb
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD)

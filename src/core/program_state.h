@@ -34,7 +34,13 @@ struct ProgramState {
   // The item last chosen in either output menu (Output to File, Worksheet to File); 0 before
   // the first, when the menus start on Print Image.
   int16_t lastOutputFormat = 0;
+  bool utf8Text = false;  // text outputs in UTF-8 rather than code page 437 (TBX_ENCODING)
+  // Every file written gets a provenance record beside it (TBX_PROVENANCE=1, --provenance).
+  bool writeProvenance = false;
 };
+
+// The program's release, as the start-up banner and the provenance records give it.
+constexpr char kProgramVersion[] = "1.13";
 
 // A text of the program in both languages, as UTF-8 source text.
 struct BilingualText {

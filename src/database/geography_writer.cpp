@@ -46,12 +46,20 @@ IndexedGeographyBytes IndexedGeographyFiles(const std::vector<GeographyArea>& ar
   for (size_t r = 1; r <= byName.size(); ++r) {
     const int32_t ordinal = byName[r - 1];
     nameRecord[ordinal] = static_cast<int32_t>(r);
-    files.nameFile += Padded(areas[ordinal - 1].name, nameWidth) + LittleEndianBytes(ordinal, 2);
+    files.nameFile += NameRecordBytes(areas[ordinal - 1].name, nameWidth, ordinal);
   }
   for (size_t i = 0; i < areas.size(); ++i)
-    files.codeFile +=
-        Padded(areas[i].code, codeWidth) + LittleEndianBytes(nameRecord[i + 1], 2) + areas[i].tail;
+    files.codeFile += CodeRecordBytes(areas[i].code, codeWidth, nameRecord[i + 1], areas[i].tail);
   return files;
+}
+
+std::string CodeRecordBytes(const std::string& code, int codeWidth, int32_t nameRecord,
+                            const std::string& tail) {
+  return Padded(code, codeWidth) + LittleEndianBytes(static_cast<uint32_t>(nameRecord), 2) + tail;
+}
+
+std::string NameRecordBytes(const std::string& name, int nameWidth, int32_t ordinal) {
+  return Padded(name, nameWidth) + LittleEndianBytes(static_cast<uint32_t>(ordinal), 2);
 }
 
 HierarchyBytes HierarchyFiles(const HierarchyContent& hierarchy) {

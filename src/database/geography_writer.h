@@ -26,6 +26,13 @@ std::string NameKey(const std::string& name, int nameWidth);
 // The ordinals of the areas in name-file order: by NameKey, ties in code order.
 std::vector<int32_t> NameFileOrdinals(const std::vector<std::string>& names, int nameWidth);
 
+// One code file record: the code blank-padded to codeWidth, the record number of the area's
+// name, then the tail; and one name file record: the name blank-padded to nameWidth and the
+// area's ordinal. Link numbers are 16-bit.
+std::string CodeRecordBytes(const std::string& code, int codeWidth, int32_t nameRecord,
+                            const std::string& tail);
+std::string NameRecordBytes(const std::string& name, int nameWidth, int32_t ordinal);
+
 struct IndexedGeographyBytes {
   std::string codeFile;  // ".LOC"
   std::string nameFile;  // ".GEO"

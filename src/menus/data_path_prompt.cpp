@@ -1,10 +1,14 @@
 #include "menus/data_path_prompt.h"
 
 #include <filesystem>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "platform/cdrom.h"
 #include "platform/cp437.h"
 #include "platform/dos_path.h"
+#include "ui/palette.h"
 #include "ui/prompt_box.h"
 
 namespace tbx {
@@ -26,6 +30,30 @@ bool IsDriveLetter(const std::string& answer) {
   if (answer.size() != 1 || answer == "\\" || answer == "/" || answer == ".") return false;
   std::error_code ec;
   return !std::filesystem::is_directory(ResolveHostPath(answer), ec);
+}
+
+// Waits, without taking it, for the next key or button, so the line editor gets it.
+void WaitForNextKey(Machine& m) {
+  while (m.backend && m.keys.empty() && m.mouse.buttons == 0) PumpInput(m, -1);
+}
+
+// What F1 answers here ("Help not available here." before the first menu) would wait on the
+// message line for a menu, and the catalogue scan clears that line first: so it is shown on
+// the prompt's line instead, until the next key.
+std::function<void(Machine&)> HelpOnPromptLine(Program& p, int row, int col) {
+  return [&p, row, col, help = p.machine.onHelp](Machine& m) {
+    ProgramState& s = p.state;
+    const std::string pending = std::exchange(s.messageLine, "");
+    if (help) help(m);
+    const std::string answer = std::exchange(s.messageLine, pending);
+    if (answer.empty()) return;
+    std::vector<Cell> saved = SaveScreenRows(m.screen, row, row);
+    const uint8_t attr = palette::DisplayAttr(s.screenMode, m.screen, MakeAttr(12, 0));
+    ClearRows(m.screen, row, row, attr);
+    WriteAt(m.screen, row, col, answer, attr);
+    WaitForNextKey(m);
+    RestoreScreenRows(m.screen, row, saved);
+  };
 }
 
 bool EndsInSeparator(const std::string& path) {
@@ -52,22 +80,36 @@ std::string CombineDataPath(const std::string& defaultDrive, const std::string& 
   return path;
 }
 
-std::string AskDataPath(Program& p) {
+namespace {
+
+std::string AskDataPathOn(Program& p, const std::function<std::string()>& firstCdRomDrive) {
   ProgramState& s = p.state;
   s.dataPath.clear();
   std::string cdDrive;
-  if (!s.presetDataDir.empty()) s.dataPath = cdDrive = FirstCdRomDrive();
+  if (!s.presetDataDir.empty()) s.dataPath = cdDrive = firstCdRomDrive();
   std::string answer;
   if (!s.languageOnCommandLine || s.dataPath.empty()) {
     std::string question = Question(s, cdDrive);
     PromptRequest request{
         question, question, p.machine.screen.cursorRow, p.machine.screen.cursorCol,
         14,       40,       kPathAnswerLength};
+    auto help = std::exchange(p.machine.onHelp, HelpOnPromptLine(p, request.row, request.col));
     answer = PromptBox(p.machine, s, request);
+    p.machine.onHelp = help;
     if (answer == CharKey(kEsc)) return answer;
   }
   s.dataPath = CombineDataPath(s.dataPath, s.presetDataDir, answer);
   return answer;
+}
+
+}  // namespace
+
+std::string AskDataPath(Program& p) {
+  return AskDataPathOn(p, [] { return FirstCdRomDrive(); });
+}
+
+std::string AskDataPath(Program& p, std::string_view mountsText) {
+  return AskDataPathOn(p, [mountsText] { return FirstCdRomDrive(mountsText); });
 }
 
 }  // namespace tbx

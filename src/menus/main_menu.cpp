@@ -7,6 +7,7 @@
 #include "retrieval/data_file.h"
 #include "ui/popup_menu.h"
 #include "ui/screen_stack.h"
+#include "ui/text_file_viewer.h"
 
 namespace tbx {
 namespace {
@@ -116,7 +117,9 @@ int Dispatch(Program& p, int code, int entry) {
   // A retrieval without its data file has nothing to read: the message says which file.
   if (code >= 20 && code <= 29 && !OpenDataFile(p.machine.files, s, p.definition.dbCode))
     return entry;
+  const std::string dataPath = s.dataPath;
   if (Action action = ActionOf(code)) action(p);
+  if (s.dataPath != dataPath) return kSelectionEntry;  // a new data path starts over
   const bool readyToRetrieve = s.charSelectedCount != 0 && s.geoSelectedCount != 0;
   if ((code == 12 || code == 13) && readyToRetrieve) return kRetrievalEntry;
   return entry;
@@ -161,6 +164,7 @@ void RunMainMenu(Program& p) {
     const int code = 10 * entry + item;
     if (code == 10 * kExitEntry + kExitProgramItem) {
       PopScreen(p.machine, p.screenStack);
+      ShowProductFile(UiOf(p), TextFileEnd::LeaveOnScreen);
       return;
     }
     if (code == 10 * kExitEntry + kShellItem) {

@@ -109,6 +109,31 @@ void OpenDatabase(Program& p, int entry) {
   ResetSelection(p);
 }
 
+void CloseDatabase(Program& p) {
+  ProgramState& s = p.state;
+  CloseDataFiles(p);
+  ClearAreas(p);
+  p.selection.itemMarks.clear();
+  s.charSelectedCount = 0;
+  p.selection.charItemsSelectedTotal = 0;
+  s.activeDatabase.clear();
+  s.databaseTitle.clear();
+  s.activeDatabaseIndex = 0;
+  s.activeTable = 0;
+  s.activeTableTitle.clear();
+  s.activeTableCode.clear();
+}
+
+int OpenDataPath(Program& p) {
+  ProgramState& s = p.state;
+  const int status =
+      ScanDataPath(p.machine.files, s.dataPath, s.uiEnglish, p.catalogue, s.messageLine);
+  if (status != 0) return status;
+  CloseDatabase(p);
+  if (p.catalogue.count == 1) OpenDatabase(p, 1);
+  return 0;
+}
+
 void ChooseDatabase(Program& p, int entry) {
   if (entry > 0 && entry != p.state.activeDatabaseIndex) OpenDatabase(p, entry);
 }

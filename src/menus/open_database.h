@@ -15,6 +15,15 @@ void CloseDataFiles(Program& program);
 // the database before. A database of one table starts with that table active.
 void OpenDatabase(Program& program, int entry);
 
+// Leaves no database active: every data file closed, the selections and the active table
+// cleared.
+void CloseDatabase(Program& program);
+
+// Builds the catalogue of dataPath; when it holds databases, the database that was active is
+// closed and a lone database opened. Returns the catalogue scan's status (0 when databases
+// were found; otherwise messageLine says why and nothing else has changed).
+int OpenDataPath(Program& program);
+
 // The user's choice of catalogue entry k: a database other than the active one is opened
 // with all data files closed first; the active one again changes nothing.
 void ChooseDatabase(Program& program, int entry);

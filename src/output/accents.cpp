@@ -1,8 +1,10 @@
 #include "output/accents.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/cp437.h"
+#include "platform/dos_files.h"
 
 namespace tbx {
 namespace {
@@ -22,11 +24,25 @@ char Latin1(char byte) {
   return static_cast<char>(codePoint);
 }
 
+bool AllAscii(std::string_view text) {
+  return std::none_of(text.begin(), text.end(),
+                      [](char ch) { return static_cast<uint8_t>(ch) >= 0x80; });
+}
+
 }  // namespace
 
 std::string& ConvertAccents(std::string& text) {
   for (char& ch : text) ch = Latin1(ch);
   return text;
+}
+
+std::string OutputEncoded(const DosFiles& files, std::string_view text) {
+  return files.utf8Text ? Cp437ToUtf8(text) : std::string(text);
+}
+
+int WriteOutputText(DosFiles& files, int number, std::string_view text) {
+  if (!files.utf8Text || AllAscii(text)) return WriteText(files, number, text);
+  return WriteText(files, number, Cp437ToUtf8(text));
 }
 
 }  // namespace tbx

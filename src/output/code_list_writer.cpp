@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "output/accents.h"
 #include "output/selection_output.h"
 #include "platform/dos_files.h"
 #include "retrieval/extraction.h"
@@ -19,7 +20,7 @@ TableSink CodeListSink(DosFiles& files) {
   sink.row = [&files, codeWidth](const std::string& label) {
     std::string code = label.substr(0, *codeWidth);
     code.erase(code.find_last_not_of(' ') + 1);
-    WriteLine(files, kOutputFile, code);
+    WriteOutputText(files, kOutputFile, code + "\r\n");
   };
   return sink;
 }

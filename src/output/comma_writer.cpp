@@ -1,12 +1,17 @@
 // The comma-delimited output of the selection: one line per area, the code in quotes and the
 // values after commas, and the full characteristic labels in the label file, one per line in
-// column order, so that the numbered columns of the first line can be told apart.
+// column order, so that the numbered columns of the first line can be told apart. A file
+// written in UTF-8 is one for the programs of today: its first line names the columns by their
+// labels instead.
 #include <cmath>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/not_available.h"
 #include "core/program.h"
+#include "output/accents.h"
 #include "output/selection_output.h"
 #include "output/text_columns.h"
 #include "platform/dos_files.h"
@@ -15,18 +20,34 @@
 namespace tbx {
 namespace {
 
-// "Geos:" (quoted in a worksheet's file) then ",#1", ",#2", ... for the columns.
+constexpr char kLineEnd[] = "\r\n";
+
+// "Geos:" (quoted in a worksheet's file) then ",#1", ",#2", ... for the columns. In UTF-8 the
+// line is one a reader of today takes for the columns' names: "Code" and each label, quoted.
 std::string ColumnLine(CommaSource source, int32_t columns) {
   std::string line = source == CommaSource::Worksheet ? "\"Geos:\"" : "Geos:";
   for (int32_t i = 1; i <= columns; ++i) line += ",#" + std::to_string(i);
   return line;
 }
 
+std::string LabelLine(const std::vector<std::string>& labels) {
+  std::string line = "\"Code\"";
+  for (const std::string& label : labels) {
+    line += ',';
+    AppendQuoted(line, label);
+  }
+  return line;
+}
+
 // A worksheet's values keep the blank that stands for the sign of one that is not negative.
-std::string ValueField(CommaSource source, double value) {
-  if (value == NA) return ",\"@NA\"";
-  const bool signBlank = source == CommaSource::Worksheet && !std::signbit(value);
-  return (signBlank ? ", " : ",") + BareNumberText(value);
+void AppendValueField(std::string& line, CommaSource source, double value) {
+  if (value == NA) {
+    line += ",\"@NA\"";
+    return;
+  }
+  line += ',';
+  if (source == CommaSource::Worksheet && !std::signbit(value)) line += ' ';
+  AppendBareNumber(line, value);
 }
 
 struct CommaLines {
@@ -34,9 +55,15 @@ struct CommaLines {
   CommaSource source = CommaSource::Selection;
   size_t codeWidth = 0;
   int32_t columns = 0;
-  std::string line;  // the current row's line, written once its last value is in
+  std::vector<std::string> labels;  // kept for the UTF-8 file's first line
+  std::string line;                 // the current row's line, written once its last value is in
   int32_t cellsLeft = 0;
 };
+
+void EndLine(CommaLines& out) {
+  out.line += kLineEnd;
+  WriteOutputText(*out.files, kOutputFile, out.line);
+}
 
 }  // namespace
 
@@ -47,19 +74,25 @@ TableSink CommaSink(DosFiles& files, CommaSource source) {
   TableSink sink;
   sink.format = kCommaFormat;
   sink.headerStyle = LabelStyle::Full;
-  sink.column = [out](const std::string& label) { WriteLine(*out->files, kLabelFile, label); };
+  sink.column = [out](const std::string& label) {
+    WriteOutputText(*out->files, kLabelFile, label + kLineEnd);
+    if (out->files->utf8Text) out->labels.push_back(label);
+  };
   sink.beforeRows = [out](const SinkSetup& setup) {
     out->codeWidth = static_cast<size_t>(setup.codeWidth);
     out->columns = setup.columns;
-    WriteLine(*out->files, kOutputFile, ColumnLine(out->source, setup.columns));
+    out->line =
+        out->files->utf8Text ? LabelLine(out->labels) : ColumnLine(out->source, setup.columns);
+    EndLine(*out);
   };
   sink.row = [out](const std::string& label) {
-    out->line = QuotedText(label.substr(0, out->codeWidth));
+    out->line.clear();
+    AppendQuoted(out->line, std::string_view(label).substr(0, out->codeWidth));
     out->cellsLeft = out->columns;
   };
   sink.cell = [out](double value, const std::string&) {
-    out->line += ValueField(out->source, value);
-    if (--out->cellsLeft == 0) WriteLine(*out->files, kOutputFile, out->line);
+    AppendValueField(out->line, out->source, value);
+    if (--out->cellsLeft == 0) EndLine(*out);
   };
   return sink;
 }

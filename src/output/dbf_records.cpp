@@ -51,23 +51,6 @@ std::string ScaledText(double value, int width) {
   return text;
 }
 
-// value = ±d.ddd x 10^exponent, with `digits` significant digits as the number text reads it.
-struct DecimalForm {
-  int digits = 0;
-  int exponent = 0;
-};
-
-DecimalForm FormOf(double value) {
-  const std::string text = ScientificText(value, kSignificantDigits);
-  const size_t e = text.find('E');
-  DecimalForm form;
-  form.digits = static_cast<int>(std::count_if(text.begin(), text.begin() + e,
-                                               [](char ch) { return ch >= '0' && ch <= '9'; }));
-  const size_t exponent = text[e + 1] == '+' ? e + 2 : e + 1;
-  std::from_chars(text.data() + exponent, text.data() + text.size(), form.exponent);
-  return form;
-}
-
 bool Written(double value) {
   return value != NA && std::isfinite(value);
 }
@@ -113,15 +96,15 @@ std::string DbfCodeField(std::string_view areaLabel, int width) {
 
 void MeasureDbfNumber(DbfNumberNeeds& needs, double value) {
   if (!Written(value)) return;
-  const DecimalForm form = FormOf(value);
-  const int wholeWidth = std::max(form.exponent + 1, 1) + (value < 0 ? 1 : 0);
+  const NumberDigits digits = DigitsOf(value, NumberPrecision::Double);
+  const int wholeWidth = std::max(digits.pointAt, 1) + (value < 0 ? 1 : 0);
   if (wholeWidth > kMostWidth) {
     const int scaled = static_cast<int>(ScaledText(value, kMostWidth).size());
     needs.scaledWidth = std::max(needs.scaledWidth, scaled);
     return;
   }
   needs.wholeWidth = std::max(needs.wholeWidth, wholeWidth);
-  needs.places = std::max(needs.places, form.digits - 1 - form.exponent);
+  needs.places = std::max(needs.places, digits.count - digits.pointAt);
 }
 
 DbfNumberShape DbfFieldShape(const DbfNumberNeeds& needs, int minimumWidth) {
@@ -132,15 +115,30 @@ DbfNumberShape DbfFieldShape(const DbfNumberNeeds& needs, int minimumWidth) {
     shape.decimals = std::max(kMostWidth - 1 - needs.wholeWidth, 0);
   const int plain = needs.wholeWidth + (shape.decimals > 0 ? shape.decimals + 1 : 0);
   shape.width = std::clamp(std::max({plain, needs.scaledWidth, minimumWidth}), 1, kMostWidth);
+  shape.picture = NumericPicture(shape.width, shape.decimals);
   return shape;
 }
 
 std::string DbfNumberField(double value, int width, int decimals) {
-  const size_t size = static_cast<size_t>(std::max(width, 0));
-  if (!Written(value)) return std::string(size, ' ');
-  std::string text = PictureText(value, NumericPicture(width, decimals));
-  if (text.front() == '%') text = RightAligned(ScaledText(value, width), width);
-  return text.substr(text.size() - std::min(size, text.size()));
+  std::string field;
+  AppendDbfNumberField(field, value, {width, decimals, NumericPicture(width, decimals)});
+  return field;
+}
+
+void AppendDbfNumberField(std::string& record, double value, const DbfNumberShape& shape) {
+  const size_t size = static_cast<size_t>(std::max(shape.width, 0));
+  if (!Written(value)) {
+    record.append(size, ' ');
+    return;
+  }
+  const size_t at = record.size();
+  AppendPictureText(record, value, shape.picture);
+  if (record[at] == '%') {  // a whole part wider than the field: its E form
+    record.resize(at);
+    record += RightAligned(ScaledText(value, shape.width), shape.width);
+  }
+  const size_t length = record.size() - at;
+  if (length > size) record.erase(at, length - size);
 }
 
 }  // namespace tbx

@@ -40,7 +40,8 @@ std::string DbfFieldName(int number);
 std::string DbfCodeField(std::string_view areaLabel, int width);
 
 // What the values of the numeric fields need, measured one at a time: each as the program's
-// number text reads it (at most 16 significant digits).
+// number text reads it (its shortest digits, at most 16 significant ones), so that 9.3 needs
+// one place and not the fifteen of its binary value's 9.300000000000001.
 struct DbfNumberNeeds {
   int wholeWidth = 0;   // the widest sign and whole part ("0" for a fraction) written plain
   int places = 0;       // the most places after the point
@@ -53,6 +54,7 @@ void MeasureDbfNumber(DbfNumberNeeds& needs, double value);
 struct DbfNumberShape {
   int width = 0;
   int decimals = 0;
+  std::string picture;  // of the values, as wide as the field, with its places
 };
 
 // The numeric fields' width and places: as many places as the values need and room for every
@@ -66,5 +68,7 @@ DbfNumberShape DbfFieldShape(const DbfNumberNeeds& needs, int minimumWidth);
 // the field takes its E form, its digits rounded to fit ("1.5E+20"). A text wider than the field
 // would keep its last width characters.
 std::string DbfNumberField(double value, int width, int decimals);
+// The same field appended to a record.
+void AppendDbfNumberField(std::string& record, double value, const DbfNumberShape& shape);
 
 }  // namespace tbx

@@ -14,6 +14,7 @@
 
 #include "core/program.h"
 #include "database/data_file_writer.h"
+#include "output/accents.h"
 #include "output/dbf_records.h"
 #include "output/selection_output.h"
 #include "platform/dos_files.h"
@@ -52,22 +53,27 @@ void WriteHeader(DbfTable& table, const SinkSetup& setup) {
   for (size_t i = 0; i < table.labels.size(); ++i) {
     Put(table, DbfDescriptor(DbfFieldName(static_cast<int>(i + 1)), kNumberType, table.shape.width,
                              table.shape.decimals));
-    WriteLine(*table.files, kLabelFile, table.labels[i]);
+    WriteOutputText(*table.files, kLabelFile, table.labels[i] + "\r\n");
   }
   Put(table, std::string(1, kDbfDescriptorsEnd));
 }
 
-void AddField(DbfTable& table, const std::string& field) {
-  table.record += field;
-  if (--table.fieldsLeft > 0) return;
+void EndRecord(DbfTable& table) {
   Put(table, table.record);
   ++table.recordsWritten;
 }
 
 void StartRecord(DbfTable& table, const std::string& label) {
-  table.record = kDbfLiveRecord + DbfCodeField(label, table.codeWidth);
+  table.record.clear();
+  table.record += kDbfLiveRecord;
+  table.record += DbfCodeField(label, table.codeWidth);
   table.fieldsLeft = table.fieldCount;
-  if (table.fieldsLeft == 0) AddField(table, "");
+  if (table.fieldsLeft == 0) EndRecord(table);
+}
+
+void AddField(DbfTable& table, double value) {
+  AppendDbfNumberField(table.record, value, table.shape);
+  if (--table.fieldsLeft == 0) EndRecord(table);
 }
 
 // A run stopped by Esc still leaves a table a reader can take: the header counts the
@@ -91,9 +97,7 @@ TableSink DbfSink(DosFiles& files) {
   sink.column = [table](const std::string& label) { table->labels.push_back(label); };
   sink.beforeRows = [table](const SinkSetup& setup) { WriteHeader(*table, setup); };
   sink.row = [table](const std::string& label) { StartRecord(*table, label); };
-  sink.cell = [table](double value, const std::string&) {
-    AddField(*table, DbfNumberField(value, table->shape.width, table->shape.decimals));
-  };
+  sink.cell = [table](double value, const std::string&) { AddField(*table, value); };
   sink.end = [table] { Put(*table, std::string(1, kDbfFileEnd)); };
   sink.stopped = [table] { CloseShortTable(*table); };
   return sink;

@@ -5,17 +5,23 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "core/not_available.h"
+#include "output/accents.h"
 #include "output/selection_output.h"
 #include "output/text_columns.h"
 #include "platform/dos_files.h"
 #include "retrieval/extraction.h"
+#include "retrieval/number_text.h"
 
 namespace tbx {
 namespace {
 
 constexpr char kLineEnd[] = "\r\n";
+
+// Each tuple's lines are gathered and handed to the file a block of areas at a time.
+constexpr size_t kFlushSize = 1 << 15;
 
 struct DifLines {
   DosFiles& files;
@@ -24,30 +30,37 @@ struct DifLines {
   int64_t tuplesAt = 0;   // where the header's count of tuples lies in the file
   size_t tuplesWidth = 0;
   int32_t tuplesWritten = 0;  // the header tuple and the areas' so far
-  void Line(std::string_view text) const { WriteLine(files, kOutputFile, text); }
-  void Pair(std::string_view first, std::string_view second) const {
-    Line(std::string(first) + "," + std::string(second));
+  std::string pending{};      // lines not yet handed to the file
+  void Line(std::string_view text) {
+    pending += text;
+    pending += kLineEnd;
+  }
+  void Flush() {
+    WriteOutputText(files, kOutputFile, pending);
+    pending.clear();
   }
   void TupleStart() {
-    Pair("-1", "0");
+    if (pending.size() >= kFlushSize) Flush();
+    Line("-1,0");
     Line("BOT");
     ++tuplesWritten;
   }
-  void Label(std::string_view text) const {
-    Pair("1", "0");
-    Line(QuotedText(text));
+  void Label(std::string_view text) {
+    Line("1,0");
+    AppendQuoted(pending, text);
+    pending += kLineEnd;
   }
 };
 
 // TABLE, VECTORS, TUPLES and DATA, each with its pair and its (empty or title) string, written
-// at once with the place of the tuples' count kept.
+// at once with the place of the tuples' count kept, in the bytes of the file's encoding.
 void WriteHeaderSection(DifLines& dif, std::string_view title, int32_t columns, int32_t rows) {
   const auto item = [](std::string_view topic, std::string_view number, std::string_view text) {
     return std::string(topic) + kLineEnd + "0," + std::string(number) + kLineEnd +
            QuotedText(text) + kLineEnd;
   };
-  const std::string before =
-      item("TABLE", "1", title) + item("VECTORS", std::to_string(columns), "");
+  const std::string before = item("TABLE", "1", OutputEncoded(dif.files, title)) +
+                             item("VECTORS", std::to_string(columns), "");
   const std::string tuples = item("TUPLES", std::to_string(rows), "");
   dif.tuplesAt = static_cast<int64_t>(before.size() + tuples.find(',') + 1);
   dif.tuplesWidth = std::to_string(rows).size();
@@ -55,26 +68,31 @@ void WriteHeaderSection(DifLines& dif, std::string_view title, int32_t columns, 
   WriteText(dif.files, kOutputFile, header);
 }
 
-void WriteValue(const DifLines& dif, double value) {
+void WriteValue(DifLines& dif, double value) {
   if (value == NA) {
-    dif.Pair("0", "0");
+    dif.Line("0,0");
     dif.Line("NA");
-  } else {
-    dif.Pair("0", BareNumberText(value));
-    dif.Line("V");
+    return;
   }
+  // The pair and the V line of a value, made whole before they join the pending lines.
+  constexpr std::string_view kValueEnd = "\r\nV\r\n";
+  char text[kNumberTextRoom + 8] = "0,";
+  char* end = WriteBareNumber(text + 2, value);
+  end = std::copy(kValueEnd.begin(), kValueEnd.end(), end);
+  dif.pending.append(text, end);
 }
 
-void WriteEnd(const DifLines& dif) {
-  dif.Pair("-1", "0");
+void WriteEnd(DifLines& dif) {
+  dif.Line("-1,0");
   dif.Line("EOD");
+  dif.Flush();
 }
 
 // A run stopped by Esc still leaves a file the readers take whole: the end follows the last
 // tuple and the header counts the tuples there are, in the digits it gave the count it
 // announced (leading zeros, so that nothing after it moves). A printed file cannot be gone
 // back over: it keeps the count it announced.
-void CloseShortFile(const DifLines& dif) {
+void CloseShortFile(DifLines& dif) {
   WriteEnd(dif);
   if (dif.files.slots[kOutputFile]->printer > 0) return;
   std::string count = std::to_string(dif.tuplesWritten);
@@ -99,7 +117,7 @@ TableSink DifSink(DosFiles& files) {
   sink.column = [dif](const std::string& label) { dif->Label(label); };
   sink.row = [dif](const std::string& label) {
     dif->TupleStart();
-    dif->Label(dif->codesOnly ? label.substr(0, dif->codeWidth) : label);
+    dif->Label(dif->codesOnly ? std::string_view(label).substr(0, dif->codeWidth) : label);
   };
   sink.cell = [dif](double value, const std::string&) { WriteValue(*dif, value); };
   sink.end = [dif] { WriteEnd(*dif); };

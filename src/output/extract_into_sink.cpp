@@ -12,7 +12,7 @@ SinkSetup SelectionShape(const Program& p, const OutputRun& output, const TableS
   const ProgramState& s = p.state;
   SinkSetup setup;
   setup.title = s.activeTableTitle;
-  setup.order = AreaOrderValue(sink.format, output.nameOrder);
+  setup.order = SinkAreaOrder(sink.format, output.nameOrder);
   setup.columns = s.charSelectedCount;
   setup.rows = s.geoSelectedCount;
   setup.codeWidth = std::max<int>(p.definition.codeWidth, 0);
@@ -47,6 +47,7 @@ bool ExtractIntoSink(Program& p, OutputRun& output, const TableSink& sink) {
   if (sink.start) sink.start(setup);
   ExtractionRun run;
   if (!StartExtraction(data, setup.order, sink.column || sink.cellLabelStyle, run)) return false;
+  setup.notes = SelectionNotes(p, run, output.nameOrder);
   if (sink.column) RunHeaderPass(data, run, sink.headerStyle, sink.column);
   run.format = SettleNumberFormat(p.state, PreScan(data, run));
   SettleSetup(p, run, setup);

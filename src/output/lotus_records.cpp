@@ -6,7 +6,6 @@
 #include <limits>
 
 #include "core/not_available.h"
-#include "database/data_file_writer.h"
 
 namespace tbx {
 namespace {
@@ -23,16 +22,42 @@ constexpr int kMostPlaces = 15;
 constexpr uint8_t kLabelFormat = 0xFF;
 constexpr double kLargestInteger = 32767;
 
+void AppendWord(std::string& out, int value) {
+  out += static_cast<char>(value & 0xFF);
+  out += static_cast<char>((value >> 8) & 0xFF);
+}
+
 std::string Word(int value) {
-  return LittleEndianBytes(static_cast<uint16_t>(value), 2);
+  std::string word;
+  AppendWord(word, value);
+  return word;
 }
 
 std::string Record(uint16_t opcode, const std::string& body) {
   return Word(opcode) + Word(static_cast<int>(body.size())) + body;
 }
 
-std::string CellHead(uint8_t format, int column, int row) {
-  return std::string(1, static_cast<char>(format)) + Word(column) + Word(row);
+// A value record's opcode, body length and the cell's format byte, column and row.
+void AppendCellStart(std::string& out, uint16_t opcode, int bodyLength, uint8_t format, int column,
+                     int row) {
+  AppendWord(out, opcode);
+  AppendWord(out, bodyLength);
+  out += static_cast<char>(format);
+  AppendWord(out, column);
+  AppendWord(out, row);
+}
+
+constexpr int kCellHeadLength = 5;
+
+void AppendInteger(std::string& out, int column, int row, int16_t value) {
+  AppendCellStart(out, kIntegerOpcode, kCellHeadLength + 2, kFixedFormat, column, row);
+  AppendWord(out, value);
+}
+
+void AppendNumber(std::string& out, int column, int row, uint8_t format, double value) {
+  AppendCellStart(out, kNumberOpcode, kCellHeadLength + 8, format, column, row);
+  const uint64_t bits = std::bit_cast<uint64_t>(value);
+  for (int i = 0; i < 8; ++i) out += static_cast<char>((bits >> (8 * i)) & 0xFF);
 }
 
 }  // namespace
@@ -50,16 +75,12 @@ std::string LotusRange(int endColumn, int endRow) {
 }
 
 std::string LotusLabel(int column, int row, std::string_view text) {
-  return Record(kLabelOpcode, CellHead(kLabelFormat, column, row) + std::string(text) + '\0');
-}
-
-std::string LotusInteger(int column, int row, int16_t value) {
-  return Record(kIntegerOpcode, CellHead(kFixedFormat, column, row) + Word(value));
-}
-
-std::string LotusNumber(int column, int row, uint8_t format, double value) {
-  return Record(kNumberOpcode, CellHead(format, column, row) +
-                                   LittleEndianBytes(std::bit_cast<uint64_t>(value), 8));
+  std::string record;
+  AppendCellStart(record, kLabelOpcode, kCellHeadLength + static_cast<int>(text.size()) + 1,
+                  kLabelFormat, column, row);
+  record += text;
+  record += '\0';
+  return record;
 }
 
 std::string LotusEnd() {
@@ -67,13 +88,19 @@ std::string LotusEnd() {
 }
 
 std::string LotusValue(int column, int row, double value, int decimals) {
+  std::string record;
+  AppendLotusValue(record, column, row, value, decimals);
+  return record;
+}
+
+void AppendLotusValue(std::string& out, int column, int row, double value, int decimals) {
   if (value == NA)
-    return LotusNumber(column, row, kLabelFormat, -std::numeric_limits<double>::infinity());
+    return AppendNumber(out, column, row, kLabelFormat, -std::numeric_limits<double>::infinity());
   const bool whole = value == std::floor(value);
   if (whole && std::fabs(value) <= kLargestInteger)
-    return LotusInteger(column, row, static_cast<int16_t>(value));
+    return AppendInteger(out, column, row, static_cast<int16_t>(value));
   const int shown = decimals >= 0 ? std::min(decimals, kMostPlaces) : (whole ? 0 : 1);
-  return LotusNumber(column, row, static_cast<uint8_t>(kFixedFormat + shown), value);
+  AppendNumber(out, column, row, static_cast<uint8_t>(kFixedFormat + shown), value);
 }
 
 }  // namespace tbx

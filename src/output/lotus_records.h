@@ -25,8 +25,6 @@ std::string LotusBeginning(uint16_t version);
 std::string LotusRange(int endColumn, int endRow);
 // text starts with its alignment prefix: "'" left, "\"" right.
 std::string LotusLabel(int column, int row, std::string_view text);
-std::string LotusInteger(int column, int row, int16_t value);
-std::string LotusNumber(int column, int row, uint8_t format, double value);
 std::string LotusEnd();
 
 // The record of a cell's value shown with `decimals` places: the value itself is stored, the
@@ -35,5 +33,7 @@ std::string LotusEnd();
 // to 32767: an integer. Anything else: a number in fixed format with |decimals| places, at
 // most 15 (negative decimals show one place for a fraction, none for a whole number).
 std::string LotusValue(int column, int row, double value, int decimals);
+// The same record appended to out.
+void AppendLotusValue(std::string& out, int column, int row, double value, int decimals);
 
 }  // namespace tbx

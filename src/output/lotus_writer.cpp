@@ -27,12 +27,20 @@ struct LotusSheet {
   LotusLayout layout = LotusLayout::SelectionRows;
   size_t codeWidth = 0;
   int decimals = 0;
-  int row = 0;     // of the area being written
-  int column = 0;  // of the next value, or of the next header label
+  int row = 0;          // of the area being written
+  int column = 0;       // of the next value, or of the next header label
+  std::string pending;  // records not yet handed to the file: a block of areas at a time
 };
 
+constexpr size_t kFlushSize = 1 << 15;
+
 void Put(LotusSheet& sheet, const std::string& record) {
-  WriteText(*sheet.files, kOutputFile, record);
+  sheet.pending += record;
+}
+
+void Flush(LotusSheet& sheet) {
+  WriteText(*sheet.files, kOutputFile, sheet.pending);
+  sheet.pending.clear();
 }
 
 bool AreasAsColumns(const LotusSheet& sheet) {
@@ -58,6 +66,7 @@ void StartSheet(LotusSheet& sheet, const SinkSetup& setup) {
 // A row's label: one cell for a characteristic; for an area its code (as stored, but for a
 // worksheet's) and the rest ("- " and the name) converted.
 void StartRow(LotusSheet& sheet, const std::string& label) {
+  if (sheet.pending.size() >= kFlushSize) Flush(sheet);
   ++sheet.row;
   sheet.column = FirstValueColumn(sheet);
   if (AreasAsColumns(sheet)) {
@@ -75,6 +84,7 @@ void StartRow(LotusSheet& sheet, const std::string& label) {
 // written and the end-of-file record follows them.
 void CloseShortSheet(LotusSheet& sheet) {
   Put(sheet, LotusEnd());
+  Flush(sheet);
   const std::string endRow = LittleEndianBytes(static_cast<uint16_t>(sheet.row), 2);
   WriteBytesAt(*sheet.files, kOutputFile, kLotusRangeEndRowAt, endRow.data(), endRow.size());
 }
@@ -96,9 +106,12 @@ TableSink LotusSink(DosFiles& files, std::string_view fileName, LotusLayout layo
   sink.beforeRows = [sheet](const SinkSetup& setup) { sheet->decimals = setup.decimals; };
   sink.row = [sheet](const std::string& label) { StartRow(*sheet, label); };
   sink.cell = [sheet](double value, const std::string&) {
-    Put(*sheet, LotusValue(sheet->column++, sheet->row, value, sheet->decimals));
+    AppendLotusValue(sheet->pending, sheet->column++, sheet->row, value, sheet->decimals);
   };
-  sink.end = [sheet] { Put(*sheet, LotusEnd()); };
+  sink.end = [sheet] {
+    Put(*sheet, LotusEnd());
+    Flush(*sheet);
+  };
   sink.stopped = [sheet] { CloseShortSheet(*sheet); };
   return sink;
 }

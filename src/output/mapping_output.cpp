@@ -1,26 +1,427 @@
 #include "output/mapping_output.h"
 
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include "core/not_available.h"
+#include "output/output_file.h"
+#include "output/output_menu.h"
+#include "output/text_columns.h"
+#include "platform/cp437.h"
+#include "platform/dos_files.h"
+#include "platform/keyboard.h"
+#include "platform/shell.h"
 #include "retrieval/extraction.h"
+#include "retrieval/number_text.h"
+#include "ui/popup_menu.h"
+#include "ui/prompt_box.h"
+#include "ui/screen_stack.h"
 
 namespace tbx {
+namespace {
 
-void WriteMappingData(Program& p, int format) {
-  const BilingualText graph{"Graphics via MAPVIEWER", "Graphique via MAPVIEWER"};
-  const BilingualText map{"Map via MAPVIEWER", "Carte géographique via MAPVIEWER"};
-  p.state.messageLine = NotAvailableMessage(p.state, format == kGraphFormat ? graph : map);
+constexpr char kGraphHeader[] = " GY02000000000000000000NNNNNNNNNNNN0015110203040506070809000A";
+constexpr char kMapHeader[] = " MY";
+constexpr char kTrailer[] = "$$EOT$$";
+constexpr size_t kTitleWidth = 55;
+constexpr int kGraphLabelWidth = 17;
+constexpr int kGraphIdWidth = 15, kMapIdWidth = 20;
+constexpr int kGraphValueWidth = 14, kMapValueWidth = 12;
+// The worksheet's fixed pictures. Its graph picture is cut to the graph's 14 positions, those
+// of "Null" and of the selection's values, so that the columns of a file line up.
+constexpr char kWorksheetGraphPicture[] = "############.#";
+constexpr char kWorksheetMapPicture[] = "##########.#";
+constexpr char kPictureLead[] = "########";
+constexpr char kDefaultMappingProgram[] = "MAPVIEWR.EXE";
+constexpr int kMapFilePromptLength = 40;
+constexpr int kRetrievalMapPromptRow = 18, kWorksheetMapPromptRow = 15;
+constexpr int kShellNotFound = 127;  // sh's status for a command it cannot find
+
+ListMarker registeredMarker = nullptr;
+
+// The mapping program: the setting, else its own name looked up on PATH.
+std::string MappingProgram() {
+  const char* program = std::getenv("TBX_MAPVIEWER");
+  return program && *program ? program : kDefaultMappingProgram;
 }
 
-bool WriteGraphSelection(Program&, OutputRun&) {
-  return false;
+std::string Fitted(std::string text, int width) {
+  text.resize(static_cast<size_t>(width), ' ');
+  return text;
 }
 
-bool WriteMapSelection(Program&, OutputRun&) {
-  return false;
+std::string Last(const std::string& text, size_t count) {
+  return text.size() <= count ? text : text.substr(text.size() - count);
+}
+
+// The worksheet's row label is "code - name": the area is named by what follows the first "-".
+std::string WorksheetAreaName(const std::string& label) {
+  const size_t dash = label.find('-');
+  if (dash == std::string::npos) return label;
+  const size_t name = label.find_first_not_of(' ', dash + 1);
+  return name == std::string::npos ? "" : label.substr(name);
+}
+
+struct MappingLines {
+  DosFiles& files;
+  bool graph;
+  bool worksheet;
+  std::string valueTitle, geographyTitle, legendTitle;
+  std::string mapFileName;
+  int32_t columns = 0;
+  size_t codeWidth = 0;
+  std::vector<std::string> labels{};  // those charted
+  std::string picture{};
+  std::string line{};  // the row being written
+  int cellsInLine = 0;
+  bool lineOpen = false;
+
+  size_t Charted() const { return graph ? kGraphColumns : 1; }
+  void Line(std::string_view text) const { WriteLine(files, kOutputFile, text); }
+  void EndRow() {
+    if (lineOpen) Line(line);
+    lineOpen = false;
+  }
+  void Start(const SinkSetup& setup) {
+    columns = setup.columns;
+    codeWidth = static_cast<size_t>(setup.codeWidth);
+    Line(graph ? kGraphHeader : kMapHeader);
+    Line(worksheet ? "" : setup.title.substr(0, std::min(kTitleWidth, setup.title.size())));
+    if (!graph) return;
+    Line(valueTitle);
+    Line(geographyTitle);
+  }
+  void Header(const SinkSetup& setup) {
+    const std::string first = labels.empty() ? "" : labels[0].substr(0, kTitleWidth);
+    const int width = graph ? kGraphValueWidth : kMapValueWidth;
+    picture = worksheet ? (graph ? kWorksheetGraphPicture : kWorksheetMapPicture)
+                        : Last(kPictureLead + setup.picture, static_cast<size_t>(width));
+    if (!graph) {
+      Line(first);
+      Line(legendTitle);
+      Line(mapFileName);
+      return;
+    }
+    Line(!worksheet && columns == 1 ? first : " ");
+    std::string names;
+    for (const std::string& label : labels) names += Fitted(label, kGraphLabelWidth);
+    Line(names);
+  }
+  void Row(const std::string& label) {
+    EndRow();
+    const std::string id = worksheet ? WorksheetAreaName(label) : label.substr(0, codeWidth);
+    line = Fitted(id, graph ? kGraphIdWidth : kMapIdWidth);
+    cellsInLine = 0;
+    lineOpen = true;
+  }
+  void Cell(double value) {
+    if (static_cast<size_t>(cellsInLine++) >= Charted()) return;
+    const int width = graph ? kGraphValueWidth : kMapValueWidth;
+    // Not available is "Null" in every file: a map that showed it as 0 would show a value.
+    line += value == NA ? RightAligned("Null", width) : PictureText(value, picture);
+  }
+  void End() {
+    EndRow();
+    Line(kTrailer);
+  }
+};
+
+bool IsCancelled(const std::string& answer) {
+  return answer.find_first_not_of('\x1b') == std::string::npos;
+}
+
+// The map file the data name: the geography selection's, else the one the user types; nothing
+// when the user gives none.
+std::optional<std::string> MapFileName(Program& p, int row) {
+  if (!p.areaChooser.mapFileName.empty()) return p.areaChooser.mapFileName;
+  const std::string answer = Trimmed(
+      PromptBox(p.machine, p.state,
+                {.promptEnglish = "Name of Map File ==> ",
+                 .promptFrench = Cp437("Nom du fichier contenant la carte géographique ==> "),
+                 .row = row,
+                 .col = 1,
+                 .colour = 15,
+                 .maxLength = kMapFilePromptLength,
+                 .capacity = kPathAnswerLength}));
+  if (IsCancelled(answer)) return std::nullopt;
+  return answer;
+}
+
+// The mapping program run on kPlotsFile. A program that cannot be found or started says so
+// once the screen is back, the file being there all the same.
+void RunMappingProgram(Program& p, std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), kPlotsFile);
+  const int status = RunShell(p.machine, MappingProgramTail(arguments));
+  if (status != -1 && status != kShellNotFound) return;
+  p.state.messageLine =
+      Tr(p.state, "PLOTS.DAT written; cannot run ", "PLOTS.DAT écrit; impossible de lancer ") +
+      MappingProgram();
+}
+
+// kPlotsFile opened as the output file, in the current directory.
+bool OpenPlotsFile(Program& p, OutputRun& run) {
+  if (OpenReplacement(p.machine.files, kPlotsFile, kOutputFile, FileMode::Output) != 0) {
+    p.state.messageLine = OpenErrorMessage(p.state);
+    return false;
+  }
+  run.fileName = kPlotsFile;
+  return true;
+}
+
+const MenuDescription kMultipleMenu{
+    {"Multiple characteristics chosen", "Plus d'une caractéristique"},
+    {"RAS", "RAC"},
+    {{"Return to Choice of Format menu", "Retour au choix de format"},
+     {"Aggregate all characteristics into one",
+      "Additionner toutes les caractéristiques en une seule."},
+     {"Select characteristic(s) to process",
+      "Choisir les caractéristiques à traiter une à la fois."}}};
+
+const MenuDescription kDisplayMenu{
+    {"Type of display", "Genre d'affichage"}, {"MG", "CG"}, {{"Map", "Carte"}, {"Graph", "Graph"}}};
+
+constexpr int kAggregateItem = 1, kSelectItem = 2;
+constexpr int kMapItem = 0;
+
+// A menu of this output over the screen, restored after; -1 after Esc.
+int ChooseFrom(Program& p, const MenuDescription& menu, int16_t col) {
+  PushScreen(p.machine, p.screenStack);
+  const PopupMenuResult r =
+      PopupMenu(UiOf(p), menu, {.current = 0, .row = 18, .col = col, .background = 6});
+  PopScreen(p.machine, p.screenStack);
+  return r.escaped ? -1 : r.chosen;
+}
+
+// The worksheet's columns to chart or map, in column order, or the total of every column.
+struct ChartedColumns {
+  std::vector<std::string> labels;
+  std::vector<int> columns;    // worksheet columns, from 1; none for the total
+  std::vector<double> totals;  // per row: the sum of its values, NA counting as its number
+};
+
+// Summed apart from the worksheet: column 0 keeps what an undo of percentages needs.
+ChartedColumns Total(const Worksheet& w) {
+  ChartedColumns charted{{"Total"}, {}, std::vector<double>(static_cast<size_t>(w.rowCount))};
+  for (int r = 1; r <= w.rowCount; ++r)
+    for (int c = 1; c <= w.colCount; ++c) charted.totals[r - 1] += SheetCell(w, r, c);
+  return charted;
+}
+
+std::optional<ChartedColumns> Marked(Program& p) {
+  const Worksheet& w = p.worksheet;
+  std::vector<int16_t> marks(static_cast<size_t>(w.colCount) + 1);
+  if (registeredMarker && w.colCount > 0) registeredMarker(p, w.colLabels, w.colCount, marks);
+  ChartedColumns charted;
+  for (int c = 1; c <= w.colCount; ++c)
+    if (marks[c] != 0) {
+      charted.columns.push_back(c);
+      charted.labels.push_back(w.colLabels[c]);
+    }
+  if (charted.columns.empty()) {
+    p.state.messageLine =
+        Tr(p.state, "No characteristic selected", "Aucune caractéristique choisie");
+    return std::nullopt;
+  }
+  return charted;
+}
+
+// Nothing when the user went back (messageLine " ") or marked none (messageLine says so).
+std::optional<ChartedColumns> ChooseColumns(Program& p) {
+  const Worksheet& w = p.worksheet;
+  if (w.colCount == 1) return ChartedColumns{{w.colLabels[1]}, {1}, {}};
+  if (w.colCount == 0) return Marked(p);  // every column deleted: none to mark
+  p.state.messageLine = Tr(p.state, "   Multiple characteristics chosen",
+                           "   Plus d'une caractéristique ont été choisies");
+  const int item = ChooseFrom(p, kMultipleMenu, 20);
+  if (item == kAggregateItem) return Total(w);
+  if (item == kSelectItem) return Marked(p);
+  p.state.messageLine = " ";  // back to the formats: nothing to report
+  return std::nullopt;
+}
+
+// The charted columns first..first + count - 1 as a table of the worksheet's rows.
+SinkTable ChartedTable(const Worksheet& w, const ChartedColumns& charted, size_t first,
+                       size_t count) {
+  SinkTable table;
+  table.rowLabels = {w.rowLabels.begin() + 1, w.rowLabels.begin() + 1 + w.rowCount};
+  table.columnLabels = {charted.labels.begin() + static_cast<std::ptrdiff_t>(first),
+                        charted.labels.begin() + static_cast<std::ptrdiff_t>(first + count)};
+  table.value = [&w, &charted, first](int r, int c) {
+    if (charted.columns.empty()) return charted.totals[static_cast<size_t>(r)];
+    return SheetCell(w, r + 1, charted.columns[first + static_cast<size_t>(c)]);
+  };
+  return table;
+}
+
+// One worksheet file into the output file already open; EndOutputRun's message.
+void WriteWorksheetFile(Program& p, OutputRun& run, const SinkTable& table, int format,
+                        const std::string& mapFile) {
+  SinkSetup setup;
+  setup.order = kCodesOnly;
+  setup.codeWidth = std::max<int>(p.definition.codeWidth, 0);
+  run.rowsToWrite = static_cast<int32_t>(table.rowLabels.size());
+  run.escapePressed = [&p] { return PollEscape(p.machine); };
+  const PassesDone done = DriveSinkFromTable(
+      table, setup, nullptr, run.escapePressed,
+      MappingSink(p.machine.files, p.state, format, MappingSource::Worksheet, mapFile));
+  run.rowsWritten = done.rowsWritten;
+  EndOutputRun(p, run, done.completed);
+}
+
+// Where the worksheet's files go: kPlotsFile for the mapping program, else the answer typed.
+struct WorksheetTarget {
+  bool launch = false;
+  std::string answer;
+};
+
+bool OpenWorksheetFile(Program& p, const WorksheetTarget& target, int n, int files,
+                       OutputRun& run) {
+  if (target.launch) return OpenPlotsFile(p, run);
+  const bool numbered = files > 1 && target.answer != "*";
+  run.fileName = DefaultExtension(p.state, kMapFormat);
+  const std::string answer = numbered ? NumberedFileName(target.answer, n) : target.answer;
+  if (OpenOutputFile(p, kOutputFile, answer, run.fileName, false, ExistingFiles::Ask) != 0)
+    return false;
+  run.toPrinter = p.machine.files.slots[kOutputFile]->printer > 0;
+  return true;
+}
+
+// The files of the worksheet's data: one graph, or one map per charted column.
+void WriteWorksheetFiles(Program& p, const WorksheetTarget& target, const ChartedColumns& charted,
+                         int format, const std::string& mapFile) {
+  const size_t count = charted.labels.size();
+  const int files = format == kGraphFormat ? 1 : static_cast<int>(count);
+  std::vector<std::string> written;
+  for (int n = 1; n <= files; ++n) {
+    OutputRun run;
+    if (!OpenWorksheetFile(p, target, n, files, run)) return;
+    const size_t first = format == kGraphFormat ? 0 : static_cast<size_t>(n - 1);
+    const size_t columns = format == kGraphFormat ? std::min<size_t>(count, kGraphColumns) : 1;
+    WriteWorksheetFile(p, run, ChartedTable(p.worksheet, charted, first, columns), format, mapFile);
+    if (!p.state.messageLine.empty()) return;
+    written.push_back(run.fileName);
+    if (target.launch) RunMappingProgram(p, {});
+    if (!p.state.messageLine.empty()) return;
+  }
+  if (written.size() > 1 && !target.launch && target.answer != "*")
+    p.state.messageLine = std::to_string(written.size()) +
+                          Tr(p.state, " map files written: ", " cartes écrites: ") +
+                          written.front() + " .. " + written.back();
+}
+
+}  // namespace
+
+TableSink MappingSink(DosFiles& files, const ProgramState& s, int format, MappingSource source,
+                      const std::string& mapFileName) {
+  const auto lines = std::make_shared<MappingLines>(
+      MappingLines{.files = files,
+                   .graph = format == kGraphFormat,
+                   .worksheet = source == MappingSource::Worksheet,
+                   .valueTitle = Tr(s, "Value", "Valeur"),
+                   .geographyTitle = Tr(s, "Geography", "Géographie"),
+                   .legendTitle = Tr(s, "Legend", "Légende"),
+                   .mapFileName = mapFileName});
+  TableSink sink;
+  sink.format = format;
+  sink.headerStyle = LabelStyle::Full;
+  sink.start = [lines](const SinkSetup& setup) { lines->Start(setup); };
+  sink.column = [lines](const std::string& label) {
+    if (lines->labels.size() < lines->Charted()) lines->labels.push_back(label);
+  };
+  sink.beforeRows = [lines](const SinkSetup& setup) { lines->Header(setup); };
+  sink.row = [lines](const std::string& label) { lines->Row(label); };
+  sink.cell = [lines](double value, const std::string&) { lines->Cell(value); };
+  // Stopped by Esc, the file still ends as the mapping program reads it, with the areas written.
+  sink.end = [lines] { lines->End(); };
+  sink.stopped = [lines] { lines->End(); };
+  return sink;
+}
+
+bool WriteGraphSelection(Program& p, OutputRun& run) {
+  return ExtractIntoSink(
+      p, run, MappingSink(p.machine.files, p.state, kGraphFormat, MappingSource::Selection));
+}
+
+bool WriteMapSelection(Program& p, OutputRun& run) {
+  return ExtractIntoSink(p, run,
+                         MappingSink(p.machine.files, p.state, kMapFormat, MappingSource::Selection,
+                                     p.areaChooser.mapFileName));
+}
+
+void WriteMappingData(Program& p, int format, bool launch) {
+  OutputRun run;
+  run.fileName = DefaultExtension(p.state, format);
+  if (launch ? !OpenPlotsFile(p, run)
+             : AskOutputFile(p, kOutputFile, run.fileName) != kOutputOpened)
+    return;
+  run.toPrinter = p.machine.files.slots[kOutputFile]->printer > 0;
+  std::optional<std::string> mapFile;
+  if (format == kMapFormat && !(mapFile = MapFileName(p, kRetrievalMapPromptRow))) {
+    CloseFile(p.machine.files, kOutputFile);  // the file of that name stays as it was
+    p.state.messageLine = " ";
+    return;
+  }
+  // A map file typed here names this run's map only.
+  const std::string chosen = p.areaChooser.mapFileName;
+  if (mapFile) p.areaChooser.mapFileName = *mapFile;
+  RunOutput(p, format, run);
+  p.areaChooser.mapFileName = chosen;
+  if (launch && p.state.messageLine.empty())
+    RunMappingProgram(p, {p.state.uiEnglish ? "/L:E" : "/L:F"});
 }
 
 void WriteWorksheetMapGraph(Program& p) {
-  p.state.messageLine =
-      NotAvailableMessage(p.state, {"Map/Graph via Mapviewer", "Carte/graph via Mapviewer"});
+  const std::optional<ChartedColumns> charted = ChooseColumns(p);
+  if (!charted) return;
+  const int display = ChooseFrom(p, kDisplayMenu, 26);
+  if (display < 0) {
+    p.state.messageLine = " ";
+    return;
+  }
+  const int format = display == kMapItem ? kMapFormat : kGraphFormat;
+  WorksheetTarget target{p.state.languageOnCommandLine, ""};
+  if (!target.launch) {
+    target.answer = AskOutputAnswer(p, true);
+    if (IsCancelled(target.answer)) {
+      p.state.messageLine = " ";
+      return;
+    }
+  }
+  std::string mapFile;
+  if (format == kMapFormat) {
+    const std::optional<std::string> given = MapFileName(p, kWorksheetMapPromptRow);
+    if (!given) {
+      p.state.messageLine = " ";
+      return;
+    }
+    mapFile = *given;
+  }
+  WriteWorksheetFiles(p, target, *charted, format, mapFile);
+}
+
+ListMarker RegisterListMarker(ListMarker marker) {
+  return std::exchange(registeredMarker, marker);
+}
+
+std::string ShellWord(std::string_view word) {
+  std::string quoted = "'";
+  for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+std::string MappingProgramTail(const std::vector<std::string>& arguments) {
+  std::string tail = "/C " + ShellWord(MappingProgram());
+  for (const std::string& argument : arguments) tail += " " + ShellWord(argument);
+  return tail;
+}
+
+std::string NumberedFileName(std::string_view name, int n) {
+  const size_t start = FileNamePart(name);
+  const size_t point = name.find('.', start);
+  const size_t at = point == std::string_view::npos ? name.size() : point;
+  return std::string(name.substr(0, at)) + std::to_string(n) + std::string(name.substr(at));
 }
 
 }  // namespace tbx

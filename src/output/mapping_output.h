@@ -1,18 +1,68 @@
-// Graph and map data for the mapping program, from the selection and from the worksheet.
+// Graph and map data for the mapping program, from the selection and from the worksheet, and
+// the mapping program run on them.
 #pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "core/program.h"
 #include "output/selection_output.h"
+#include "output/table_sink.h"
 
 namespace tbx {
 
-// The whole output of format 7 (graph) or 8 (map) from the output menu.
-void WriteMappingData(Program& program, int format);
+// The file the mapping program reads from the current directory when it is run from here.
+inline constexpr char kPlotsFile[] = "PLOTS.DAT";
 
-// The data into a file already named and opened as the output file.
+// Graph data chart at most this many characteristics per area; map data map one.
+constexpr int kGraphColumns = 9;
+
+// Where the rows and the pictures come from: the selection labels an area by its code and sizes
+// the values by the run's numbers; the worksheet by the name in its row label, in fixed
+// pictures.
+enum class MappingSource { Selection, Worksheet };
+
+// The graph (format 7) or map (format 8) data file as a sink. The map file is the name the
+// map data give the mapping program.
+TableSink MappingSink(DosFiles& files, const ProgramState& state, int format, MappingSource source,
+                      const std::string& mapFileName = "");
+
+// The whole output of format 7 (graph) or 8 (map) of the selection: the file asked for, or with
+// launch (the Chart/Map menu) kPlotsFile in the current directory, then for a map the map
+// file's name when the geography selection gave none, the run, and with launch the mapping
+// program run on the file. messageLine as WriteSelection leaves it.
+void WriteMappingData(Program& program, int format, bool launch = false);
+
+// The data into a file already named and opened as the output file, no prompt: the map data
+// name the map file the geography selection gave (none when it gave none).
 bool WriteGraphSelection(Program& program, OutputRun& run);
 bool WriteMapSelection(Program& program, OutputRun& run);
 
-// Item 6 of the Worksheet to File menu.
+// Item 6 of the Worksheet to File menu: the characteristics to chart or map (all of them
+// summed, or those marked), the kind of display, the file (kPlotsFile and the mapping program
+// run on it when the program was started with a language), and the data. Several marked
+// characteristics on a map give one map each, in column order: one run of the mapping program
+// each, or files numbered after the name given.
 void WriteWorksheetMapGraph(Program& program);
+
+// Marks entries 1..count of a list in marks (element e for entry e, -1 when marked) and returns
+// how many are marked. The worksheet's characteristics are marked in the pick list of the
+// selection screens, which stand on this floor too: the menus above register it.
+using ListMarker = int16_t (*)(Program& program, const std::vector<std::string>& entries,
+                               int16_t count, std::vector<int16_t>& marks);
+ListMarker RegisterListMarker(ListMarker marker);  // returns the one it replaces
+
+// A word for sh: in single quotes, each quote in it closed, escaped and opened again, so that
+// no file name or data can change what the command does.
+std::string ShellWord(std::string_view word);
+
+// The command tail that runs the mapping program (TBX_MAPVIEWER, else "MAPVIEWR.EXE" on
+// PATH) on arguments, every word quoted.
+std::string MappingProgramTail(const std::vector<std::string>& arguments);
+
+// The name of the n-th of several files written for one answer: n after the base name, before
+// the extension ("OUT.DAT", 2 gives "OUT2.DAT").
+std::string NumberedFileName(std::string_view name, int n);
 
 }  // namespace tbx

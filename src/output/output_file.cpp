@@ -114,26 +114,37 @@ bool ReplaceConfirmed(Program& p) {
 
 // 0 when the files of an output named answer may be written; otherwise why not, with
 // messageLine set.
-int WriteRefusal(Program& p, const std::string& answer, bool toPrinter, bool withLabelFile) {
+int WriteRefusal(Program& p, const std::string& answer, bool toPrinter, bool withLabelFile,
+                 ExistingFiles existing) {
   ProgramState& s = p.state;
   if (withLabelFile && SameDosName(LabelFileName(answer), answer)) {
     s.messageLine = OpenErrorMessage(s);
     return failure::kBadFileName;
   }
-  const std::vector<std::string> names = WrittenFiles(answer, toPrinter, withLabelFile);
+  return CheckOutputFiles(p, WrittenFiles(answer, toPrinter, withLabelFile), existing);
+}
+
+}  // namespace
+
+int CheckOutputFiles(Program& p, const std::vector<std::string>& names, ExistingFiles existing) {
+  ProgramState& s = p.state;
   if (std::ranges::any_of(names, [&](const std::string& n) { return IsDatabaseFile(p, n); })) {
     s.messageLine =
         Tr(s, "This file belongs to the database", "Ce fichier fait partie de la base de données");
     return kDatabaseFileRefused;
   }
-  if (std::ranges::any_of(names, IsExistingFile) && !ReplaceConfirmed(p)) {
+  if (existing == ExistingFiles::Ask && std::ranges::any_of(names, IsExistingFile) &&
+      !ReplaceConfirmed(p)) {
     s.messageLine = " ";
     return kOutputCancelled;
   }
   return 0;
 }
 
-}  // namespace
+std::string AskOutputAnswer(Program& p, bool offerPrinter) {
+  p.state.helpContext = kFileNameHelp;
+  return AskName(p, !offerPrinter);
+}
 
 std::string DefaultExtension(const ProgramState& s, int format) {
   switch (format) {
@@ -187,14 +198,19 @@ std::string OpenErrorMessage(const ProgramState& s) {
 }
 
 int AskOutputFile(Program& p, int fileNumber, std::string& name, bool withLabelFile) {
-  ProgramState& s = p.state;
-  const bool binary = IsBinaryExtension(name);
-  s.helpContext = kFileNameHelp;
-  std::string answer = AskName(p, binary);
+  p.state.helpContext = kFileNameHelp;
+  const std::string answer = AskName(p, IsBinaryExtension(name));
   if (answer.find_first_not_of('\x1b') == std::string::npos) {
-    s.messageLine = " ";
+    p.state.messageLine = " ";
     return kOutputCancelled;
   }
+  return OpenOutputFile(p, fileNumber, answer, name, withLabelFile, ExistingFiles::Ask);
+}
+
+int OpenOutputFile(Program& p, int fileNumber, std::string answer, std::string& name,
+                   bool withLabelFile, ExistingFiles existing) {
+  ProgramState& s = p.state;
+  const bool binary = IsBinaryExtension(name);
   const bool toPrinter = answer == "*";
   if (toPrinter) {
     if (binary) {
@@ -206,7 +222,7 @@ int AskOutputFile(Program& p, int fileNumber, std::string& name, bool withLabelF
   } else if (!HasExtension(answer)) {
     answer += name;
   }
-  if (int refusal = WriteRefusal(p, answer, toPrinter, withLabelFile)) return refusal;
+  if (int refusal = WriteRefusal(p, answer, toPrinter, withLabelFile, existing)) return refusal;
   const int err = OpenReplacement(p.machine.files, answer, fileNumber,
                                   binary ? FileMode::Binary : FileMode::Output);
   if (err != 0) {

@@ -3,6 +3,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/program.h"
 
@@ -43,6 +44,25 @@ std::string LabelFileName(std::string_view outputName);
 // read what the output wrote. When the output or the label file exists already, the user is
 // asked whether to replace it; the printer never is.
 int AskOutputFile(Program& program, int fileNumber, std::string& name, bool withLabelFile = false);
+
+// Whether an output asks before it replaces an existing file, or was told to replace it (a
+// command line names its output file).
+enum class ExistingFiles { Ask, Replace };
+
+// The second half of AskOutputFile, from the answer given ("*" or a file name): the same
+// refusals, the existing files asked about or not, the file opened and name set as there.
+int OpenOutputFile(Program& program, int fileNumber, std::string answer, std::string& name,
+                   bool withLabelFile, ExistingFiles existing);
+
+// The file-name prompt of AskOutputFile alone, offering the printer or not: the answer trimmed
+// (27s alone when cancelled), nothing checked or opened.
+std::string AskOutputAnswer(Program& program, bool offerPrinter);
+
+// The refusals of AskOutputFile for files an output is about to write: 0 when they may be;
+// kDatabaseFileRefused for a file of the data path's databases; kOutputCancelled when one
+// exists and the user does not replace it (existing Ask). messageLine says so.
+int CheckOutputFiles(Program& program, const std::vector<std::string>& names,
+                     ExistingFiles existing);
 
 // Opens the label file of outputName as kLabelFile, a replacement until the run commits it;
 // returns 0 or the open error, with messageLine saying so.

@@ -7,6 +7,7 @@
 #include "output/jsonstat_writer.h"
 #include "output/mapping_output.h"
 #include "output/output_file.h"
+#include "output/provenance.h"
 #include "output/selection_output.h"
 #include "output/sqlite_writer.h"
 #include "output/stats_writer.h"
@@ -70,6 +71,8 @@ void DiscardOutputFiles(DosFiles& files) {
   CloseFile(files, kLabelFile);
 }
 
+}  // namespace
+
 bool RunWriter(Program& p, int format, OutputRun& run) {
   switch (format) {
     case kDifFormat:
@@ -99,6 +102,8 @@ bool RunWriter(Program& p, int format, OutputRun& run) {
   }
 }
 
+namespace {
+
 struct CloseErrors {
   int output = 0;
   int labels = 0;
@@ -122,6 +127,8 @@ std::string InterruptedMessage(const ProgramState& s, const OutputRun& run) {
          Tr(s, " areas written", " lieux écrits");
 }
 
+}  // namespace
+
 void RunOutput(Program& p, int format, OutputRun& run) {
   ProgressNoticeState notice;
   run.progress = [&](int percent) {
@@ -133,8 +140,6 @@ void RunOutput(Program& p, int format, OutputRun& run) {
   EndOutputRun(p, run, completed);
   ProgressNotice(p.machine, p.state, notice, kNoticeRow, kNoticeCol, kProgressRemove);
 }
-
-}  // namespace
 
 void WriteSelection(Program& p, int format) {
   ProgramState& s = p.state;
@@ -173,7 +178,9 @@ void EndOutputRun(Program& p, const OutputRun& run, bool completed) {
     if (s.messageLine.empty()) s.messageLine.assign(1, ' ');  // stopped at once: nothing to say
     return;
   }
+  const OutputTargets targets = PendingOutputTargets(p.machine.files);
   const CloseErrors e = CommitOutputFiles(p.machine.files);
+  if (e.output == 0 && e.labels == 0) WriteProvenanceRecord(p, run, targets, completed);
   if (!s.messageLine.empty()) return;  // the writer's own message comes first
   if (e.output != 0 && run.toPrinter)
     s.messageLine = OpenErrorMessage(s);

@@ -11,12 +11,21 @@ namespace tbx {
 // menu with the size message before any file is named.
 void OutputMenu(Program& program);
 
-// One output of the selection in a format, 1 to 9 (the output menu's codes; 7 to 9 say that
-// they are not available yet). Names and opens the files, asks for the geographic order,
-// runs the writer and ends the run as EndOutputRun does; messageLine is left empty on
+// One output of the selection in a format, by the output menu's codes (the mapping data and
+// the subset database take their own ways: mapping_output.h, subset_writer.h). Names and opens
+// the files, asks for the geographic order, runs the writer and ends the run as EndOutputRun
+// does; messageLine is left empty on
 // success, " " when the user gave up before anything was written, and otherwise says what
 // went wrong or how far the run went.
 void WriteSelection(Program& program, int format);
+
+// The writer of a format over the selection, into the output file (and label file) already
+// open, with the run's order, progress and Esc poll; what the writers return.
+bool RunWriter(Program& program, int format, OutputRun& run);
+
+// A run into the files already open: the progress notice shown while the format's writer runs,
+// then the end of the run as EndOutputRun makes it.
+void RunOutput(Program& program, int format, OutputRun& run);
 
 // Ends a run into the output file and label file the writer had open, completed or not.
 // A run completed, or stopped by Esc after it wrote an area (the writer leaves a valid file),

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/not_available.h"
 #include "core/program.h"
+#include "output/accents.h"
 #include "output/selection_output.h"
 #include "output/text_columns.h"
 #include "platform/dos_files.h"
@@ -34,18 +36,27 @@ struct PrintImage {
   int32_t cellsPerArea = 0;
   int32_t cellsLeft = 0;
   int32_t areasStarted = 0;
+  std::string pending;  // the area's lines, handed to the file once it is complete
 };
 
-void Text(PrintImage& out, const std::string& text) {
-  WriteText(*out.files, kOutputFile, text);
+void Text(PrintImage& out, std::string_view text) {
+  out.pending += text;
 }
-void Line(PrintImage& out, const std::string& text) {
-  WriteLine(*out.files, kOutputFile, text);
+void Line(PrintImage& out, std::string_view text) {
+  out.pending += text;
+  out.pending += "\r\n";
+}
+void Flush(PrintImage& out) {
+  WriteOutputText(*out.files, kOutputFile, out.pending);
+  out.pending.clear();
 }
 
 // A not-available cell is left blank: in the picture it would read as 0, like a real zero.
-std::string ValueText(const PrintImage& out, double value) {
-  return value == NA ? std::string(out.picture.size(), ' ') : PictureText(value, out.picture);
+void AppendValue(PrintImage& out, double value) {
+  if (value == NA)
+    out.pending.append(out.picture.size(), ' ');
+  else
+    AppendPictureText(out.pending, value, out.picture);
 }
 
 std::string ColumnHeaders(const PrintImage& out) {
@@ -118,6 +129,7 @@ void StartBlockLine(PrintImage& out, const std::string& label) {
     Text(out, DottedStub(label, out.stubWidth));
     return;
   }
+  if (label.find(kLabelJoin) == std::string::npos) return;  // only the innermost item changed
   std::vector<std::string> parts;
   for (size_t from = 0;;) {
     const size_t at = label.find(kLabelJoin, from);
@@ -125,7 +137,6 @@ void StartBlockLine(PrintImage& out, const std::string& label) {
     if (at == std::string::npos) break;
     from = at + sizeof kLabelJoin - 1;
   }
-  if (parts.size() < 2) return;
   const size_t lead = std::min(parts[0].find_first_not_of(' '), parts[0].size());
   parts[0].erase(0, lead);
   const size_t stub = static_cast<size_t>(out.stubWidth);
@@ -140,6 +151,7 @@ void StartBlockLine(PrintImage& out, const std::string& label) {
 }
 
 void StartArea(PrintImage& out, const std::string& label) {
+  Flush(out);
   if (out.rowLayout)
     Text(out, DottedStub(label, out.stubWidth));
   else
@@ -150,10 +162,11 @@ void StartArea(PrintImage& out, const std::string& label) {
 
 void WriteCell(PrintImage& out, double value, const std::string& label) {
   if (!out.rowLayout) StartBlockLine(out, label);
-  Text(out, ValueText(out, value));
+  AppendValue(out, value);
   if (--out.cellsLeft > 0) return;
   Line(out, "");
   if (!out.rowLayout && out.numbered) WriteLegend(out);
+  Flush(out);
 }
 
 }  // namespace
@@ -175,7 +188,9 @@ TableSink PrintImageSink(DosFiles& files, const ProgramState& state) {
   sink.cell = [out](double value, const std::string& label) { WriteCell(*out, value, label); };
   sink.end = [out] {
     if (out->rowLayout && out->numbered) WriteLegend(*out);
+    Flush(*out);
   };
+  sink.stopped = [out] { Flush(*out); };
   return sink;
 }
 

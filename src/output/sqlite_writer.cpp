@@ -1,12 +1,273 @@
+// The SQLite database, written by SQLite itself into the output's pending file in one
+// transaction: areas(code, name) in output order, characteristics(id, label, then a column
+// per dimension holding the item of each), the long table cells(area_code, characteristic_id,
+// value) with NULL where a value is not available, and metadata(key, label, value) of where
+// the table came from.
+//
+// A file named that is a database already is added to rather than lost: the user has answered
+// "Replace?" with Y, and what is replaced is the file, by a copy of it that holds the new
+// tables as well (under the table's code when the names are taken: areas_T2, cells_T2...). The
+// copy is made through SQLite into the pending file, so a run that fails or is stopped before
+// its first area leaves the database as it was. Any other file of that name is replaced
+// whole, as with every format; N leaves it as it is.
 #include "output/sqlite_writer.h"
 
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "core/not_available.h"
+#include "platform/cp437.h"
+#include "platform/fatal.h"
 #include "retrieval/extraction.h"
 
 namespace tbx {
+namespace {
 
-TableSink SqliteSink(DosFiles&) {
+const std::vector<std::string> kTableNames = {"areas", "characteristics", "cells", "metadata"};
+
+std::string Quoted(const std::string& identifier) {
+  std::string quoted = "\"";
+  for (char ch : identifier) quoted += ch == '"' ? "\"\"" : std::string(1, ch);
+  return quoted + "\"";
+}
+
+// The table's code as a part of a table name that needs no quotes.
+std::string NamePart(const std::string& tableCode) {
+  std::string part;
+  for (unsigned char ch : Cp437ToUtf8(tableCode)) part += std::isalnum(ch) ? ch : '_';
+  return part.empty() ? "table" : part;
+}
+
+bool IsDatabaseFile(const std::string& path) {
+  static constexpr char kMagic[] = "SQLite format 3";
+  char head[sizeof kMagic] = {};
+  std::ifstream in(path, std::ios::binary);
+  return in.read(head, sizeof head) && std::equal(head, head + sizeof head, kMagic);
+}
+
+struct SqliteFile {
+  DosFiles* files = nullptr;
+  sqlite3* db = nullptr;
+  sqlite3_stmt* insertArea = nullptr;
+  sqlite3_stmt* insertCell = nullptr;
+  int error = SQLITE_OK;  // the first one
+  std::string suffix;     // of the table names, when the file had tables of those names
+  std::vector<std::string> labels;
+  SinkNotes notes;
+  int codeWidth = 0;
+  std::string areaCode;
+  int characteristic = 0;
+  int32_t rowsWritten = 0;
+  SqliteFile() = default;
+  SqliteFile(const SqliteFile&) = delete;
+  SqliteFile& operator=(const SqliteFile&) = delete;
+  ~SqliteFile() {
+    sqlite3_finalize(insertArea);
+    sqlite3_finalize(insertCell);
+    sqlite3_close(db);  // a run that never finished leaves its pending file to be removed
+  }
+};
+
+bool Check(SqliteFile& f, int rc) {
+  if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW && f.error == SQLITE_OK)
+    f.error = rc;
+  return f.error == SQLITE_OK;
+}
+
+bool Exec(SqliteFile& f, const std::string& sql) {
+  return f.error == SQLITE_OK &&
+         Check(f, sqlite3_exec(f.db, sql.c_str(), nullptr, nullptr, nullptr));
+}
+
+sqlite3_stmt* Prepare(SqliteFile& f, const std::string& sql) {
+  sqlite3_stmt* statement = nullptr;
+  if (f.error == SQLITE_OK)
+    Check(f, sqlite3_prepare_v2(f.db, sql.c_str(), -1, &statement, nullptr));
+  return statement;
+}
+
+void BindText(sqlite3_stmt* statement, int at, const std::string& text) {
+  sqlite3_bind_text(statement, at, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+
+void Step(SqliteFile& f, sqlite3_stmt* statement) {
+  if (f.error != SQLITE_OK || !statement) return;
+  Check(f, sqlite3_step(statement));
+  sqlite3_reset(statement);
+}
+
+std::string Table(const SqliteFile& f, const std::string& name) {
+  return Quoted(name + f.suffix);
+}
+
+// The database the file holds already, copied into the pending file.
+void CopyDatabase(SqliteFile& f, const std::string& from) {
+  sqlite3* source = nullptr;
+  if (Check(f, sqlite3_open_v2(from.c_str(), &source, SQLITE_OPEN_READONLY, nullptr))) {
+    sqlite3_backup* backup = sqlite3_backup_init(f.db, "main", source, "main");
+    if (!backup) {
+      Check(f, sqlite3_errcode(f.db));
+    } else {
+      Check(f, sqlite3_backup_step(backup, -1));
+      Check(f, sqlite3_backup_finish(backup));
+    }
+  }
+  sqlite3_close(source);
+}
+
+bool TableTaken(SqliteFile& f, const std::string& name) {
+  sqlite3_stmt* query = Prepare(f, "SELECT 1 FROM sqlite_master WHERE name = ?1 COLLATE NOCASE");
+  if (!query) return false;
+  BindText(query, 1, name);
+  const bool taken = sqlite3_step(query) == SQLITE_ROW;
+  sqlite3_finalize(query);
+  return taken;
+}
+
+// No suffix in a new file; the table's code, then a number, when the names are taken.
+void ChooseSuffix(SqliteFile& f) {
+  const std::string code = "_" + NamePart(f.notes.tableCode);
+  for (int n = 1;; ++n) {
+    const bool taken = std::any_of(kTableNames.begin(), kTableNames.end(), [&](const auto& name) {
+      return TableTaken(f, name + f.suffix);
+    });
+    if (!taken || f.error != SQLITE_OK) return;
+    f.suffix = n == 1 ? code : code + "_" + std::to_string(n);
+  }
+}
+
+// The columns after id and label: a dimension's name each, none taken twice.
+std::vector<std::string> DimensionColumns(const SinkNotes& notes) {
+  std::unordered_set<std::string> taken{"id", "label"};
+  std::vector<std::string> columns;
+  for (const NotesDimension& d : notes.dimensions)
+    columns.push_back(UniqueName(Cp437ToUtf8(d.name), taken));
+  return columns;
+}
+
+// The item labels of characteristic c (from 0), one per dimension: the first one turns slowest.
+std::vector<std::string> ItemsOf(const SinkNotes& notes, size_t c) {
+  std::vector<std::string> items(notes.dimensions.size());
+  for (size_t d = notes.dimensions.size(); d-- > 0;) {
+    const std::vector<std::string>& labels = notes.dimensions[d].itemLabels;
+    if (labels.empty()) continue;
+    items[d] = Cp437ToUtf8(labels[c % labels.size()]);
+    c /= labels.size();
+  }
+  return items;
+}
+
+void CreateTables(SqliteFile& f) {
+  const std::vector<std::string> dimensions = DimensionColumns(f.notes);
+  std::string columns, places;
+  for (size_t d = 0; d < dimensions.size(); ++d) {
+    columns += ", " + Quoted(dimensions[d]) + " TEXT";
+    places += ", ?" + std::to_string(d + 3);
+  }
+  Exec(f, "CREATE TABLE " + Table(f, "areas") + " (code TEXT, name TEXT)");
+  Exec(f, "CREATE TABLE " + Table(f, "characteristics") + " (id INTEGER PRIMARY KEY, label TEXT" +
+              columns + ")");
+  Exec(f, "CREATE TABLE " + Table(f, "cells") +
+              " (area_code TEXT, characteristic_id INTEGER, value REAL)");
+  Exec(f, "CREATE TABLE " + Table(f, "metadata") + " (key TEXT, label TEXT, value TEXT)");
+  sqlite3_stmt* insert =
+      Prepare(f, "INSERT INTO " + Table(f, "characteristics") + " VALUES (?1, ?2" + places + ")");
+  for (size_t c = 0; insert && c < f.labels.size(); ++c) {
+    sqlite3_bind_int64(insert, 1, static_cast<sqlite3_int64>(c + 1));
+    BindText(insert, 2, f.labels[c]);
+    const std::vector<std::string> items = ItemsOf(f.notes, c);
+    for (size_t d = 0; d < items.size(); ++d) BindText(insert, static_cast<int>(d + 3), items[d]);
+    Step(f, insert);
+  }
+  sqlite3_finalize(insert);
+  f.insertArea = Prepare(f, "INSERT INTO " + Table(f, "areas") + " VALUES (?1, ?2)");
+  f.insertCell = Prepare(f, "INSERT INTO " + Table(f, "cells") + " VALUES (?1, ?2, ?3)");
+}
+
+void Open(SqliteFile& f, const SinkSetup& setup) {
+  f.notes = setup.notes;
+  f.codeWidth = setup.codeWidth;
+  const std::string replaced = ReplacedFile(*f.files);
+  if (!Check(f, sqlite3_open_v2(OutputPath(*f.files).c_str(), &f.db,
+                                SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)))
+    return;
+  if (!replaced.empty() && IsDatabaseFile(replaced)) CopyDatabase(f, replaced);
+  // The pending file is thrown away whole when the run fails: it needs no journal on disk,
+  // which a run killed in the middle would leave behind.
+  Exec(f, "PRAGMA journal_mode = MEMORY");
+  Exec(f, "PRAGMA synchronous = OFF");
+  Exec(f, "BEGIN");
+  ChooseSuffix(f);
+  CreateTables(f);
+}
+
+void StartRow(SqliteFile& f, const std::string& label) {
+  const AreaParts area = SplitAreaLabel(label, f.codeWidth);
+  f.areaCode = Cp437ToUtf8(area.code);
+  f.characteristic = 0;
+  ++f.rowsWritten;
+  if (!f.insertArea) return;
+  BindText(f.insertArea, 1, f.areaCode);
+  BindText(f.insertArea, 2, Cp437ToUtf8(area.name));
+  Step(f, f.insertArea);
+}
+
+void AddCell(SqliteFile& f, double value) {
+  ++f.characteristic;
+  if (!f.insertCell) return;
+  BindText(f.insertCell, 1, f.areaCode);
+  sqlite3_bind_int(f.insertCell, 2, f.characteristic);
+  if (value == NA || !std::isfinite(value))
+    sqlite3_bind_null(f.insertCell, 3);
+  else
+    sqlite3_bind_double(f.insertCell, 3, value);
+  Step(f, f.insertCell);
+}
+
+// The metadata, then the transaction committed; a failure is the output's write failure.
+void Close(SqliteFile& f) {
+  sqlite3_stmt* insert = Prepare(f, "INSERT INTO " + Table(f, "metadata") + " VALUES (?1, ?2, ?3)");
+  for (const NotesLine& line : NotesLines(f.notes, f.rowsWritten)) {
+    if (!insert) break;
+    BindText(insert, 1, line.key);
+    BindText(insert, 2, line.label);
+    BindText(insert, 3, line.value);
+    Step(f, insert);
+  }
+  sqlite3_finalize(insert);
+  sqlite3_finalize(f.insertArea);
+  sqlite3_finalize(f.insertCell);
+  f.insertArea = f.insertCell = nullptr;
+  Exec(f, "COMMIT");
+  if (f.db) Check(f, sqlite3_close(f.db));
+  f.db = nullptr;
+  if (f.error != SQLITE_OK)
+    NoteOutputFailure(*f.files,
+                      f.error == SQLITE_FULL ? failure::kDiskFull : failure::kDeviceIoError);
+}
+
+}  // namespace
+
+TableSink SqliteSink(DosFiles& files) {
+  const auto file = std::make_shared<SqliteFile>();
+  file->files = &files;
   TableSink sink;
   sink.format = kSqliteFormat;
+  sink.headerStyle = LabelStyle::Full;
+  sink.column = [file](const std::string& label) { file->labels.push_back(Cp437ToUtf8(label)); };
+  sink.beforeRows = [file](const SinkSetup& setup) { Open(*file, setup); };
+  sink.row = [file](const std::string& label) { StartRow(*file, label); };
+  sink.cell = [file](double value, const std::string&) { AddCell(*file, value); };
+  sink.end = [file] { Close(*file); };
+  sink.stopped = [file] { Close(*file); };
   return sink;
 }
 

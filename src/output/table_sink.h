@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "output/sink_notes.h"
 #include "retrieval/area_batch.h"
 #include "retrieval/cell_labels.h"
 
@@ -41,6 +42,7 @@ struct SinkSetup {
   int decimals = 0;
   std::string picture;  // of the values (PictureText), as wide as their columns
   PrintLayout print;
+  SinkNotes notes;  // what the files of today's tools say beyond the cells
 };
 
 struct TableSink {

@@ -25,19 +25,30 @@ std::string DottedStub(std::string_view text, int width) {
 }
 
 std::string QuotedText(std::string_view text) {
-  std::string quoted = "\"";
-  for (char ch : text) {
-    if (ch == '"') quoted += '"';
-    quoted += ch;
-  }
-  return quoted + '"';
+  std::string quoted;
+  AppendQuoted(quoted, text);
+  return quoted;
 }
 
-std::string BareNumberText(double value) {
-  std::string text = NumberText(value, NumberPrecision::Double);
-  if (!text.empty() && text.front() == ' ') text.erase(0, 1);
-  std::replace(text.begin(), text.end(), 'D', 'E');
-  return text;
+void AppendQuoted(std::string& out, std::string_view text) {
+  out += '"';
+  for (char ch : text) {
+    if (ch == '"') out += '"';
+    out += ch;
+  }
+  out += '"';
+}
+
+char* WriteBareNumber(char* out, double value) {
+  char* end = WriteNumberText(out, value, NumberPrecision::Double);
+  if (out[0] == ' ') end = std::copy(out + 1, end, out);
+  std::replace(out, end, 'D', 'E');
+  return end;
+}
+
+void AppendBareNumber(std::string& out, double value) {
+  char text[kNumberTextRoom];
+  out.append(text, WriteBareNumber(text, value));
 }
 
 }  // namespace tbx

@@ -18,11 +18,15 @@ std::string DottedStub(std::string_view text, int width);
 // The text in double quotes, each quote inside doubled: a string item as the readers of DIF and
 // comma-delimited files take it back, "" standing for one ".
 std::string QuotedText(std::string_view text);
+void AppendQuoted(std::string& out, std::string_view text);
 
 // The number text of a value as the files meant for other programs want it: without the blank
 // that stands for the sign of a value that is not negative, and with E for the exponent of a
 // very large or very small value, since D (which says "double precision" to BASIC) turns the
 // number into text for a spreadsheet.
-std::string BareNumberText(double value);
+// Written at out, which holds kNumberTextRoom characters (retrieval/number_text.h), or
+// appended; returns the end.
+char* WriteBareNumber(char* out, double value);
+void AppendBareNumber(std::string& out, double value);
 
 }  // namespace tbx

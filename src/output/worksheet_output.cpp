@@ -77,6 +77,7 @@ SinkSetup WorksheetSetup(const Program& p, const SheetShape& shape) {
   setup.decimals = s.decimals;
   setup.picture = NumericPicture(s.columnWidth, s.decimals);
   setup.print.stubWidth = shape.areasAsColumns ? w.maxColLabelLength : w.maxRowLabelLength;
+  setup.notes = WorksheetNotes(p);
   return setup;
 }
 

@@ -8,6 +8,7 @@
 
 #include "core/not_available.h"
 #include "core/program_state.h"
+#include "output/accents.h"
 #include "output/table_sink.h"
 #include "output/text_columns.h"
 #include "platform/dos_files.h"
@@ -30,7 +31,7 @@ struct WorksheetPage {
 };
 
 void Line(const WorksheetPage& page, const std::string& text) {
-  WriteLine(*page.files, kOutputFile, text);
+  WriteOutputText(*page.files, kOutputFile, text + "\r\n");
 }
 
 // A label padded or cut to the stub's width.
@@ -69,9 +70,12 @@ void WriteLegend(const WorksheetPage& page) {
   }
 }
 
-std::string ValueText(const WorksheetPage& page, double value) {
+void AppendValue(WorksheetPage& page, double value) {
   const std::string& picture = page.setup.picture;
-  return value == NA ? std::string(picture.size(), ' ') : PictureText(value, picture);
+  if (value == NA)
+    page.line.append(picture.size(), ' ');
+  else
+    AppendPictureText(page.line, value, picture);
 }
 
 }  // namespace
@@ -94,7 +98,7 @@ TableSink WorksheetPrintImageSink(DosFiles& files, const ProgramState& state, bo
     if (page->cellsLeft == 0) Line(*page, page->line);
   };
   sink.cell = [page](double value, const std::string&) {
-    page->line += ValueText(*page, value);
+    AppendValue(*page, value);
     if (--page->cellsLeft == 0) Line(*page, page->line);
   };
   sink.end = [page] { WriteLegend(*page); };

@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <climits>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
@@ -94,6 +94,13 @@ int OpenPrinter(DosFile& f, int port) {
   return 0;
 }
 
+// A file written to gets a large buffer of its own: given none, the C library keeps its small
+// default whatever size is asked for.
+void GiveOutputBuffer(DosFile& f) {
+  f.buffer = std::make_unique<char[]>(kOutputBuffer);
+  std::setvbuf(f.stream, f.buffer.get(), _IOFBF, kOutputBuffer);
+}
+
 int OpenHostFile(DosFile& f) {
   const char* modes[3] = {nullptr, nullptr, nullptr};
   switch (f.mode) {
@@ -125,8 +132,7 @@ int OpenHostFile(DosFile& f) {
     f.stream = nullptr;
     return failure::kPathFileAccessError;
   }
-  if (f.mode == FileMode::Output || f.mode == FileMode::Append)
-    std::setvbuf(f.stream, nullptr, _IOFBF, kOutputBuffer);
+  if (f.mode == FileMode::Output || f.mode == FileMode::Append) GiveOutputBuffer(f);
   return 0;
 }
 
@@ -237,7 +243,7 @@ int OpenBeside(DosFile& f) {
     ::unlink(f.path.c_str());
     return FailureFromErrno(err);
   }
-  if (f.mode == FileMode::Output) std::setvbuf(f.stream, nullptr, _IOFBF, kOutputBuffer);
+  GiveOutputBuffer(f);
   return 0;
 }
 

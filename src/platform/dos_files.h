@@ -19,6 +19,7 @@ enum class FileMode { Input, Output, Append, Binary };
 
 struct DosFile {
   std::FILE* stream = nullptr;
+  std::unique_ptr<char[]> buffer;  // of a file written to: the stream's, closed before it goes
   FileMode mode = FileMode::Input;
   std::string name;       // as the program gave it (CP437)
   std::string path;       // where it lives on this machine
@@ -36,6 +37,9 @@ struct DosFiles {
   std::array<std::unique_ptr<DosFile>, kMaxFileNumber + 1> slots;  // index = file number
   int errorCode = 0;
   DirectorySearch search;
+  // How the outputs meant to be read as text (not the program's own database files) encode
+  // their characters: UTF-8, or code page 437 as the formats' old readers expect.
+  bool utf8Text = false;
   DosFiles();
   ~DosFiles();
   DosFiles(const DosFiles&) = delete;

@@ -9,6 +9,7 @@ HeadlessBackend::HeadlessBackend(KeyScript script) : script_(std::move(script)) 
 void HeadlessBackend::Present(Machine& m) {
   ++presentCount_;
   m.speaker.announced = m.speaker.log.size();
+  pictures_.Record(m.videoMode, m.graphics);
 }
 
 void HeadlessBackend::WaitForInput(Machine& m, int timeoutMs) {
@@ -31,13 +32,17 @@ bool HeadlessBackend::NextIsMouse() const {
 
 void HeadlessBackend::Apply(Machine& m, const ScriptEvent& e) {
   switch (e.kind) {
-    case ScriptEvent::Kind::Key: m.keys.push_back(e.key); break;
+    case ScriptEvent::Kind::Key:
+      m.keys.push_back(e.key);
+      break;
     case ScriptEvent::Kind::Mouse:
       m.mouse.x += e.dx;
       m.mouse.y += e.dy;
       m.mouse.buttons = e.buttons;
       break;
-    case ScriptEvent::Kind::Wait: clockMs_ += e.milliseconds; break;
+    case ScriptEvent::Kind::Wait:
+      clockMs_ += e.milliseconds;
+      break;
   }
 }
 

@@ -1,10 +1,12 @@
 // A backend with no terminal: input from a key script, a clock the script moves, and the
-// screen kept only in the machine (tests read it, --dump-screen writes it).
+// screen kept only in the machine (tests read it, --dump-screen writes it; the graphics
+// screens go to TBX_PICTURES as they do on a terminal).
 #pragma once
 #include <cstddef>
 
 #include "platform/key_script.h"
 #include "platform/machine.h"
+#include "platform/png_picture.h"
 
 namespace tbx {
 
@@ -38,6 +40,7 @@ class HeadlessBackend : public Backend {
   size_t next_ = 0;
   int64_t clockMs_ = 12 * 3600 * 1000;  // the session starts at noon
   int presentCount_ = 0;
+  PictureRecorder pictures_ = PictureRecorder::FromEnvironment();
 };
 
 }  // namespace tbx

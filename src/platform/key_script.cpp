@@ -2,8 +2,10 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <algorithm>
 #include <map>
 #include <sstream>
+#include <vector>
 
 #include "platform/cp437.h"
 
@@ -157,6 +159,119 @@ KeyScript ParseKeyScript(std::string_view text) {
   }
   flushTyped();
   return script;
+}
+
+}  // namespace tbx
+
+namespace tbx {
+namespace {
+
+struct TokenKey {
+  Key key;
+  uint8_t modifiers;
+  bool operator<(const TokenKey& o) const {
+    return key != o.key ? key < o.key : modifiers < o.modifiers;
+  }
+};
+
+// Every named form the parser reads, by the key it reads it as: the first form found for a key
+// and its modifiers, and for the key alone.
+struct TokenTable {
+  std::map<TokenKey, std::string> exact;
+  std::map<Key, std::string> anyModifiers;
+};
+
+const TokenTable& Tokens() {
+  static const TokenTable table = [] {
+    std::vector<std::string> names = {"Enter", "Esc", "Tab",  "BS",  "Space", "lt",  "Up",
+                                      "Down",  "Left", "Right", "Home", "End",  "PgUp", "PgDn",
+                                      "Ins",   "Del"};
+    for (int f = 1; f <= 12; ++f) names.push_back("F" + std::to_string(f));
+    for (char ch = 'a'; ch <= 'z'; ++ch) names.emplace_back(1, ch);
+    for (char ch = '0'; ch <= '9'; ++ch) names.emplace_back(1, ch);
+    TokenTable t;
+    for (const char* prefix : {"", "S-", "C-", "A-"}) {
+      for (const std::string& name : names) {
+        const std::string token = "<" + std::string(prefix) + name + ">";
+        const KeyScript parsed = ParseKeyScript(token);
+        if (!parsed.error.empty() || parsed.events.size() != 1) continue;
+        const KeyEvent& e = parsed.events[0].key;
+        t.exact.emplace(TokenKey{e.key, e.modifiers}, token);
+        t.anyModifiers.emplace(e.key, token);
+      }
+    }
+    return t;
+  }();
+  return table;
+}
+
+bool IsText(const Key& key) {
+  const uint8_t ch = key.size() == 1 ? static_cast<uint8_t>(key[0]) : 0;
+  return (ch >= ' ' && ch < 127 && ch != '<') || ch >= 128;
+}
+
+}  // namespace
+
+std::string KeyScriptToken(const KeyEvent& e) {
+  const TokenTable& t = Tokens();
+  if (IsText(e.key) && e.modifiers == 0) return Cp437ToUtf8(e.key);
+  if (auto it = t.exact.find({e.key, e.modifiers}); it != t.exact.end()) return it->second;
+  if (IsText(e.key)) return Cp437ToUtf8(e.key);
+  if (auto it = t.anyModifiers.find(e.key); it != t.anyModifiers.end()) return it->second;
+  return Cp437ToUtf8(e.key);
+}
+
+RecordingBackend::RecordingBackend(Backend& inner) : inner_(inner) {
+  script_ = "# The keys of a session, recorded by tbx --record; replay with tbx --keys\n";
+  int best = 0;
+  for (int mode : {2, 9, 12})
+    if (inner_.SupportsMode(mode)) best = mode;
+  Emit("<Mode " + std::to_string(best) + ">");
+}
+
+void RecordingBackend::WaitForInput(Machine& m, int timeoutMs) {
+  const Before before = Snapshot(m);
+  const int64_t start = inner_.NowMs();
+  inner_.WaitForInput(m, timeoutMs);
+  if (Note(m, before) || timeoutMs < 0) return;
+  // A look for input that found none (a run polling for Esc): the replay's look takes the
+  // script's next event, which must then be no key.
+  if (timeoutMs == 0) return Emit("<Wait 0ms>");
+  // Nothing came before the time-out: the replay must let the same time pass. The clock starts
+  // again at midnight.
+  constexpr int64_t kDayMs = 86400 * 1000;
+  const int64_t waited = (inner_.NowMs() - start + kDayMs) % kDayMs;
+  // The program measured its time-out from a moment before this wait began, so a wait that
+  // ran to its end is written whole: a replay a few milliseconds short would not time out.
+  Emit("<Wait " + std::to_string(std::max<int64_t>(waited, timeoutMs)) + "ms>");
+}
+
+void RecordingBackend::Pause(Machine& m, int milliseconds) {
+  const Before before = Snapshot(m);
+  inner_.Pause(m, milliseconds);  // a replay lets a pause's time pass by itself
+  Note(m, before);
+}
+
+bool RecordingBackend::Note(const Machine& m, const Before& before) {
+  for (size_t k = before.keys; k < m.keys.size(); ++k) Emit(KeyScriptToken(m.keys[k]));
+  const int dx = m.mouse.x - before.mouse.x, dy = m.mouse.y - before.mouse.y;
+  const bool moved = dx != 0 || dy != 0 || m.mouse.buttons != before.mouse.buttons;
+  if (moved)
+    Emit("<Mouse " + std::to_string(dx) + " " + std::to_string(dy) + " " +
+         std::to_string(m.mouse.buttons) + ">");
+  return moved || m.keys.size() > before.keys;
+}
+
+// A line per answer: a break after each Enter, unless the next token would start a line with
+// "#" and be read as a comment.
+void RecordingBackend::Emit(const std::string& token) {
+  if (lineEnded_ && !script_.ends_with('\n') && !token.starts_with('#')) script_ += '\n';
+  lineEnded_ = token == "<Enter>" || token.starts_with("<Mode");
+  script_ += token;
+}
+
+std::string RecordingBackend::script() const {
+  return script_.ends_with('\n') ? script_ : script_ + "\n";
 }
 
 }  // namespace tbx

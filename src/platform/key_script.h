@@ -34,4 +34,43 @@ struct KeyScript {
 
 KeyScript ParseKeyScript(std::string_view text);
 
+// The token of a key in a script: a form ParseKeyScript reads back as the same key with the
+// same modifiers, or as the same key when no form carries its modifiers.
+std::string KeyScriptToken(const KeyEvent& key);
+
+// A backend that hands everything to another and writes down the input it delivers as a key
+// script: the keys and mouse reports in the order they came, the time a wait with a time-out
+// let pass when nothing came (so that a replay times out where the session did), a wait of no
+// length for each look that found nothing (a replay's look takes the next event), and first
+// the best display mode, so that the headless backend replays the same screens.
+class RecordingBackend : public Backend {
+ public:
+  explicit RecordingBackend(Backend& inner);
+  void Present(Machine& machine) override { inner_.Present(machine); }
+  void WaitForInput(Machine& machine, int timeoutMs) override;
+  void Pause(Machine& machine, int milliseconds) override;
+  int64_t NowMs() override { return inner_.NowMs(); }
+  bool SupportsMode(int mode) override { return inner_.SupportsMode(mode); }
+  bool HasMouse() override { return inner_.HasMouse(); }
+  void Suspend() override { inner_.Suspend(); }
+  void Resume() override { inner_.Resume(); }
+
+  // The script so far, ending with a line break.
+  std::string script() const;
+
+ private:
+  struct Before {
+    size_t keys;
+    MouseDriver mouse;
+  };
+  static Before Snapshot(const Machine& machine) { return {machine.keys.size(), machine.mouse}; }
+  // Writes what the call just made arrived; returns whether anything did.
+  bool Note(const Machine& machine, const Before& before);
+  void Emit(const std::string& token);
+
+  Backend& inner_;
+  std::string script_;
+  bool lineEnded_ = true;
+};
+
 }  // namespace tbx

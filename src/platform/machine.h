@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/dos_files.h"
+#include "platform/framebuffer.h"
 #include "platform/keys.h"
 #include "platform/text_screen.h"
 
@@ -74,7 +75,8 @@ struct Machine {
   std::chrono::steady_clock::time_point nextEscapeLook;
   Speaker speaker;
   DosFiles files;
-  int videoMode = 0;  // the screen mode last set
+  int videoMode = 0;     // the screen mode last set
+  Framebuffer graphics;  // the graphics modes' pixels; kept after a return to text
   Backend* backend = nullptr;
   // Opens the help topic of the current screen; set once the help viewer exists.
   std::function<void(Machine&)> onHelp;

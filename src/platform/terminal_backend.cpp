@@ -16,8 +16,10 @@
 #include <ctime>
 #include <string>
 
+#include "platform/block_picture.h"
 #include "platform/cp437.h"
 #include "platform/fatal.h"
+#include "platform/sixel.h"
 
 namespace tbx {
 namespace {
@@ -26,6 +28,7 @@ constexpr const char* kMouseOn = "\033[?1000h\033[?1002h\033[?1003h\033[?1006h";
 constexpr const char* kMouseOff = "\033[?1006l\033[?1003l\033[?1002l\033[?1000l";
 constexpr int kUnitsPerCell = 8;
 constexpr int kTerminalPauseMs = 1;
+constexpr int kAnswerWaitMs = 300;  // for the device attributes
 
 // What the signal handlers need, set up before any of them can run. Handlers only write these
 // bytes and modes back or raise a flag; everything else happens in the input loop.
@@ -193,6 +196,50 @@ void DrawCell(int row, int col, Cell cell) {
   mvadd_wch(row, col, &shown);  // the bottom-right cell reports an error yet is drawn
 }
 
+// The colours of the text screen nearest a palette colour, among the first eight or all
+// sixteen.
+int NearestTextColour(Rgb6 c, int count) {
+  int best = 0, bestDistance = 1 << 30;
+  for (int i = 0; i < count; ++i) {
+    const Rgb6 d = DefaultColour(i);
+    const int distance = (c.red - d.red) * (c.red - d.red) +
+                         (c.green - d.green) * (c.green - d.green) +
+                         (c.blue - d.blue) * (c.blue - d.blue);
+    if (distance < bestDistance) {
+      best = i;
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
+// A 256-colour terminal shows a colour of the text screen as the text screen does, and any
+// other from its colour cube.
+short RichColour(Rgb6 c) {
+  const int text = NearestTextColour(c, 16);
+  if (DefaultColour(text) == c) return CursesColour(text);
+  auto level = [](uint8_t sixBits) {
+    constexpr int kLevels[] = {0, 95, 135, 175, 215, 255};
+    const int v = sixBits * 255 / 63;
+    int best = 0;
+    for (int i = 1; i < 6; ++i)
+      if (std::abs(kLevels[i] - v) < std::abs(kLevels[best] - v)) best = i;
+    return best;
+  };
+  return static_cast<short>(16 + 36 * level(c.red) + 6 * level(c.green) + level(c.blue));
+}
+
+// The colours of a character written straight to the terminal, as its pair would give them.
+std::string TextColours(PictureCell cell) {
+  if (COLORS >= 256)
+    return "\033[38;5;" + std::to_string(RichColour(cell.foreground)) + ";48;5;" +
+           std::to_string(RichColour(cell.background)) + "m";
+  const int fg = CursesColour(NearestTextColour(cell.foreground, 16));
+  const int bg = CursesColour(NearestTextColour(cell.background, 8));
+  return "\033[" + std::to_string(fg < 8 ? 30 + fg : 90 + fg - 8) + ";" + std::to_string(40 + bg) +
+         "m";
+}
+
 // The line editor shows insert mode as a taller cursor (two scan lines against one).
 void PlaceCursor(const TextScreen& s) {
   if (!s.cursorVisible) {
@@ -272,7 +319,29 @@ TerminalBackend::TerminalBackend() {
   liveBackend = this;
   terminalTaken = 1;
   active = true;
+  sixels = AskForSixels();
   if (HasMouse()) WriteAll(kMouseOn, std::strlen(kMouseOn));
+}
+
+// A terminal that answers the device attributes says whether it draws sixels. The answer is
+// waited for a moment, keys typed meanwhile kept; one that comes later is taken out of the
+// input when it comes.
+bool TerminalBackend::AskForSixels() {
+  const SixelSetting setting = SixelSettingOf(std::getenv("TBX_SIXEL"));
+  if (setting != SixelSetting::kAsk) return setting == SixelSetting::kOn;
+  WriteAll(std::string(kDeviceAttributesRequest));
+  std::string bytes;
+  const int64_t deadline = MonotonicMs() + kAnswerWaitMs;
+  while (!AnswerComplete(bytes) && MonotonicMs() < deadline) {
+    if (WaitForBytes(static_cast<int>(deadline - MonotonicMs())) <= 0) continue;
+    char chunk[256];
+    const ssize_t n = read(STDIN_FILENO, chunk, sizeof chunk);
+    if (n > 0) bytes.append(chunk, static_cast<size_t>(n));
+  }
+  const std::string answer = TakeAnswer(bytes);
+  answerPending = answer.empty();
+  for (const TerminalEvent& e : DecodeTerminalInput(decoder, bytes)) queued.push_back(e);
+  return AnswerHasSixel(answer);
 }
 
 TerminalBackend::~TerminalBackend() {
@@ -281,14 +350,32 @@ TerminalBackend::~TerminalBackend() {
   RemoveSignalHandlers();
 }
 
+namespace {
+
+// A graphics screen takes the rows of its mode's text grid.
+int RowsShown(const Machine& m) {
+  return m.videoMode != 0 ? m.graphics.textRows : m.screen.rows;
+}
+
+}  // namespace
+
 void TerminalBackend::Present(Machine& m) {
   if (!active) return;
   FollowSignals();
-  while (TerminalTooSmall(m.screen.rows)) WaitForBiggerTerminal(m.screen.rows);
-  DrawScreen(m.screen);
+  while (TerminalTooSmall(RowsShown(m))) WaitForBiggerTerminal(RowsShown(m));
+  bool pictureDrawn = false;
+  std::vector<PictureCell> picture;
+  if (m.videoMode != 0) {
+    picture = BlockPicture(m.graphics, m.screen);
+    pictureDrawn = DrawPicture(picture);
+  } else {
+    DrawScreen(m.screen);
+  }
   PlaceCursor(m.screen);
   refresh();
+  if (sixels && pictureDrawn) DrawSixels(m.graphics, picture);
   RingBell(m.speaker);
+  pictures.Record(m.videoMode, m.graphics);
 }
 
 void TerminalBackend::FollowSignals() {
@@ -315,6 +402,7 @@ void TerminalBackend::FollowTerminalSize() {
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
     resize_term(size.ws_row, size.ws_col);
   shadowRows = 0;
+  pictureShadow.clear();
   clearok(curscr, TRUE);
 }
 
@@ -333,6 +421,7 @@ void TerminalBackend::WaitForBiggerTerminal(int rows) {
   curs_set(0);
   refresh();
   shadowRows = 0;
+  pictureShadow.clear();
   while (!LoopSignalPending()) {
     if (WaitForBytes(-1) > 0) ReadInput();
   }
@@ -342,6 +431,7 @@ void TerminalBackend::WaitForBiggerTerminal(int rows) {
 
 void TerminalBackend::DrawScreen(const TextScreen& s) {
   bool full = shadowRows != s.rows;
+  pictureShadow.clear();
   if (full) erase();
   for (int row = 0; row < s.rows; ++row)
     for (int col = 0; col < kScreenColumns; ++col) {
@@ -351,6 +441,93 @@ void TerminalBackend::DrawScreen(const TextScreen& s) {
       shadow[i] = s.cells[i];
     }
   shadowRows = s.rows;
+}
+
+// A screen drawn whole makes its colour pairs afresh, and so does one that might find too few
+// left: a palette of sixteen colours needs at most 256.
+bool TerminalBackend::DrawPicture(const std::vector<PictureCell>& cells) {
+  const int pairsLeft =
+      std::min(COLOR_PAIRS, 32767) - kFirstPicturePair - static_cast<int>(picturePairs.size());
+  const bool full =
+      pictureShadow.size() != cells.size() || (RichPictureColours() && pairsLeft < 256);
+  if (full) {
+    erase();
+    pictureShadow.assign(cells.size(), PictureCell{});
+    picturePairs.clear();
+  }
+  shadowRows = 0;  // the text screen is drawn whole when it comes back
+  bool drawn = full;
+  for (size_t i = 0; i < cells.size(); ++i) {
+    if (!full && pictureShadow[i] == cells[i]) continue;
+    DrawPictureCell(static_cast<int>(i) / kScreenColumns, static_cast<int>(i) % kScreenColumns,
+                    cells[i]);
+    pictureShadow[i] = cells[i];
+    drawn = true;
+  }
+  return drawn;
+}
+
+// Over the block characters ncurses has drawn, the pixels themselves, scaled to the cells'
+// size where the terminal tells it, and the text written again on top. The image goes to the
+// top-left corner without scrolling the screen; the cursor and colours are put back for
+// ncurses.
+void TerminalBackend::DrawSixels(const Framebuffer& fb, const std::vector<PictureCell>& cells) {
+  winsize size{};
+  int width = fb.width, height = fb.height;
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_xpixel > 0 && size.ws_ypixel > 0 &&
+      size.ws_col > 0 && size.ws_row > 0) {
+    width = size.ws_xpixel * kScreenColumns / size.ws_col;
+    height = size.ws_ypixel * fb.textRows / size.ws_row;
+  }
+  std::string out = "\0337\033[?80h" + SixelImage(fb, width, height) + "\033[?80l";
+  for (size_t i = 0; i < cells.size(); ++i) {
+    if (!cells[i].text) continue;
+    out += "\033[" + std::to_string(i / kScreenColumns + 1) + ";" +
+           std::to_string(i % kScreenColumns + 1) + "H" + TextColours(cells[i]);
+    AppendUtf8(out, cells[i].glyph);
+  }
+  WriteAll(out + "\033[0m\0338");
+}
+
+// With 256 colours each pair of colours the picture uses gets a pair of its own. With fewer,
+// the colours of the text screen's pairs stand in; a bright background, which those pairs
+// lack, is shown by the block's other half where the glyph has one.
+void TerminalBackend::DrawPictureCell(int row, int col, PictureCell cell) {
+  short pair = 0;
+  attr_t attrs = A_NORMAL;
+  if (RichPictureColours()) {
+    pair = PicturePair(RichColour(cell.foreground), RichColour(cell.background));
+  } else if (has_colors()) {
+    int fg = NearestTextColour(cell.foreground, 16);
+    int bg = NearestTextColour(cell.background, 16);
+    const int mask = QuadrantMask(cell.glyph);
+    if (bg >= 8 && fg < 8 && mask >= 0) {
+      std::swap(fg, bg);
+      cell.glyph = QuadrantGlyph(15 - mask);
+    }
+    pair = PairNumber(fg, bg & 7);
+    if (fg >= 8 && !SixteenColours()) attrs |= A_BOLD;
+  } else if (const int mask = QuadrantMask(cell.glyph); mask >= 0 && cell.background != Rgb6{}) {
+    cell.glyph = QuadrantGlyph(15 - mask);  // no colours: what is lit is drawn
+  }
+  wchar_t text[2] = {static_cast<wchar_t>(cell.glyph), 0};
+  cchar_t shown;
+  setcchar(&shown, text, attrs, pair, nullptr);
+  mvadd_wch(row, col, &shown);
+}
+
+bool TerminalBackend::RichPictureColours() const {
+  return has_colors() && COLORS >= 256 && COLOR_PAIRS > kFirstPicturePair + 256;
+}
+
+// Pairs are made as the picture needs them.
+short TerminalBackend::PicturePair(short fg, short bg) {
+  const auto key = std::make_pair(fg, bg);
+  if (auto found = picturePairs.find(key); found != picturePairs.end()) return found->second;
+  const short pair = static_cast<short>(kFirstPicturePair + picturePairs.size());
+  init_pair(pair, fg, bg);
+  picturePairs.emplace(key, pair);
+  return pair;
 }
 
 void TerminalBackend::WaitForInput(Machine& m, int timeoutMs) {
@@ -379,9 +556,13 @@ void TerminalBackend::ReadInput() {
   ssize_t n = read(STDIN_FILENO, bytes, sizeof bytes);
   if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
   if (n <= 0) Fatal(failure::kDeviceIoError);
-  for (const TerminalEvent& e :
-       DecodeTerminalInput(decoder, std::string_view(bytes, static_cast<size_t>(n))))
-    queued.push_back(e);
+  std::string input(bytes, static_cast<size_t>(n));
+  if (answerPending) {
+    const std::string answer = TakeAnswer(input);
+    answerPending = answer.empty();
+    sixels = sixels || AnswerHasSixel(answer);
+  }
+  for (const TerminalEvent& e : DecodeTerminalInput(decoder, input)) queued.push_back(e);
 }
 
 // Keys all go to the machine; mouse reports one at a time, so that the program sees a press
@@ -432,16 +613,21 @@ int64_t TerminalBackend::NowMs() {
   return seconds * 1000 + now.tv_nsec / 1000000;
 }
 
+// The graphics modes are drawn in block characters, which need a UTF-8 terminal. Every screen
+// waits for a terminal of 25 rows (asking it to grow), so the 25-row modes need no more rows
+// than the terminal has once the program runs; the 30-row mode needs them now.
 bool TerminalBackend::SupportsMode(int mode) {
+  const bool blocks = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  const int colours = has_colors() ? COLORS : 0;
   switch (mode) {
     case 0:
       return true;
     case 2:
-      return LINES >= 25 && std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+      return blocks;
     case 9:
-      return LINES >= 25 && COLORS >= 8;
+      return blocks && colours >= 8;
     case 12:
-      return LINES >= 30 && COLORS >= 16;
+      return blocks && LINES >= 30 && colours >= 16;
     default:
       return false;
   }

@@ -5,8 +5,13 @@
 #pragma once
 #include <array>
 #include <deque>
+#include <map>
+#include <utility>
+#include <vector>
 
+#include "platform/block_picture.h"
 #include "platform/machine.h"
+#include "platform/png_picture.h"
 #include "platform/terminal_input.h"
 
 namespace tbx {
@@ -38,6 +43,13 @@ class TerminalBackend : public Backend {
   void FollowTerminalSize();
   void WaitForBiggerTerminal(int rows);
   void DrawScreen(const TextScreen& screen);
+  bool AskForSixels();
+  // Returns whether any cell was drawn.
+  bool DrawPicture(const std::vector<PictureCell>& cells);
+  void DrawSixels(const Framebuffer& fb, const std::vector<PictureCell>& cells);
+  void DrawPictureCell(int row, int col, PictureCell cell);
+  bool RichPictureColours() const;
+  short PicturePair(short foreground, short background);
   void ReadInput();
   void ApplyQueuedInput(Machine& machine);
   void ApplyMouseReport(Machine& machine, const MouseReport& report);
@@ -46,6 +58,13 @@ class TerminalBackend : public Backend {
   bool askedToGrow = false;
   std::array<Cell, kMaxScreenRows * kScreenColumns> shadow{};  // what the terminal shows
   int shadowRows = 0;                                          // 0: nothing drawn yet
+  std::vector<PictureCell> pictureShadow;  // the graphics screen shown; empty: none
+  // Colour pairs of the pictures, after the text screen's.
+  static constexpr int kFirstPicturePair = 1 + 16 * 8;
+  std::map<std::pair<short, short>, short> picturePairs;
+  PictureRecorder pictures = PictureRecorder::FromEnvironment();
+  bool sixels = false;         // the terminal draws the pixels themselves
+  bool answerPending = false;  // the device attributes were asked for and are still to come
   TerminalDecoder decoder;
   std::deque<TerminalEvent> queued;  // decoded, not yet handed to the machine
   bool haveMousePosition = false;

@@ -24,29 +24,33 @@ constexpr int32_t kMaxXlsxColumns = 16382;
 constexpr int32_t kMaxStataColumns = 32765;
 constexpr double kWideValue = 100000000;
 
-// The cells of one area in the run's order, each value handed to each(value).
+// The cells of one area in the run's order, each value (or with raw, its stored bytes) handed
+// to each(value); the type code the reader read them in.
 template <typename Each>
-void ReadAreaCells(const DataContext& db, ExtractionRun& run, const AreaEntry& area, Each each) {
+int ReadAreaCells(const DataContext& db, ExtractionRun& run, const AreaEntry& area, Each each,
+                  std::string* raw = nullptr) {
   RestartOdometer(run.cells);
   bool restart = true;
   int typeCode = area.areaCellType;
   for (int32_t c = 0; c < db.state.charSelectedCount; ++c) {
     each(ReadNextCell(run.reader, db.files, restart, area.areaPosition, typeCode,
-                      CurrentBlockCell(run), nullptr));
+                      CurrentBlockCell(run), raw));
     AdvanceOdometer(run.cells);
   }
+  return typeCode;
 }
 
 void WriteArea(const DataContext& db, ExtractionRun& run, const ExtractionRequest& request,
                const AreaEntry& area) {
   const ExtractionWriter& writer = request.writer;
   if (writer.areaLabel) writer.areaLabel(area);
+  if (!writer.cellValue) return;  // a writer of the areas alone (the code list) reads no cell
   bool labelRestart = true;
   const bool labelled = request.cellLabelStyle && run.labels;
   ReadAreaCells(db, run, area, [&](double value) {
     std::string label;
     if (labelled) label = NextCellLabel(*run.labels, labelRestart, *request.cellLabelStyle);
-    if (writer.cellValue) writer.cellValue(value, label);
+    writer.cellValue(value, label);
   });
 }
 
@@ -146,6 +150,13 @@ double PreScan(const DataContext& db, ExtractionRun& run) {
   });
   if (db.state.decimals == 0 && fraction) db.state.decimals = 1;
   return largest;
+}
+
+int ReadAreaCellBytes(const DataContext& db, ExtractionRun& run, const AreaEntry& area,
+                      const std::function<void(const std::string& bytes)>& each) {
+  std::string bytes;
+  const auto handOn = [&](double) { each(bytes); };
+  return ReadAreaCells(db, run, area, handOn, &bytes);
 }
 
 bool RunMainPass(const DataContext& db, ExtractionRun& run, const ExtractionRequest& request) {

@@ -101,6 +101,12 @@ void RunHeaderPass(const DataContext& data, ExtractionRun& run, LabelStyle style
 // (0 with no area). A value that is not whole there (NA among them) sets decimals from 0 to 1.
 double PreScan(const DataContext& data, ExtractionRun& run);
 
+// The stored bytes of an area's cells in the run's order, each handed to each (nothing for an
+// area without data, zeros for a cell its block does not store): what a copy of the database
+// holds. Returns the type code they are stored in (widthCode's in storage mode 0).
+int ReadAreaCellBytes(const DataContext& data, ExtractionRun& run, const AreaEntry& area,
+                      const std::function<void(const std::string& bytes)>& each);
+
 struct ExtractionWriter {
   std::function<void(const std::string& label)> headerColumn;  // none: no header pass
   std::function<void(const AreaEntry& area)> areaLabel;
@@ -119,8 +125,9 @@ struct ExtractionRequest {
 };
 
 // Every selected area in the run's order, in batches of kAreaBatchSize: Esc polled, progress
-// given as area x 100 div geoSelectedCount, the area to the writer, then its cells, the label
-// odometer (when asked for) restarting with each area. The main pass always starts from the
+// given as area x 100 div geoSelectedCount, the area to the writer, then its cells (none are
+// read for a writer without cellValue), the label odometer (when asked for) restarting with
+// each area. The main pass always starts from the
 // first selected area with a batch of its own, whatever the pre-scan loaded. Returns false
 // when Esc stopped it (no trailer written); otherwise the trailer follows the last area.
 bool RunMainPass(const DataContext& data, ExtractionRun& run, const ExtractionRequest& request);

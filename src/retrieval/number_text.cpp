@@ -3,76 +3,149 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
+#include <type_traits>
 
 namespace tbx {
 namespace {
 
+constexpr int kSingleDigits = 7;
+constexpr int kDoubleDigits = 16;
+
 // A finite value as decimal digits: value = ±0.digits × 10^pointAt. The digits have no
-// leading or trailing zeros; zero has none at all.
+// trailing zeros; zero has none at all. A shortest double has at most 17.
 struct Decimal {
   bool negative = false;
-  std::string digits;
+  char digits[24];
+  int count = 0;
   int pointAt = 0;
 };
 
-// Reads the scientific text of std::to_chars ("-1.25e+07") into a Decimal.
-Decimal FromScientific(std::string_view text) {
-  Decimal d;
-  size_t i = 0;
-  if (text[i] == '-') {
-    d.negative = true;
-    ++i;
-  }
-  size_t e = text.find('e');
-  for (; i < e; ++i)
-    if (text[i] != '.') d.digits += text[i];
+void DropTrailingZeros(Decimal& d) {
+  while (d.count > 0 && d.digits[d.count - 1] == '0') --d.count;
+  if (d.count == 0) d.negative = false;  // no "-0"
+}
+
+// Reads the scientific text of std::to_chars ("-1.25e+07", "5e-01") into d.
+void FromScientific(const char* text, const char* end, Decimal& d) {
+  d.negative = *text == '-';
+  if (d.negative) ++text;
+  d.count = 0;
+  for (; *text != 'e'; ++text)
+    if (*text != '.') d.digits[d.count++] = *text;
+  ++text;
+  const bool negativeExponent = *text++ == '-';
   int exponent = 0;
-  std::string_view expText = text.substr(e + 1);
-  if (expText.front() == '+') expText.remove_prefix(1);
-  std::from_chars(expText.data(), expText.data() + expText.size(), exponent);
-  d.pointAt = exponent + 1;
-  d.digits.erase(d.digits.find_last_not_of('0') + 1);
-  if (d.digits.empty()) d.negative = false;
+  for (; text < end; ++text) exponent = exponent * 10 + (*text - '0');
+  d.pointAt = (negativeExponent ? -exponent : exponent) + 1;
+  DropTrailingZeros(d);
+}
+
+// Most values of a table are whole or have one or two places: for those the shortest digits
+// come from a whole number x, the value being x / 100 once dividing x back gives the value
+// itself. Below 10^13 the doubles lie closer together than 0.01, so no other text of at most two
+// places gives the value back: with its trailing zeros dropped, x holds the digits the general
+// conversion finds.
+constexpr double kFewPlacesBelow = 1e13;
+constexpr double kHundredths = 100;
+
+// The value as whole / 10^places with places 0 or 2, when that reads back as the value.
+bool FewPlaces(double value, int64_t& whole, int& places) {
+  if (!(std::fabs(value) < kFewPlacesBelow)) return false;
+  whole = static_cast<int64_t>(value);
+  places = 0;
+  if (static_cast<double>(whole) == value) return true;
+  const double scaled = value * kHundredths;
+  whole = static_cast<int64_t>(scaled + (scaled < 0 ? -0.5 : 0.5));
+  places = 2;
+  return static_cast<double>(whole) / kHundredths == value;
+}
+
+uint64_t Magnitude(int64_t whole) {
+  return whole < 0 ? 0 - static_cast<uint64_t>(whole) : static_cast<uint64_t>(whole);
+}
+
+bool FewPlacesDecimal(double value, Decimal& d) {
+  int64_t whole = 0;
+  int places = 0;
+  if (!FewPlaces(value, whole, places)) return false;
+  d.negative = whole < 0;
+  const uint64_t magnitude = Magnitude(whole);
+  d.count = static_cast<int>(std::to_chars(d.digits, d.digits + sizeof d.digits, magnitude).ptr -
+                             d.digits);
+  d.pointAt = d.count - places;
+  if (magnitude == 0) d.count = 0;
+  DropTrailingZeros(d);
+  return true;
+}
+
+// The shortest digits that give the value back; when they are more than maxDigits, the value
+// rounded to maxDigits.
+template <typename Real>
+Decimal ShortestDecimal(Real value, int maxDigits) {
+  Decimal d;
+  if constexpr (std::is_same_v<Real, double>)
+    if (FewPlacesDecimal(value, d)) return d;
+  char text[64];
+  const char* end =
+      std::to_chars(text, text + sizeof text, value, std::chars_format::scientific).ptr;
+  FromScientific(text, end, d);
+  if (d.count > maxDigits) {
+    end =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, maxDigits - 1)
+            .ptr;
+    FromScientific(text, end, d);
+  }
   return d;
 }
 
-template <typename Real>
-Decimal ShortestDecimal(Real value, int maxDigits) {
-  char text[64];
-  auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific).ptr;
-  Decimal d = FromScientific(std::string_view(text, end - text));
-  if (static_cast<int>(d.digits.size()) <= maxDigits) return d;
-  end = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, maxDigits - 1)
-            .ptr;
-  return FromScientific(std::string_view(text, end - text));
+char* Put(char* out, std::string_view text) {
+  std::memcpy(out, text.data(), text.size());
+  return out + text.size();
 }
 
-std::string SignText(bool negative) {
-  return negative ? "-" : " ";
+char* Zeros(char* out, int count) {
+  if (count <= 0) return out;
+  std::memset(out, '0', static_cast<size_t>(count));
+  return out + count;
+}
+
+char* Digits(char* out, const Decimal& d, int from, int to) {
+  return Put(out, std::string_view(d.digits + from, static_cast<size_t>(to - from)));
 }
 
 // The plain form when it needs no more digit positions than the precision gives.
 bool FitsPlain(const Decimal& d, int maxDigits) {
-  int count = static_cast<int>(d.digits.size());
-  int positions = d.pointAt > 0 ? std::max(d.pointAt, count) : count - d.pointAt;
+  const int positions = d.pointAt > 0 ? std::max(d.pointAt, d.count) : d.count - d.pointAt;
   return positions <= maxDigits;
 }
 
-std::string PlainDigits(const Decimal& d) {
-  if (d.pointAt <= 0) return "." + std::string(-d.pointAt, '0') + d.digits;
-  size_t whole = static_cast<size_t>(d.pointAt);
-  if (d.digits.size() <= whole) return d.digits + std::string(whole - d.digits.size(), '0');
-  return d.digits.substr(0, whole) + "." + d.digits.substr(whole);
+char* PlainDigits(char* out, const Decimal& d) {
+  if (d.pointAt <= 0) {
+    *out++ = '.';
+    return Digits(Zeros(out, -d.pointAt), d, 0, d.count);
+  }
+  if (d.count <= d.pointAt) return Zeros(Digits(out, d, 0, d.count), d.pointAt - d.count);
+  out = Digits(out, d, 0, d.pointAt);
+  *out++ = '.';
+  return Digits(out, d, d.pointAt, d.count);
 }
 
-std::string ScaledDigits(const Decimal& d, char letter) {
-  std::string text = d.digits.substr(0, 1);
-  if (d.digits.size() > 1) text += "." + d.digits.substr(1);
-  int exponent = d.pointAt - 1;
-  std::string expDigits = std::to_string(std::abs(exponent));
-  if (expDigits.size() < 2) expDigits = "0" + expDigits;
-  return text + letter + (exponent < 0 ? "-" : "+") + expDigits;
+char* ScaledDigits(char* out, const Decimal& d, char letter) {
+  *out++ = d.digits[0];
+  if (d.count > 1) {
+    *out++ = '.';
+    out = Digits(out, d, 1, d.count);
+  }
+  const int exponent = d.pointAt - 1;
+  *out++ = letter;
+  *out++ = exponent < 0 ? '-' : '+';
+  char expText[8];
+  char* expEnd = std::to_chars(expText, expText + sizeof expText, std::abs(exponent)).ptr;
+  if (expEnd - expText < 2) *out++ = '0';
+  return Put(out, std::string_view(expText, static_cast<size_t>(expEnd - expText)));
 }
 
 // The value rounded to single precision; beyond its range, an infinity.
@@ -81,77 +154,144 @@ double SingleValue(double value) {
   return static_cast<float>(value);
 }
 
-std::string NonFiniteText(double value) {
+std::string_view NonFiniteText(double value) {
   if (std::isnan(value)) return " nan";
   return value < 0 ? "-inf" : " inf";
 }
 
 // Rounds to the given places after the point, halves away from zero.
 void RoundToPlaces(Decimal& d, int places) {
-  int keep = d.pointAt + places;
-  if (keep >= static_cast<int>(d.digits.size())) return;
+  const int keep = d.pointAt + places;
+  if (keep >= d.count) return;
   if (keep < 0) {
-    d = Decimal{};
+    d.count = 0;
+    d.negative = false;
     return;
   }
-  bool up = d.digits[keep] >= '5';
-  d.digits.resize(keep);
-  while (up && !d.digits.empty() && d.digits.back() == '9') d.digits.pop_back();
-  if (up && d.digits.empty()) {
-    d.digits = "1";
+  const bool up = d.digits[keep] >= '5';
+  d.count = keep;
+  while (up && d.count > 0 && d.digits[d.count - 1] == '9') --d.count;
+  if (up && d.count == 0) {
+    d.digits[d.count++] = '1';
     d.pointAt += 1;
   } else if (up) {
-    d.digits.back() += 1;
+    d.digits[d.count - 1] += 1;
   }
-  d.digits.erase(d.digits.find_last_not_of('0') + 1);
-  if (d.digits.empty()) d.negative = false;  // no "-0.00"
+  DropTrailingZeros(d);
 }
 
-std::string WholePart(const Decimal& d) {
-  if (d.pointAt <= 0) return "";
-  std::string whole = d.digits.substr(0, std::min<size_t>(d.digits.size(), d.pointAt));
-  return whole + std::string(d.pointAt - whole.size(), '0');
+// A value laid out in a picture: its digits rounded to the picture's places, and the room its
+// sign and whole part take.
+struct PictureLayout {
+  std::string_view picture;
+  bool hasPoint = false;
+  int places = 0;
+  std::string_view nonFinite;  // the whole text of an infinity or a NaN
+  Decimal d;
+  int wholeDigits = 0;  // written, the zero of " 0.50" among them
+  bool overflow = false;
+  size_t textLength = 0;  // the sign, the whole part, the point and the places
+};
+
+PictureLayout LayOut(double value, std::string_view picture) {
+  PictureLayout p;
+  p.picture = picture;
+  const size_t point = picture.find('.');
+  p.hasPoint = point != std::string_view::npos;
+  const int wholePositions = static_cast<int>(p.hasPoint ? point : picture.size());
+  p.places = p.hasPoint ? static_cast<int>(picture.size() - point - 1) : 0;
+  if (!std::isfinite(value)) {
+    p.nonFinite = NonFiniteText(value);
+    p.overflow = true;
+    p.textLength = p.nonFinite.size();
+    return p;
+  }
+  p.d = ShortestDecimal(value, 17);
+  RoundToPlaces(p.d, p.places);
+  const int signWidth = p.d.negative ? 1 : 0;
+  p.wholeDigits = std::max(p.d.pointAt, 0);
+  // Like the zero of " 0.50": shown when a digit position is left for it.
+  if (p.wholeDigits == 0 && signWidth + 1 <= wholePositions) p.wholeDigits = 1;
+  p.overflow = signWidth + p.wholeDigits > wholePositions;
+  p.textLength = signWidth + p.wholeDigits + (p.hasPoint ? 1 + p.places : 0);
+  return p;
 }
 
-std::string PlacesPart(const Decimal& d, int places) {
-  std::string text;
-  for (int i = 0; i < places; ++i) {
-    int at = d.pointAt + i;
-    text += at >= 0 && at < static_cast<int>(d.digits.size()) ? d.digits[at] : '0';
+size_t PictureLength(const PictureLayout& p) {
+  return p.overflow ? 1 + p.textLength : std::max(p.picture.size(), p.textLength);
+}
+
+char* WriteLaidOut(char* out, const PictureLayout& p) {
+  if (p.overflow)
+    *out++ = '%';
+  else
+    out = std::fill_n(out, p.picture.size() - p.textLength, ' ');
+  if (!p.nonFinite.empty()) return Put(out, p.nonFinite);
+  const Decimal& d = p.d;
+  if (d.negative) *out++ = '-';
+  const int wholeShown = std::min(d.count, std::max(d.pointAt, 0));
+  out = Digits(out, d, 0, wholeShown);
+  out = Zeros(out, p.wholeDigits - wholeShown);
+  if (!p.hasPoint) return out;
+  *out++ = '.';
+  for (int i = 0; i < p.places; ++i) {
+    const int at = d.pointAt + i;
+    *out++ = at >= 0 && at < d.count ? d.digits[at] : '0';
   }
-  return text;
+  return out;
+}
+
+// The digits of a finite value's number text.
+Decimal TextDigits(double value, bool single) {
+  return single ? ShortestDecimal(static_cast<float>(value), kSingleDigits)
+                : ShortestDecimal(value, kDoubleDigits);
 }
 
 }  // namespace
 
-std::string NumberText(double value, NumberPrecision precision) {
-  bool single = precision == NumberPrecision::Single;
+char* WriteNumberText(char* out, double value, NumberPrecision precision) {
+  const bool single = precision == NumberPrecision::Single;
   if (single) value = SingleValue(value);
-  if (!std::isfinite(value)) return NonFiniteText(value);
-  int maxDigits = single ? 7 : 16;
-  Decimal d = single ? ShortestDecimal(static_cast<float>(value), maxDigits)
-                     : ShortestDecimal(value, maxDigits);
-  if (d.digits.empty()) return " 0";
-  std::string body = FitsPlain(d, maxDigits) ? PlainDigits(d) : ScaledDigits(d, single ? 'E' : 'D');
-  return SignText(d.negative) + body;
+  if (!std::isfinite(value)) return Put(out, NonFiniteText(value));
+  const int maxDigits = single ? kSingleDigits : kDoubleDigits;
+  const Decimal d = TextDigits(value, single);
+  if (d.count == 0) return Put(out, " 0");
+  *out++ = d.negative ? '-' : ' ';
+  return FitsPlain(d, maxDigits) ? PlainDigits(out, d) : ScaledDigits(out, d, single ? 'E' : 'D');
+}
+
+NumberDigits DigitsOf(double value, NumberPrecision precision) {
+  const bool single = precision == NumberPrecision::Single;
+  int64_t whole = 0;
+  int places = 0;
+  if (!single && FewPlaces(value, whole, places)) {  // counted, not written: a writer's measure
+    uint64_t magnitude = Magnitude(whole);
+    int length = 1;
+    for (uint64_t rest = magnitude / 10; rest > 0; rest /= 10) ++length;
+    int zeros = 0;
+    for (; magnitude > 0 && magnitude % 10 == 0; magnitude /= 10) ++zeros;
+    return {magnitude == 0 ? 0 : length - zeros, length - places};
+  }
+  const Decimal d = TextDigits(single ? SingleValue(value) : value, single);
+  return {d.count, d.pointAt};
+}
+
+std::string NumberText(double value, NumberPrecision precision) {
+  char text[kNumberTextRoom];
+  return std::string(text, WriteNumberText(text, value, precision));
+}
+
+void AppendPictureText(std::string& out, double value, std::string_view picture) {
+  const PictureLayout p = LayOut(value, picture);
+  const size_t at = out.size();
+  out.resize(at + PictureLength(p));
+  WriteLaidOut(out.data() + at, p);
 }
 
 std::string PictureText(double value, std::string_view picture) {
-  size_t point = picture.find('.');
-  bool hasPoint = point != std::string_view::npos;
-  int wholePositions = static_cast<int>(hasPoint ? point : picture.size());
-  int places = hasPoint ? static_cast<int>(picture.size() - point - 1) : 0;
-  if (!std::isfinite(value)) return "%" + NonFiniteText(value);
-  Decimal d = ShortestDecimal(value, 17);
-  RoundToPlaces(d, places);
-  std::string whole = WholePart(d);
-  int signWidth = d.negative ? 1 : 0;
-  // Like the zero of " 0.50": shown when a digit position is left for it.
-  if (whole.empty() && signWidth + 1 <= wholePositions) whole = "0";
-  std::string text = (d.negative ? "-" : "") + whole;
-  if (hasPoint) text += "." + PlacesPart(d, places);
-  if (signWidth + static_cast<int>(whole.size()) > wholePositions) return "%" + text;
-  return std::string(picture.size() - text.size(), ' ') + text;
+  std::string text;
+  AppendPictureText(text, value, picture);
+  return text;
 }
 
 }  // namespace tbx

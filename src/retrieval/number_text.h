@@ -1,11 +1,19 @@
-// The one way numbers become text on the screens and in the files the program writes.
+// The one way numbers become text on the screens and in the files the program writes. Each
+// text is written into the caller's characters with one shortest conversion of the value, its
+// digits then reworked in place: the writers turn millions of values into text per output, so
+// nothing here allocates but the string-returning forms.
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace tbx {
 
 enum class NumberPrecision { Single, Double };
+
+// The most characters a number text takes: a sign, 16 digits and a point, or a sign, 17
+// digits, a point, the exponent's letter, its sign and three digits.
+constexpr size_t kNumberTextRoom = 32;
 
 // The shortest decimal text that gives the value back, with at most 7 (single) or 16 (double)
 // significant digits: no zero before the point (".5", "-.5"), and one blank where the sign of a
@@ -16,13 +24,25 @@ enum class NumberPrecision { Single, Double };
 // Not-available cells are the callers' business: each writer tests for NA before it asks for
 // text, since each shows it differently. Infinities and NaNs, which no cell decodes to, come
 // out as " inf", "-inf" and " nan".
+// Written at out, which holds kNumberTextRoom characters; returns the end of the text.
+char* WriteNumberText(char* out, double value, NumberPrecision precision);
 std::string NumberText(double value, NumberPrecision precision);
+
+// The digits of a finite value's number text: value = ±0.d1d2...d(count) × 10^pointAt, without
+// trailing zeros (zero has none), for a writer that sizes its fields by them.
+struct NumberDigits {
+  int count = 0;
+  int pointAt = 0;
+};
+NumberDigits DigitsOf(double value, NumberPrecision precision);
 
 // A value in a numeric picture of "#" digit positions with at most one ".": rounded (halves
 // away from zero) to the places after the point and right-aligned in the picture's width
 // ("##.##" gives " 3.14" for 3.14159 and " 0.50" for .5). A minus sign takes one digit
 // position. A value too wide for its picture is written whole, preceded by "%" ("%123.46").
 // Rounding works on the shortest decimal text of the value, so 2.675 rounds up as it reads.
+// Appended to out, which grows by exactly the text's length.
+void AppendPictureText(std::string& out, double value, std::string_view picture);
 std::string PictureText(double value, std::string_view picture);
 
 }  // namespace tbx

@@ -1,4 +1,5 @@
-// tbx [--keys FILE] [--dump-screen FILE] [--dump-cells FILE] [switches...]
+// tbx [--keys FILE] [--dump-screen FILE] [--dump-cells FILE] [--record FILE] [switches...],
+// or one of the commands of cli/ (tbx list, tbx export, tbx --help...).
 #include <unistd.h>
 
 #include <cstdio>
@@ -10,9 +11,11 @@
 #include <sstream>
 #include <string>
 
+#include "cli/command_line.h"
 #include "platform/cp437.h"
 #include "platform/fatal.h"
 #include "platform/headless_backend.h"
+#include "platform/png_picture.h"
 #include "platform/screen_dump.h"
 #include "platform/terminal_backend.h"
 #include "startup/startup.h"
@@ -27,23 +30,21 @@ struct Options {
   std::string keysFile;
   std::string dumpScreenFile;
   std::string dumpCellsFile;
+  std::string dumpPictureFile;
+  std::string recordFile;
   std::string commandTail;
 };
-
-const char kUsage[] =
-    "usage: tbx [--keys FILE] [--dump-screen FILE] [--dump-cells FILE] [/NOVGA] [LAN=E|LAN=F]\n"
-    "  --keys FILE         run without a terminal, reading the keys from FILE\n"
-    "  --dump-screen FILE  at the end, write the screen's text to FILE\n"
-    "  --dump-cells FILE   at the end, write the screen with its colours to FILE\n";
 
 std::optional<Options> ParseOptions(int argc, char** argv) {
   Options options;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
-    std::string* target = arg == "--keys"          ? &options.keysFile
-                          : arg == "--dump-screen" ? &options.dumpScreenFile
-                          : arg == "--dump-cells"  ? &options.dumpCellsFile
-                                                   : nullptr;
+    std::string* target = arg == "--keys"           ? &options.keysFile
+                          : arg == "--dump-screen"  ? &options.dumpScreenFile
+                          : arg == "--dump-cells"   ? &options.dumpCellsFile
+                          : arg == "--dump-picture" ? &options.dumpPictureFile
+                          : arg == "--record"       ? &options.recordFile
+                                                    : nullptr;
     if (target) {
       if (++i >= argc) return std::nullopt;
       *target = argv[i];
@@ -65,11 +66,16 @@ bool ReadWholeFile(const std::string& name, std::string& text) {
   return true;
 }
 
-void WriteDumps(const Options& options, const tbx::TextScreen& screen) {
+void WriteDumps(const Options& options, const tbx::Machine& machine) {
   if (!options.dumpScreenFile.empty())
-    std::ofstream(options.dumpScreenFile, std::ios::binary) << tbx::ScreenText(screen) << "\n";
+    std::ofstream(options.dumpScreenFile, std::ios::binary)
+        << tbx::ScreenText(machine.screen) << "\n";
   if (!options.dumpCellsFile.empty())
-    std::ofstream(options.dumpCellsFile, std::ios::binary) << tbx::ScreenDump(screen);
+    std::ofstream(options.dumpCellsFile, std::ios::binary) << tbx::ScreenDump(machine.screen);
+  // the last graphics screen shown, if there was one
+  if (!options.dumpPictureFile.empty() &&
+      !tbx::WritePngPicture(machine.graphics, options.dumpPictureFile))
+    std::cerr << "tbx: no picture written to " << options.dumpPictureFile << "\n";
 }
 
 // Runs the program on a backend; the fatal report is left in report.
@@ -113,12 +119,21 @@ void ReportUnusableTerminal() {
             << "): set TERM to the terminal's type\n";
 }
 
+// The session's keys as a script, once it has ended.
+void WriteRecording(const Options& options, const tbx::RecordingBackend* recorder) {
+  if (!recorder) return;
+  std::ofstream out(options.recordFile, std::ios::binary);
+  out << recorder->script();
+  if (!out.flush()) std::cerr << "tbx: cannot write " << options.recordFile << "\n";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (tbx::IsCommand(argc, argv)) return tbx::RunCommand(argc, argv, std::cout, std::cerr);
   std::optional<Options> options = ParseOptions(argc, argv);
   if (!options) {
-    std::cerr << kUsage;
+    std::cerr << tbx::UsageText();
     return kStatusUsage;
   }
   std::unique_ptr<tbx::Backend> backend;
@@ -129,12 +144,16 @@ int main(int argc, char** argv) {
     return kStatusFatal;
   }
   if (!backend) return kStatusUsage;
+  std::unique_ptr<tbx::RecordingBackend> recorder;
+  if (!options->recordFile.empty()) recorder = std::make_unique<tbx::RecordingBackend>(*backend);
   auto program = std::make_unique<tbx::Program>();
-  program->machine.backend = backend.get();
+  program->machine.backend = recorder ? recorder.get() : backend.get();
   std::string report;
   int status = RunGuarded(*program, *options, report);
-  WriteDumps(*options, program->machine.screen);
+  WriteDumps(*options, program->machine);
   program->machine.backend = nullptr;
+  WriteRecording(*options, recorder.get());
+  recorder.reset();
   backend.reset();  // the terminal is given back before anything is printed
   if (!program->farewell.empty()) std::cout << tbx::Cp437ToUtf8(program->farewell) << "\n";
   if (!report.empty()) std::cerr << report << "\n";

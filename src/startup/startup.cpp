@@ -2,27 +2,45 @@
 
 #include <cstdlib>
 
-#include "database/catalogue.h"
 #include "menus/data_path_prompt.h"
 #include "menus/main_menu.h"
 #include "menus/open_database.h"
 #include "platform/cp437.h"
 #include "platform/keyboard.h"
 #include "platform/screen_mode.h"
+#include "startup/title_screen.h"
 #include "ui/help_viewer.h"
 #include "ui/palette.h"
+#include "ui/text_file_viewer.h"
 
 namespace tbx {
 namespace {
 
 constexpr int kLanguageTimeoutSeconds = 10;
 
-// The banner stands where the title screen's picture would be.
+// The title screen in the graphics mode found, else a cleared text screen; then the banner's
+// colours: in mode 12 a deeper blue than the title's.
+void ShowTitle(Program& p) {
+  Machine& m = p.machine;
+  const int mode = p.state.screenMode;
+  if (mode > 0) {
+    TitleScreen(m, mode, 15, 4, 1);
+  } else {
+    SetScreenModeChecked(m, 0);
+    SetColour(m.screen, 7, 0);
+    ClearScreen(m.screen);
+  }
+  if (mode == 12) {
+    SetPaletteEntry(m.graphics, 0, {0, 0, 42});
+    SetColour(m.screen, 7);
+  }
+  if (mode == 9) SetColour(m.screen, 7, 1);
+}
+
+// Written over the title screen, or on the cleared text screen.
 void ShowBanner(Program& p) {
   TextScreen& screen = p.machine.screen;
   const bool coloured = palette::ShowsColours(p.state.screenMode);
-  SetColour(screen, 7, coloured ? 1 : 0);
-  ClearScreen(screen);
   auto part = [&](const char* text, int colour) {
     if (coloured) SetColour(screen, colour);
     Print(screen, text);
@@ -51,14 +69,18 @@ bool DataPathHoldsDatabases(Program& p) {
   SetScreenModeChecked(p.machine, 0);
   SetColour(p.machine.screen, 7, 0);
   ClearScreen(p.machine.screen);
-  if (ScanDataPath(p.machine.files, p.state.dataPath, p.state.uiEnglish, p.catalogue,
-                   p.state.messageLine) == 0)
-    return true;
+  if (OpenDataPath(p) == 0) return true;
   SetColour(p.machine.screen, 12, 0);
   PrintLine(p.machine.screen, p.state.messageLine);
   SetColour(p.machine.screen, 7, 0);
   p.farewell = p.state.messageLine;
   return false;
+}
+
+// TBX_ENCODING=utf-8 (or utf8, in any case) has the text outputs written in UTF-8.
+bool Utf8Requested(const char* setting) {
+  const std::string value = UpperAscii(setting ? setting : "");
+  return value == "UTF-8" || value == "UTF8";
 }
 
 }  // namespace
@@ -96,6 +118,10 @@ StartupResult StartUp(Program& p, std::string_view commandTail) {
   InstallHelpKey(UiOf(p));
   p.state.printerPort = 1;
   if (const char* preset = std::getenv("TBX_DATA_DIR")) p.state.presetDataDir = preset;
+  if (const char* provenance = std::getenv("TBX_PROVENANCE"))
+    p.state.writeProvenance = std::string_view(provenance) == "1";
+  // The environment's choice, unless the command line has already made it.
+  p.state.utf8Text = p.state.utf8Text || Utf8Requested(std::getenv("TBX_ENCODING"));
   p.state.mousePresent = ResetMouse(m);
   CommandTail tail = ParseCommandTail(commandTail);
   p.state.screenMode = static_cast<int16_t>(ProbeScreenMode(m, tail.noVga));
@@ -105,14 +131,15 @@ StartupResult StartUp(Program& p, std::string_view commandTail) {
     SetScreenModeChecked(m, 0);
     ClearScreen(m.screen);
   } else {
-    SetScreenModeChecked(m, 0);
+    ShowTitle(p);
     ShowBanner(p);
     if (!AskLanguage(p)) return StartupResult::Quit;
   }
   AskDataPath(p);
   if (!DataPathHoldsDatabases(p)) return StartupResult::NoData;
-  if (p.catalogue.count == 1) OpenDatabase(p, 1);
   ClearScreen(m.screen);
+  ShowProductFile(UiOf(p), TextFileEnd::WaitForKey);
+  ShowTextFile(UiOf(p), TextFileEnd::WaitForKey, p.state.dataPath + kMessageFile);
   return StartupResult::Continue;
 }
 
@@ -125,6 +152,7 @@ int RunTbx(Program& p, std::string_view commandTail) {
     case StartupResult::Continue:
       break;
   }
+  p.machine.files.utf8Text = p.state.utf8Text;  // as the environment and command line left it
   RunMainMenu(p);
   return 0;
 }

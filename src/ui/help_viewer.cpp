@@ -185,6 +185,10 @@ std::vector<std::string> HelpDirectories() {
   std::vector<std::string> dirs{".\\"};
   AddPathDirectories(dirs);
   AddDirectory(dirs, Cp437(ProgramDirectory()));
+  // An installed tree moved elsewhere (a package unpacked under another root): share/tbx
+  // beside the bin folder of the program.
+  if (const std::string bin = ProgramDirectory(); !bin.empty())
+    AddDirectory(dirs, Cp437(bin + "/../share/tbx"));
   AddDirectory(dirs, Cp437(TBX_SHARE_DIR));
   return dirs;
 }

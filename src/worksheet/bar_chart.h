@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/program_state.h"
 #include "platform/machine.h"
 
 namespace tbx {
@@ -16,11 +17,19 @@ struct BarChartData {
   std::vector<float> values;
 };
 
-// Draws the chart in the graphics mode already set and returns when the user leaves it.
-void DrawBarChart(Machine& machine, int screenMode, const BarChartData& chart);
+// A value shortened for the chart's axis and value line, right-aligned in width characters
+// (asterisks when it does not fit): 1234567 gives "1.2M", 25000 "25K", -1550 "-1.6K", 12.34
+// "12.3"; B for billions; small values keep four or seven decimals (.0005 gives "5E-04").
+std::string FormatShortNumber(float value, int width);
 
-// The chart in graphics mode screenMode, the text screen's rows 1..keyLine (keyLine 28: the
-// tall text mode) put back as they were once the user is done with it.
-void ShowBarChart(Machine& machine, int screenMode, int keyLine, const BarChartData& chart);
+// Draws the chart in the graphics mode state.screenMode, already set, and returns when the
+// user leaves it (Enter or Esc), or at once when the values give no scale: none available, or
+// all equal.
+void DrawBarChart(Machine& machine, const ProgramState& state, const BarChartData& chart);
+
+// The chart in graphics mode state.screenMode, the text screen's rows 1..keyLine (keyLine 28:
+// the tall text mode) put back as they were once the user is done with it.
+void ShowBarChart(Machine& machine, const ProgramState& state, int keyLine,
+                  const BarChartData& chart);
 
 }  // namespace tbx

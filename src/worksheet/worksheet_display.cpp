@@ -83,7 +83,7 @@ void ScrollStubText(Program& p, WorksheetView& v, int step) {
 void ChartHighlight(Program& p, const WorksheetView& v) {
   if (p.state.screenMode == 0) return;  // no graphics mode on this display
   if (const std::optional<BarChartData> chart = HighlightedChart(v, p.worksheet))
-    ShowBarChart(p.machine, p.state.screenMode, v.keyLine, *chart);
+    ShowBarChart(p.machine, p.state, v.keyLine, *chart);
 }
 
 void HandleExtendedKey(Program& p, WorksheetView& v, uint8_t scanCode, bool shifted) {

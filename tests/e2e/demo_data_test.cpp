@@ -127,6 +127,7 @@ TEST(DemoData, WholeRunWritesAStatesHouseholdsToAFile) {
   TempDir out;
   TestProgram t("e" + kDemo +
                 "<Enter>"               // language and data path
+                "<Space><Space>"        // the product and message files
                 "<Enter><Down><Enter>"  // Select a Database: INC
                 "<Enter><Down><Enter>"  // Select a Table: Households
                 "C<Enter>" +
@@ -175,6 +176,7 @@ TEST(DemoData, WorksheetOfTwoStatesWrittenInEveryFormat) {
     return std::string(key) + out.path() + name + "<Enter>" + waits;
   };
   TestProgram t("e" + kDemo + "<Enter>" +
+                "<Space><Space>"                            // the product and message files
                 "<Enter><Down><Enter>"                      // INC
                 "<Enter><Down><Enter>"                      // Households
                 "C<Enter><Ins><Enter><Enter>"               // every income group
@@ -240,6 +242,7 @@ TEST(DemoData, WorksheetOperationsFromComputedColumnToUndo) {
   std::string pickGroup;
   for (int k = 1; k < group; ++k) pickGroup += "<Down>";
   TestProgram t("e" + kDemo + "<Enter>" +
+                "<Space><Space>"        // the product and message files
                 "<Enter><Down><Enter>"  // INC
                 "<Enter><Down><Enter>"  // Households
                 "C<Enter><Space>" +
@@ -302,6 +305,7 @@ TEST(DemoData, AnOutputNamedLikeTheDatabasesFileIsRefused) {
     std::filesystem::copy(kDemo, data.path());
     TestProgram t("e" + data.path() +
                   "<Enter>"                            // language and data path
+                  "<Space><Space>"                     // the product and message files
                   "<Enter><Down><Enter>"               // Select a Database: INC
                   "<Enter><Down><Enter>"               // Select a Table: Households
                   "C<Enter><Space><Enter><Enter>"      // the first income group

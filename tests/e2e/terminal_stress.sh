@@ -30,7 +30,7 @@ chmod +x "$work/print.sh"
 # Every ZIP code with both characteristics, written as a print image in code order to the
 # answer of the file name prompt. ZIP is the last database of the pick list.
 zip_output_keys() {
-  printf '%s' "Edemo<Enter><Enter><End><Enter><Enter>*<Enter><Enter>C<Ins><Enter><Enter>P$1<Enter><Enter>"
+  printf '%s' "Edemo<Enter><Space><Space><Enter><End><Enter><Enter>*<Enter><Enter>C<Ins><Enter><Enter>P$1<Enter><Enter>"
 }
 
 # The files a whole run writes, made without a terminal from the same keys.
@@ -136,6 +136,10 @@ paste_text "$(burst_ending_in demo)"
 waitSeconds=20 expect_text "Drive and Path for data? demo"
 [[ $(prompt_line) == *"Drive and Path for data? demo" ]] || fail "the prompt holds more than demo"
 tm send-keys -t "$session" Enter
+expect_text "TBX DEMONSTRATION DATA"
+tm send-keys -t "$session" Space
+expect_text "SOURCES AND LICENCES"
+tm send-keys -t "$session" Space
 expect_text "Selection Menu"
 tm send-keys -t "$session" Enter
 
@@ -205,6 +209,10 @@ start_zip_output() {
   expect_text "Drive and Path for data?"
   tm send-keys -t "$session" -l demo
   tm send-keys -t "$session" Enter
+  expect_text "TBX DEMONSTRATION DATA"
+  tm send-keys -t "$session" Space
+  expect_text "SOURCES AND LICENCES"
+  tm send-keys -t "$session" Space
   expect_text "Selection Menu"
   tm send-keys -t "$session" Enter
   expect_text "Select a database"

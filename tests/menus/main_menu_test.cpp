@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "database/catalogue.h"
@@ -246,9 +247,14 @@ TEST(MainMenu, EscOnShellToDosDoesNotShell) {
   EXPECT_EQ(esc.program.state.messageLine, "");
   EXPECT_EQ(HighlightedItem(esc.screen(), 23), 1);
 
-  TestProgram enter("<A-e>S");  // the shell, for contrast, leaves word that it ran
+  TempDir dir;  // the shell, for contrast, leaves a file to say that it ran
+  WriteTextFile(dir.path(), "shell", "#!/bin/sh\ntouch \"$0.ran\"\n");
+  std::filesystem::permissions(dir.path() + "shell", std::filesystem::perms::owner_all);
+  setenv("COMSPEC", (dir.path() + "shell").c_str(), 1);
+  TestProgram enter("<A-e>S");
   EXPECT_FALSE(RunMenus(enter));
-  EXPECT_NE(enter.program.state.messageLine, "");
+  unsetenv("COMSPEC");
+  EXPECT_TRUE(std::filesystem::exists(dir.path() + "shell.ran"));
   EXPECT_EQ(HighlightedItem(enter.screen(), 23), 2);
 }
 

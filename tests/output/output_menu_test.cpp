@@ -141,13 +141,18 @@ TEST_F(OutputMenuTest, ASelectionTooLargeLeavesBeforeAnyNameIsAsked) {
   EXPECT_TRUE(Files().empty());
 }
 
-TEST_F(OutputMenuTest, FormatsStillToComeSaySo) {
-  TestProgram t("");
+TEST_F(OutputMenuTest, MappingAndSubsetFormatsAskForTheirFile) {
+  TestProgram t("<Esc><Esc>*<Enter>");
+  Select(t.program);
+  const std::vector<std::string> before = Files();
   WriteSelection(t.program, kGraphFormat);
-  EXPECT_EQ(t.program.state.messageLine, "Graphics via MAPVIEWER is not available in this version");
+  EXPECT_EQ(t.program.state.messageLine, " ") << "the prompt given up";
+  WriteSelection(t.program, kMapFormat);
+  EXPECT_EQ(t.program.state.messageLine, " ");
   t.program.state.uiEnglish = false;
   WriteSelection(t.program, kSubsetFormat);
-  EXPECT_EQ(t.program.state.messageLine, Cp437("Base compatible avec TBX: pas encore disponible"));
+  EXPECT_EQ(t.program.state.messageLine, Cp437("L'imprimante ne peut être utilisée ici"));
+  EXPECT_EQ(Files(), before);
 }
 
 TEST_F(OutputMenuTest, CompletionMessageRule) {

@@ -211,6 +211,31 @@ TEST(DosFiles, ABinaryReplacementStartsEmptyAndIsWrittenByPosition) {
   EXPECT_EQ(ReadWholeFile(dir.path() + "SHEET.WK1"), "aXcd");
 }
 
+// Output is gathered in a buffer of the file's own: written in pieces well past its size, then
+// gone back over by position as a short file's header is, a file holds every byte in order.
+TEST(DosFiles, BufferedOutputKeepsEveryByteInOrder) {
+  const struct {
+    const char* what;
+    FileMode mode;
+  } cases[] = {{"text", FileMode::Output}, {"binary", FileMode::Binary}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    DosFiles files;
+    ASSERT_EQ(OpenReplacement(files, dir.path() + "OUT.DAT", 5, c.mode), 0);
+    std::string expected;
+    for (int i = 0; i < 20000; ++i) {
+      const std::string piece = std::to_string(i) + ",";
+      EXPECT_EQ(WriteText(files, 5, piece), 0);
+      expected += piece;
+    }
+    EXPECT_EQ(WriteBytesAt(files, 5, 2, "XY", 2), 0);
+    expected.replace(2, 2, "XY");
+    EXPECT_EQ(CommitFile(files, 5), 0);
+    EXPECT_TRUE(ReadWholeFile(dir.path() + "OUT.DAT") == expected);
+  }
+}
+
 // A replacement that cannot be written in full, or whose folder has gone, is not put in place:
 // the file it was to replace keeps what it held.
 TEST(DosFiles, AReplacementThatFailsLeavesTheOldFile) {

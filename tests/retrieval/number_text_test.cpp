@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/not_available.h"
@@ -75,6 +79,49 @@ TEST(NumberText, PicturesRoundAlignAndOverflow) {
   };
   for (const auto& [value, picture, expected] : cases)
     EXPECT_EQ(PictureText(value, picture), expected) << value << " in " << picture;
+}
+
+// The texts are written into the caller's characters: a picture's after what they hold.
+TEST(NumberText, WrittenIntoTheCallersCharacters) {
+  char text[kNumberTextRoom];
+  char* end = WriteNumberText(text, -1.5e20, NumberPrecision::Double);
+  EXPECT_EQ(std::string(text, end), "-1.5D+20");
+  std::string line = "A001,";
+  AppendPictureText(line, 3.14159, "##.##");
+  AppendPictureText(line, 123.456, "##.##");
+  EXPECT_EQ(line, "A001, 3.14%123.46");
+}
+
+// Values of up to two places take a quicker way to their digits than other values: both give
+// the shortest text that reads back as the value.
+TEST(NumberText, FewPlacesReadBackWithTheShortestDigits) {
+  for (int64_t n = -300000; n <= 300000; n += 7) {
+    for (double value : {n / 100.0, n / 10.0, n * 1.0, n * 1e7 + 0.25, n / 1000.0}) {
+      char shortest[64];
+      char* shortestEnd =
+          std::to_chars(shortest, shortest + sizeof shortest, value, std::chars_format::scientific)
+              .ptr;
+      const auto digits = std::count_if(shortest, std::find(shortest, shortestEnd, 'e'),
+                                        [](char ch) { return ch >= '0' && ch <= '9'; });
+      const NumberDigits d = DigitsOf(value, NumberPrecision::Double);
+      const std::string text = NumberText(value, NumberPrecision::Double);
+      double back = 0;
+      const char* from = text.data() + (text[0] == ' ' ? 1 : 0);
+      std::from_chars(from, text.data() + text.size(), back);
+      ASSERT_EQ(back, value) << text;
+      ASSERT_LE(d.count, digits) << value;  // no digit more than the shortest form's
+    }
+  }
+}
+
+TEST(NumberText, DigitsOfWhatTheTextShows) {
+  const std::vector<std::tuple<double, int, int>> cases = {
+      {9.3, 2, 1}, {0, 0, 1}, {1500, 2, 4}, {-0.05, 1, -1}, {0.1 + 0.2, 1, 0}};
+  for (const auto& [value, count, pointAt] : cases) {
+    const NumberDigits d = DigitsOf(value, NumberPrecision::Double);
+    EXPECT_EQ(d.count, count) << value;
+    EXPECT_EQ(d.pointAt, pointAt) << value;
+  }
 }
 
 }  // namespace

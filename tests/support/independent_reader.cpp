@@ -4,12 +4,32 @@
 #include <filesystem>
 
 #include "platform/cp437.h"
+#include "retrieval/cell_labels.h"
+#include "support/extraction_fixture.h"
 #include "support/writer_fixture.h"
 
 namespace tbx {
 namespace {
 
 const std::string kReaderDir = std::string(TBX_SOURCE_DIR) + "/tests/readers";
+
+bool Succeeds(const std::string& command) {
+  return std::system((command + " > /dev/null 2>&1").c_str()) == 0;
+}
+
+// The first python3 that has openpyxl: the one on PATH may be another installation than the
+// one Debian's package goes into.
+std::optional<std::string> PythonWithOpenpyxl() {
+  for (const char* python : {"python3", "/usr/bin/python3"})
+    if (Succeeds(std::string(python) + " -c 'import openpyxl'")) return python;
+  return std::nullopt;
+}
+
+std::string Quoted(const std::string& text) {
+  std::string quoted = "'";
+  for (char ch : text) quoted += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
+  return quoted + "'";
+}
 
 }  // namespace
 
@@ -51,10 +71,154 @@ Rows ReadBack(const std::string& path, const std::string& options) {
       CommandOutput("node '" + kReaderDir + "/to_csv.js' '" + path + "' " + options).value_or(""));
 }
 
+std::optional<std::string> MissingModernReader() {
+  if (auto why = MissingReader()) return why;
+  if (!std::filesystem::exists(kReaderDir + "/node_modules/jsonstat-toolkit/package.json"))
+    return "jsonstat-toolkit is missing: npm ci --prefix tests/readers";
+  if (!Succeeds("command -v sqlite3"))
+    return "the sqlite3 shell is not installed (apt-get install sqlite3)";
+  if (!PythonWithOpenpyxl()) return "openpyxl is not installed (apt-get install python3-openpyxl)";
+  return std::nullopt;
+}
+
+Rows ReadWorkbookSheet(const std::string& path, int sheet) {
+  const std::string command = PythonWithOpenpyxl().value_or("python3") + " " +
+                              Quoted(kReaderDir + "/xlsx_sheet.py") + " " + Quoted(path) + " " +
+                              std::to_string(sheet);
+  return CsvRows(CommandOutput(command).value_or(""));
+}
+
+Rows QueryDatabase(const std::string& path, const std::string& sql) {
+  return CsvRows(CommandOutput("sqlite3 -csv " + Quoted(path) + " " + Quoted(sql)).value_or(""));
+}
+
+Rows ReadJsonStat(const std::string& path) {
+  return CsvRows(
+      CommandOutput("node " + Quoted(kReaderDir + "/jsonstat_cells.js") + " " + Quoted(path))
+          .value_or(""));
+}
+
+Rows LinesOf(const Rows& rows, const std::string& kind) {
+  Rows lines;
+  for (const std::vector<std::string>& row : rows)
+    if (!row.empty() && row[0] == kind) lines.emplace_back(row.begin() + 1, row.end());
+  return lines;
+}
+
+ReaderTable::ReaderTable(const std::string& script, bool inFrench,
+                         const std::vector<std::vector<double>>& areaValues)
+    : t(script), values(areaValues), french(inFrench) {
+  Program& p = t.program;
+  p.state.textEnglish = !french;
+  p.state.uiEnglish = !french;
+  const FixtureDatabase db = WriterDatabase({{"A", 2, "Dimension A", Cp437("Dimension A")},
+                                             {"B", 2, "Dimension B", Cp437("Dimension B")}});
+  WriteWriterDatabase(p, dir, db,
+                      {{codes[0], names[0], {}, {}}, {codes[1], Cp437(names[1]), {}, {}}}, values);
+  MarkLevelItems(p, 1, {1, 2});
+  MarkLevelItems(p, 2, {1, 2});
+  MarkAllAreas(p, 2);
+}
+
+std::string ReaderTable::Label(size_t c) const {
+  const int a = static_cast<int>(c / 2) + 1, b = static_cast<int>(c % 2) + 1;
+  return Cp437ToUtf8(FixtureItemText("TSA", a, !french) + kLabelJoin +
+                     FixtureItemText("TSB", b, !french));
+}
+
 std::string AsReaderSees(const std::string& cp437) {
   std::string utf8;
   for (unsigned char byte : cp437) AppendUtf8(utf8, byte);
   return utf8;
+}
+
+namespace {
+
+// The first python3 that has pandas (see PythonWithOpenpyxl).
+std::optional<std::string> PythonWithPandas() {
+  for (const char* python : {"python3", "/usr/bin/python3"})
+    if (Succeeds(std::string(python) + " -c 'import pandas'")) return python;
+  return std::nullopt;
+}
+
+// pandas's reading of a Stata file as lines of CSV, each led by what it holds.
+constexpr char kStataLister[] = R"(import csv, math, sys, pandas
+with pandas.read_stata(sys.argv[1], iterator=True) as r:
+    frame = r.read(convert_missing=False)
+    labels = r.variable_labels()
+    out = csv.writer(sys.stdout, lineterminator='\n')
+    out.writerow(['label', r.data_label])
+    out.writerow(['names'] + list(frame.columns))
+    out.writerow(['labels'] + [labels[c] for c in frame.columns])
+    def text(v):
+        if isinstance(v, float):
+            return '' if math.isnan(v) else repr(v)
+        return v
+    for row in frame.itertuples(index=False):
+        out.writerow(['row'] + [text(v) for v in row])
+)";
+
+std::string Stripped(const std::string& field) {
+  const size_t first = field.find_first_not_of(' ');
+  return first == std::string::npos ? ""
+                                    : field.substr(first, field.find_last_not_of(' ') - first + 1);
+}
+
+}  // namespace
+
+std::optional<std::string> MissingStatsReader() {
+  if (!PythonWithPandas()) return "pandas is not installed (apt-get install python3-pandas)";
+  if (!Succeeds("command -v pspp")) return "GNU PSPP is not installed (apt-get install pspp)";
+  return std::nullopt;
+}
+
+StatsFileRead ReadStataFile(const std::string& path) {
+  const Rows rows = CsvRows(CommandOutput(PythonWithPandas().value_or("python3") + " -c " +
+                                          Quoted(kStataLister) + " " + Quoted(path))
+                                .value_or(""));
+  StatsFileRead read;
+  for (const std::vector<std::string>& row : rows) {
+    const std::vector<std::string> rest(row.begin() + 1, row.end());
+    if (row[0] == "label") read.fileLabel = rest.at(0);
+    if (row[0] == "names") read.names = rest;
+    if (row[0] == "labels") read.labels = rest;
+    if (row[0] == "row") read.values.push_back(rest);
+  }
+  return read;
+}
+
+// PSPP answers in tables: the file's information (its label among them), its variables (name,
+// position, label...) and the data list, each table headed by "Table: " and its title.
+StatsFileRead ReadSpssFile(const std::string& path, int numbers) {
+  std::string syntax = "SYSFILE INFO FILE=" + Quoted(path) + ".\nGET FILE=" + Quoted(path) + ".\n";
+  if (numbers > 0) syntax += "FORMATS v1 TO v" + std::to_string(numbers) + " (E23.16).\n";
+  WriteTextFile("", path + ".sps", syntax + "LIST.\n");
+  CommandOutput("pspp -o " + Quoted(path + ".csv") + " " + Quoted(path + ".sps"));
+  const Rows rows = CsvRows(ReadWholeFile(path + ".csv"));
+  StatsFileRead read;
+  std::string table;
+  bool heading = false;
+  for (const std::vector<std::string>& row : rows) {
+    if (row[0].starts_with("Table: ")) {
+      table = row[0].substr(7);
+      heading = table != "File Information";
+    } else if (row.size() == 1 && row[0].empty()) {
+      table.clear();
+    } else if (heading) {
+      heading = false;
+    } else if (table == "File Information" && row[0] == "Label") {
+      read.fileLabel = row.at(1);
+    } else if (table == "Variables") {
+      read.names.push_back(row.at(0));
+      read.labels.push_back(row.at(2));
+    } else if (table == "Data List") {
+      std::vector<std::string> values;
+      for (const std::string& field : row)
+        values.push_back(Stripped(field) == "." ? "" : Stripped(field));
+      read.values.push_back(values);
+    }
+  }
+  return read;
 }
 
 }  // namespace tbx

@@ -1,10 +1,16 @@
 // The programs written without this one that read its files back: SheetJS (the npm package
 // xlsx, pinned in tests/readers) through tests/readers/to_csv.js, and Debian's dbview for the
-// dBASE tables. Tests skip where one is missing; CI installs both.
+// dBASE tables; for today's formats, the readers below. Tests skip where one is missing; CI
+// installs them all.
 #pragma once
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "core/not_available.h"
+#include "core/program.h"
+#include "support/fixture_builder.h"
+#include "support/test_program.h"
 
 namespace tbx {
 
@@ -23,5 +29,60 @@ Rows ReadBack(const std::string& path, const std::string& options = "");
 // The reader takes the bytes of the files written in code page 437 for Latin-1 and answers in
 // UTF-8.
 std::string AsReaderSees(const std::string& cp437);
+
+// The readers of the workbook, SQLite and JSON-stat files: SheetJS again, openpyxl (Debian's
+// python3-openpyxl) through tests/readers/xlsx_sheet.py, the sqlite3 shell, and jsonstat-toolkit
+// (pinned in tests/readers) through tests/readers/jsonstat_cells.js. Why one cannot run here, or
+// nothing when they all can.
+std::optional<std::string> MissingModernReader();
+
+// openpyxl's lines for a sheet (from 1) of a workbook; see xlsx_sheet.py.
+Rows ReadWorkbookSheet(const std::string& path, int sheet);
+
+// The sqlite3 shell's answer to a query on a database file, one row per line.
+Rows QueryDatabase(const std::string& path, const std::string& sql);
+
+// jsonstat-toolkit's lines for a JSON-stat file; see jsonstat_cells.js.
+Rows ReadJsonStat(const std::string& path);
+
+// The lines of rows whose first field is kind, without that field.
+Rows LinesOf(const Rows& rows, const std::string& kind);
+
+// The table today's formats are read back from: levels A and B of 2 items each, all selected
+// (A taken up first, so it runs slowest), over two areas: "0022", a code that a reader taking it
+// for a number would lose, named Ottawa, and "A002" named Montréal. The first area has a
+// fraction (the run shows one decimal), the second a value not available. With french the
+// texts of the run are French: "TSA élément 1 ∙ TSB élément 1"...
+struct ReaderTable {
+  TempDir dir;
+  TestProgram t;
+  std::vector<std::string> codes{"0022", "A002"};
+  std::vector<std::string> names{"Ottawa", "Montréal"};  // UTF-8
+  std::vector<std::vector<double>> values;
+  explicit ReaderTable(const std::string& script = "", bool french = false,
+                       const std::vector<std::vector<double>>& areaValues = {
+                           {-5, 5, .5, 1.5e20}, {NA, 0, 12345678, .001}});
+  // The full label of cell c (from 0), in UTF-8.
+  std::string Label(size_t c) const;
+  bool french = false;
+};
+
+// The readers of the statistics packages' files: pandas (Debian's python3-pandas) for Stata,
+// GNU PSPP for SPSS. Why one cannot run here, or nothing when both can.
+std::optional<std::string> MissingStatsReader();
+
+// A Stata or SPSS file as its reader gives it back: the file label, each variable's name and
+// label, and the observations, each value as text: a string as it is, a number with all its
+// digits, "" for a missing value.
+struct StatsFileRead {
+  std::string fileLabel;
+  std::vector<std::string> names;
+  std::vector<std::string> labels;
+  Rows values;
+};
+StatsFileRead ReadStataFile(const std::string& path);
+// PSPP lists the numbers v1 .. v(numbers) with all their digits. Its syntax and its answer are
+// written beside the file.
+StatsFileRead ReadSpssFile(const std::string& path, int numbers);
 
 }  // namespace tbx

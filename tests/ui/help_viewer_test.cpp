@@ -301,6 +301,7 @@ TEST(HelpViewer, TheProgramsDirectoryAndTheInstalledOneComeAfterThePath) {
   std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
   std::vector<std::string> expected{".\\", Cp437(onPath.path()),
                                     Cp437(self.parent_path().string() + "/"),
+                                    Cp437(self.parent_path().string() + "/../share/tbx/"),
                                     Cp437(TBX_SHARE_DIR "/")};
   EXPECT_EQ(HelpDirectories(), expected);
 }

@@ -501,8 +501,8 @@ TEST(WorksheetDisplay, ChartOfTheHighlight) {
 TEST(WorksheetDisplay, ChartLeavesTheGridAsItWas) {
   for (int mode : {9, 12}) {
     Shown before("R<S-Down>", Sheet(30, 12), {.screenMode = mode});
-    Shown after("R<S-Down><Space>", Sheet(30, 12), {.screenMode = mode});
-    Shown clicked("R<S-Down><Click>", Sheet(30, 12), {.screenMode = mode});
+    Shown after("R<S-Down><Space><Esc>", Sheet(30, 12), {.screenMode = mode});
+    Shown clicked("R<S-Down><Click><Esc>", Sheet(30, 12), {.screenMode = mode});
     EXPECT_EQ(after.screen().rows, before.screen().rows);
     EXPECT_EQ(after.screen().cells, before.screen().cells) << mode;
     EXPECT_EQ(clicked.screen().cells, before.screen().cells) << mode;

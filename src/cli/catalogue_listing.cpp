@@ -1,0 +1,164 @@
+#include "cli/catalogue_listing.h"
+
+#include <cstdio>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "menus/open_database.h"
+#include "output/text_columns.h"
+#include "platform/cp437.h"
+
+namespace tbx {
+namespace {
+
+struct Titles {
+  std::string english, french;  // UTF-8
+};
+
+struct ListedDimension {
+  std::string code;
+  int items = 0;
+  Titles title;
+};
+
+struct ListedTable {
+  int number = 0;
+  std::string code;
+  int32_t cells = 0;
+  int32_t areas = 0;
+  Titles title;
+  std::vector<ListedDimension> dimensions;
+};
+
+struct ListedDatabase {
+  std::string name;
+  int version = 0;
+  Titles title;
+  std::vector<ListedTable> tables;
+};
+
+std::string Text(const std::string& cp437) {
+  return Cp437ToUtf8(Trimmed(cp437));
+}
+
+// The definition read in one language's texts.
+const DatabaseDefinition& ReadIn(Program& p, int entry, bool english) {
+  p.state.textEnglish = english;
+  OpenDatabase(p, entry);
+  return p.definition;
+}
+
+ListedDatabase ListDatabase(Program& p, int entry) {
+  const DatabaseDefinition french = ReadIn(p, entry, false);
+  const DatabaseDefinition& d = ReadIn(p, entry, true);
+  ListedDatabase db{Cp437ToUtf8(p.state.activeDatabase),
+                    d.formatVersion,
+                    {Text(d.databaseTitle), Text(french.databaseTitle)},
+                    {}};
+  for (int t = 1; t <= d.tableCount; ++t) {
+    const TableDef& table = d.tables[t];
+    // A transposed database holds its areas where the cells would be.
+    ListedTable listed{t,
+                       Text(table.tableCode),
+                       d.transposedDatabase ? d.areaCount : table.cellsPerArea,
+                       d.transposedDatabase ? table.cellsPerArea : d.areaCount,
+                       {Text(table.tableTitle), Text(french.tables[t].tableTitle)},
+                       {}};
+    for (int16_t n : table.tableDimensions) {
+      const DimensionDef& dim = d.dimensions[n];
+      listed.dimensions.push_back(
+          {Text(dim.dimensionCode),
+           dim.itemCount,
+           {Text(dim.dimensionTitle), Text(french.dimensions[n].dimensionTitle)}});
+    }
+    db.tables.push_back(std::move(listed));
+  }
+  return db;
+}
+
+std::string Json(const std::string& text) {
+  std::string out = "\"";
+  for (unsigned char ch : text) {
+    if (ch == '"' || ch == '\\') {
+      out += '\\';
+      out += static_cast<char>(ch);
+    } else if (ch < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", ch);
+      out += escaped;
+    } else {
+      out += static_cast<char>(ch);
+    }
+  }
+  return out + "\"";
+}
+
+std::string JsonTitles(const Titles& t) {
+  return "{\"en\": " + Json(t.english) + ", \"fr\": " + Json(t.french) + "}";
+}
+
+template <typename Item, typename Write>
+void JsonList(std::ostream& out, const std::vector<Item>& items, Write write) {
+  out << "[";
+  for (size_t i = 0; i < items.size(); ++i) {
+    out << (i ? ", " : "");
+    write(items[i]);
+  }
+  out << "]";
+}
+
+void WriteJson(std::ostream& out, const std::vector<ListedDatabase>& dbs) {
+  out << "{\"databases\": ";
+  JsonList(out, dbs, [&](const ListedDatabase& db) {
+    out << "{\"name\": " << Json(db.name) << ", \"formatVersion\": " << db.version
+        << ", \"title\": " << JsonTitles(db.title) << ", \"tables\": ";
+    JsonList(out, db.tables, [&](const ListedTable& t) {
+      out << "{\"number\": " << t.number << ", \"code\": " << Json(t.code)
+          << ", \"cells\": " << t.cells << ", \"areas\": " << t.areas
+          << ", \"title\": " << JsonTitles(t.title) << ", \"dimensions\": ";
+      JsonList(out, t.dimensions, [&](const ListedDimension& d) {
+        out << "{\"code\": " << Json(d.code) << ", \"items\": " << d.items
+            << ", \"title\": " << JsonTitles(d.title) << "}";
+      });
+      out << "}";
+    });
+    out << "}";
+  });
+  out << "}\n";
+}
+
+void WriteText(std::ostream& out, const std::vector<ListedDatabase>& dbs) {
+  for (const ListedDatabase& db : dbs) {
+    out << db.name << "  " << db.version << "  " << db.title.english << " / " << db.title.french
+        << "\n";
+    for (const ListedTable& t : db.tables) {
+      out << "  table " << t.number << "  " << t.code << "  " << t.cells << " cells, " << t.areas
+          << " areas  " << t.title.english << " / " << t.title.french << "\n";
+      for (const ListedDimension& d : t.dimensions)
+        out << "    dimension " << d.code << "  " << d.items << " items  " << d.title.english
+            << " / " << d.title.french << "\n";
+    }
+  }
+}
+
+}  // namespace
+
+CliStatus ListCatalogue(const CliSettings& settings, bool json, std::ostream& out) {
+  CliProgram cli(settings);
+  Program& p = cli.program;
+  std::vector<ListedDatabase> dbs;
+  const CliStatus status = Guarded(p, [&]() -> CliStatus {
+    if (CliStatus opened = ReadCatalogue(p); !opened.ok()) return opened;
+    for (int entry = 1; entry <= p.catalogue.count; ++entry) dbs.push_back(ListDatabase(p, entry));
+    return {};
+  });
+  if (!status.ok()) return status;
+  if (json)
+    WriteJson(out, dbs);
+  else
+    WriteText(out, dbs);
+  return {};
+}
+
+}  // namespace tbx

@@ -1,0 +1,57 @@
+#include "cli/cli_program.h"
+
+#include <cctype>
+#include <csignal>
+
+#include "database/catalogue.h"
+#include "menus/data_path_prompt.h"
+#include "menus/open_database.h"
+#include "platform/cp437.h"
+#include "platform/dos_files.h"
+
+namespace tbx {
+
+CliProgram::CliProgram(const CliSettings& settings) {
+  program.machine.backend = &backend;
+  ProgramState& s = program.state;
+  s.uiEnglish = settings.uiEnglish;
+  s.textEnglish = settings.textEnglish;
+  s.utf8Text = settings.utf8Text;
+  program.machine.files.utf8Text = settings.utf8Text;
+  s.writeProvenance = settings.provenance;
+  s.dataPath = CombineDataPath("", "", Cp437(settings.dataDir));
+}
+
+namespace {
+
+void RemoveAndRaise(int signal) {
+  RemovePendingReplacements();
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+}
+
+}  // namespace
+
+void RemoveReplacementsOnSignal() {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) std::signal(signal, RemoveAndRaise);
+}
+
+CliStatus ReadCatalogue(Program& p) {
+  if (OpenDataPath(p) != 0) return {kExitOpenError, p.state.messageLine};
+  return {};
+}
+
+int FindDatabase(const Program& p, const std::string& name) {
+  const std::string wanted = UpperAscii(Cp437(name));
+  for (int k = 1; k <= p.catalogue.count; ++k)
+    if (UpperAscii(CatalogueEntryName(p.catalogue.entries[k])) == wanted) return k;
+  return 0;
+}
+
+CliStatus FatalStatus(const Program& p, int code) {
+  std::string message = FatalReport(code);
+  if (!p.farewell.empty()) message = p.farewell + ": " + message;
+  return {kExitFatal, message};
+}
+
+}  // namespace tbx

@@ -1,0 +1,56 @@
+// A program run from the command line: the same records as a session's, on a machine with no
+// terminal and no key to read, so that nothing can stop to wait for an answer.
+#pragma once
+#include <string>
+
+#include "cli/exit_codes.h"
+#include "core/program.h"
+#include "platform/fatal.h"
+#include "platform/headless_backend.h"
+
+namespace tbx {
+
+// What every command of a run shares.
+struct CliSettings {
+  std::string dataDir;  // as typed, a DOS or Linux path; "" the current directory
+  bool uiEnglish = true;
+  bool textEnglish = true;
+  bool utf8Text = false;
+  bool provenance = false;
+  bool nameOrder = false;  // areas in name order rather than code order
+  bool progress = false;   // a bar on standard error
+};
+
+struct CliProgram {
+  HeadlessBackend backend{KeyScript{}};
+  Program program;
+  explicit CliProgram(const CliSettings& settings);
+};
+
+// A command stopped by a signal (Ctrl+C, a kill) removes the replacement it was writing, so
+// that neither a partial output nor a stray file is left, and then ends as the signal ends it.
+void RemoveReplacementsOnSignal();
+
+// Reads the catalogue of the data path.
+CliStatus ReadCatalogue(Program& program);
+
+// The catalogue entry of a database name, in any case; 0 when there is none.
+int FindDatabase(const Program& program, const std::string& name);
+
+// The status of a fatal failure: its report, after the line that names the file.
+CliStatus FatalStatus(const Program& program, int code);
+
+// Runs work on the program, turning the failures that end a session (a damaged file, a wait
+// for a key) into a status.
+template <typename Work>
+CliStatus Guarded(Program& program, Work work) {
+  try {
+    return work();
+  } catch (const FatalError& error) {
+    return FatalStatus(program, error.code);
+  } catch (const ScriptEnded&) {
+    return {kExitFatal, "tbx: a question was asked that a command line cannot answer"};
+  }
+}
+
+}  // namespace tbx

@@ -1,0 +1,235 @@
+#include "cli/command_line.h"
+
+#include <unistd.h>
+
+#include <charconv>
+#include <functional>
+#include <map>
+#include <ostream>
+#include <string_view>
+#include <vector>
+
+#include "cli/catalogue_listing.h"
+#include "cli/table_export.h"
+#include "output/provenance.h"
+#include "platform/cp437.h"
+#include "retrieval/extraction.h"
+
+namespace tbx {
+namespace {
+
+struct Parsed {
+  std::map<std::string, std::string> values;  // --option VALUE
+  std::vector<std::string> flags;             // --option
+  std::vector<std::string> operands;
+  std::string error;
+  bool has(const std::string& flag) const {
+    return std::find(flags.begin(), flags.end(), flag) != flags.end();
+  }
+  std::string get(const std::string& option, const std::string& fallback = "") const {
+    const auto it = values.find(option);
+    return it == values.end() ? fallback : it->second;
+  }
+};
+
+// The options of a command: those taking a value, and the flags.
+Parsed Parse(int argc, char** argv, const std::vector<std::string_view>& withValue,
+             const std::vector<std::string_view>& flags) {
+  Parsed parsed;
+  for (int i = 2; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (std::find(withValue.begin(), withValue.end(), arg) != withValue.end()) {
+      if (++i >= argc) return parsed.error = arg + " needs a value", parsed;
+      parsed.values[arg] = argv[i];
+    } else if (std::find(flags.begin(), flags.end(), arg) != flags.end()) {
+      parsed.flags.push_back(arg);
+    } else if (arg.starts_with("-")) {
+      return parsed.error = "unknown option " + arg, parsed;
+    } else {
+      parsed.operands.push_back(arg);
+    }
+  }
+  return parsed;
+}
+
+int Fail(std::ostream& err, const CliStatus& status) {
+  err << "tbx: " << Cp437ToUtf8(status.message) << "\n";
+  return status.code;
+}
+
+int UsageError(std::ostream& err, const std::string& why) {
+  err << "tbx: " << why << " (tbx --help shows the usage)\n";
+  return kExitUsage;
+}
+
+// --lang, --text-lang and --data, shared by list and export.
+bool ReadSettings(const Parsed& parsed, CliSettings& settings, std::string& error) {
+  const std::string lang = parsed.get("--lang", "en");
+  const std::string textLang = parsed.get("--text-lang", lang);
+  if ((lang != "en" && lang != "fr") || (textLang != "en" && textLang != "fr")) {
+    error = "--lang and --text-lang take en or fr";
+    return false;
+  }
+  settings.uiEnglish = lang == "en";
+  settings.textEnglish = textLang == "en";
+  settings.dataDir = parsed.get("--data");
+  return true;
+}
+
+int RunList(int argc, char** argv, std::ostream& out, std::ostream& err) {
+  const Parsed parsed = Parse(argc, argv, {"--data", "--lang", "--text-lang"}, {"--json"});
+  CliSettings settings;
+  std::string error = parsed.error;
+  if (error.empty() && !parsed.operands.empty()) error = "list takes no operand";
+  if (!error.empty() || !ReadSettings(parsed, settings, error)) return UsageError(err, error);
+  const CliStatus status = ListCatalogue(settings, parsed.has("--json"), out);
+  return status.ok() ? kExitOk : Fail(err, status);
+}
+
+bool ReadExportSettings(const Parsed& parsed, CliSettings& settings, std::string& error) {
+  if (!ReadSettings(parsed, settings, error)) return false;
+  const std::string order = parsed.get("--order", "code");
+  const std::string encoding = parsed.get("--encoding", "cp437");
+  if (order != "code" && order != "name") error = "--order takes code or name";
+  if (encoding != "cp437" && encoding != "utf-8") error = "--encoding takes cp437 or utf-8";
+  settings.nameOrder = order == "name";
+  settings.utf8Text = encoding == "utf-8";
+  settings.provenance = parsed.has("--provenance");
+  settings.progress = ::isatty(2) != 0;
+  return error.empty();
+}
+
+int ParseJobs(const std::string& text) {
+  int jobs = 0;
+  const auto [end, e] = std::from_chars(text.data(), text.data() + text.size(), jobs);
+  return e == std::errc{} && end == text.data() + text.size() && jobs >= 1 ? jobs : 0;
+}
+
+std::string MissingExportOption(const Parsed& parsed) {
+  const bool all = parsed.has("--all");
+  for (const char* option : {"--format", "--out"})
+    if (parsed.get(option).empty()) return std::string(option) + " is needed";
+  if (all) {
+    for (const char* option : {"--table", "--chars", "--areas"})
+      if (!parsed.get(option).empty()) return std::string(option) + " does not go with --all";
+    return "";
+  }
+  for (const char* option : {"--data", "--db", "--table", "--chars", "--areas"})
+    if (parsed.get(option).empty()) return std::string(option) + " is needed";
+  return parsed.values.contains("--jobs") ? "--jobs goes with --all" : "";
+}
+
+int RunExport(int argc, char** argv, std::ostream& out, std::ostream& err) {
+  const Parsed parsed =
+      Parse(argc, argv,
+            {"--data", "--db", "--table", "--chars", "--areas", "--order", "--format", "--out",
+             "--lang", "--text-lang", "--encoding", "--jobs", "--map-file"},
+            {"--all", "--provenance"});
+  std::string error = parsed.error;
+  if (error.empty() && !parsed.operands.empty()) error = "export takes no operand";
+  if (error.empty()) error = MissingExportOption(parsed);
+  CliSettings settings;
+  if (!error.empty() || !ReadExportSettings(parsed, settings, error)) return UsageError(err, error);
+  const FormatName* format = FindFormatName(parsed.get("--format"));
+  if (!format) return UsageError(err, "unknown format " + parsed.get("--format"));
+  // The menus always ask for the map file a map's data name.
+  if (format->format == kMapFormat && parsed.get("--map-file").empty())
+    return UsageError(err, "--map-file is needed for map");
+  const ExportRequest request{.database = parsed.get("--db"),
+                              .table = parsed.get("--table"),
+                              .characteristics = parsed.get("--chars", "all"),
+                              .areas = parsed.get("--areas", "all"),
+                              .format = format,
+                              .outFile = parsed.get("--out"),
+                              .mapFile = parsed.get("--map-file")};
+  if (parsed.has("--all")) {
+    const int jobs = ParseJobs(parsed.get("--jobs", "1"));
+    if (jobs == 0) return UsageError(err, "--jobs takes a number from 1");
+    const CliStatus status = ExportAllTables(settings, request, jobs, out);
+    return status.ok() ? kExitOk : Fail(err, status);
+  }
+  const ExportResult result = ExportTable(settings, request);
+  return result.status.ok() ? kExitOk : Fail(err, result.status);
+}
+
+// The record's own check answers: 0 every file matches, 1 some differ or are missing, 2 the
+// record cannot be read.
+int RunVerify(int argc, char** argv, std::ostream& out, std::ostream& err) {
+  const Parsed parsed = Parse(argc, argv, {}, {});
+  if (!parsed.error.empty() || parsed.operands.size() != 1)
+    return UsageError(err, parsed.error.empty() ? "verify takes one record" : parsed.error);
+  return VerifyProvenance(parsed.operands[0], out);
+}
+
+using Command = std::function<int(int, char**, std::ostream&, std::ostream&)>;
+
+const std::map<std::string, Command>& Commands() {
+  static const std::map<std::string, Command> commands = {
+      {"list", RunList},
+      {"export", RunExport},
+      {"verify", RunVerify},
+      {"--help",
+       [](int, char**, std::ostream& out, std::ostream&) { return out << UsageText(), 0; }},
+      {"-h", [](int, char**, std::ostream& out, std::ostream&) { return out << UsageText(), 0; }},
+      {"--version", [](int, char**, std::ostream& out, std::ostream&) {
+         return out << "tbx " << kProgramVersion << "\n", 0;
+       }}};
+  return commands;
+}
+
+// The arguments with the command second: "tbx --data DIR list" is "tbx list --data DIR".
+std::vector<char*> CommandFirst(int argc, char** argv) {
+  std::vector<char*> args(argv, argv + argc);
+  if (argc >= 4 && std::string_view(argv[1]) == "--data")
+    std::rotate(args.begin() + 1, args.begin() + 3, args.begin() + 4);
+  return args;
+}
+
+}  // namespace
+
+bool IsCommand(int argc, char** argv) {
+  const std::vector<char*> args = CommandFirst(argc, argv);
+  return argc >= 2 && Commands().contains(args[1]);
+}
+
+int RunCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
+  RemoveReplacementsOnSignal();
+  std::vector<char*> args = CommandFirst(argc, argv);
+  return Commands().at(args[1])(argc, args.data(), out, err);
+}
+
+std::string UsageText() {
+  std::string formats;
+  for (std::string_view name : FormatNames())
+    formats += (formats.empty() ? "" : ", ") + std::string(name);
+  return "usage: tbx [--keys FILE] [--dump-screen FILE] [--dump-cells FILE]\n"
+         "           [--dump-picture FILE] [--record FILE] [/NOVGA] [LAN=E|LAN=F]\n"
+         "       tbx [--data DIR] list [--json]\n"
+         "       tbx export --data DIR --db NAME --table N|CODE --chars SPEC --areas SPEC\n"
+         "           --format FORMAT --out FILE [--order code|name] [--lang en|fr]\n"
+         "           [--text-lang en|fr] [--encoding cp437|utf-8] [--provenance]\n"
+         "           [--map-file NAME]\n"
+         "       tbx export --all [--data DIR] [--db NAME] --format FORMAT --out FOLDER [--jobs "
+         "N]\n"
+         "       tbx verify FILE.provenance.json\n"
+         "       tbx --help | -h | --version\n"
+         "  --keys FILE         run without a terminal, reading the keys from FILE\n"
+         "  --dump-screen FILE  at the end, write the screen's text to FILE\n"
+         "  --dump-cells FILE   at the end, write the screen with its colours to FILE\n"
+         "  --dump-picture FILE at the end, write the last graphics screen as a PNG to FILE\n"
+         "  --record FILE       write the session's keys to FILE, a script for --keys\n"
+         "  --chars SPEC        all, or items per dimension: 1:2,5;2:*\n"
+         "  --areas SPEC        all, or entries as the area list takes them, joined by commas:\n"
+         "                      35* -3502 35??01 tor* 3501 @codes.txt\n"
+         "  --provenance        write FILE.provenance.json beside each file (see verify)\n"
+         "  FORMAT              " +
+         formats +
+         "\n"
+         "Exit codes: 0 done, 1 damaged database file, 2 bad arguments, 3 key script ended,\n"
+         "4 unknown database, 5 unknown table, 6 unknown item or area or nothing selected,\n"
+         "7 selection too large for the format, 8 a file could not be opened, 9 write error,\n"
+         "10 the data file ended early (the file is written, the missing cells as 0).\n"
+         "verify: 0 every file matches, 1 some differ or are missing, 2 unreadable record.\n";
+}
+
+}  // namespace tbx

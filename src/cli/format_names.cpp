@@ -1,0 +1,70 @@
+#include "cli/format_names.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+#include "output/lotus_records.h"
+#include "output/output_file.h"
+#include "retrieval/extraction.h"
+
+namespace tbx {
+namespace {
+
+// One line per format. A format whose variants the extension chooses names its own; the others
+// take the output menu's default extension. The graph, map and subset outputs ask for their files
+// in their own way and are not reached from here.
+constexpr std::array kFormatNames = {
+    FormatName{"dif", kDifFormat, "", false},
+    FormatName{"csv", kCommaFormat, "", false},
+    FormatName{
+        .name = "wks", .format = kLotusFormat, .extension = ".WKS", .extensionChooses = true},
+    FormatName{
+        .name = "wk1", .format = kLotusFormat, .extension = ".WK1", .extensionChooses = true},
+    FormatName{"loc", kCodeListFormat, "", false},
+    FormatName{"prn", kPrintImageFormat, "", false},
+    FormatName{"dbf", kDbfFormat, "", false},
+    FormatName{"graph", kGraphFormat, "", false},
+    FormatName{"map", kMapFormat, "", false},
+    FormatName{"subset", kSubsetFormat, "", false},
+    FormatName{"xlsx", kXlsxFormat, "", false},
+    FormatName{
+        .name = "dta", .format = kStatsFormat, .extension = ".DTA", .extensionChooses = true},
+    FormatName{
+        .name = "sav", .format = kStatsFormat, .extension = ".SAV", .extensionChooses = true},
+    FormatName{"sqlite", kSqliteFormat, "", false},
+    FormatName{"jsonstat", kJsonStatFormat, "", false},
+};
+
+bool SameLetters(std::string_view a, std::string_view b) {
+  return std::ranges::equal(a, b, [](char x, char y) {
+    return std::tolower(static_cast<unsigned char>(x)) ==
+           std::tolower(static_cast<unsigned char>(y));
+  });
+}
+
+}  // namespace
+
+const FormatName* FindFormatName(std::string_view name) {
+  const auto it = std::ranges::find_if(
+      kFormatNames, [&](const FormatName& f) { return SameLetters(f.name, name); });
+  return it == kFormatNames.end() ? nullptr : &*it;
+}
+
+std::vector<std::string_view> FormatNames() {
+  std::vector<std::string_view> names;
+  for (const FormatName& f : kFormatNames) names.push_back(f.name);
+  return names;
+}
+
+bool ExtensionFits(const FormatName& format, std::string_view fileName) {
+  if (!format.extensionChooses) return true;
+  // The Lotus writer takes the older release only for ".WKS" in capitals.
+  if (format.format == kLotusFormat)
+    return (LotusVersion(fileName) == kWksVersion) == (format.extension == ".WKS");
+  const size_t point = fileName.rfind('.');
+  return point == std::string_view::npos || point < FileNamePart(fileName) ||
+         SameLetters(fileName.substr(point), format.extension);
+}
+
+}  // namespace tbx

@@ -1,0 +1,322 @@
+#include "cli/table_export.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <sstream>
+#include <vector>
+
+#include "cli/selection_spec.h"
+#include "menus/open_database.h"
+#include "output/lotus_records.h"
+#include "output/output_file.h"
+#include "output/output_menu.h"
+#include "output/subset_writer.h"
+#include "output/text_columns.h"
+#include "platform/cp437.h"
+#include "retrieval/extraction.h"
+
+namespace tbx {
+namespace {
+
+constexpr int kBarWidth = 40;
+
+CliStatus Failure(const Program& p, int code, const char* english, const char* french,
+                  const std::string& what) {
+  return {code, Tr(p.state, english, french) + Cp437(what)};
+}
+
+int TableNumber(const Program& p, const std::string& wanted) {
+  const DatabaseDefinition& d = p.definition;
+  int number = 0;
+  const auto [end, error] = std::from_chars(wanted.data(), wanted.data() + wanted.size(), number);
+  if (error == std::errc{} && end == wanted.data() + wanted.size())
+    return number >= 1 && number <= d.tableCount ? number : 0;
+  for (int t = 1; t <= d.tableCount; ++t)
+    if (UpperAscii(Trimmed(d.tables[t].tableCode)) == UpperAscii(Cp437(wanted))) return t;
+  return 0;
+}
+
+CliStatus OpenTable(Program& p, const ExportRequest& request) {
+  if (CliStatus status = ReadCatalogue(p); !status.ok()) return status;
+  const int entry = FindDatabase(p, request.database);
+  if (entry == 0)
+    return Failure(p, kExitUnknownDatabase,
+                   "No such database: ", "Base de données inconnue: ", request.database);
+  ChooseDatabase(p, entry);
+  const int table = TableNumber(p, request.table);
+  if (table == 0)
+    return Failure(p, kExitUnknownTable, "No such table: ", "Tableau inconnu: ", request.table);
+  ChooseTable(p, table);
+  return {};
+}
+
+// The bar of a run on standard error, redrawn when it grows.
+std::function<void(int)> ProgressBar(bool shown) {
+  if (!shown) return [](int) {};
+  return [last = -1](int percent) mutable {
+    if (percent == last) return;
+    last = percent;
+    const int filled = percent * kBarWidth / 100;
+    std::cerr << "\r[" << std::string(filled, '#') << std::string(kBarWidth - filled, ' ') << "] "
+              << percent << "%" << std::flush;
+  };
+}
+
+void ClearProgressBar(bool shown) {
+  if (shown) std::cerr << "\r" << std::string(kBarWidth + 8, ' ') << "\r" << std::flush;
+}
+
+std::string Extension(const ProgramState& s, const FormatName& format) {
+  return format.extension.empty() ? DefaultExtension(s, format.format)
+                                  : std::string(format.extension);
+}
+
+// The name the output is opened under: the request's, with the format's extension when it has
+// none.
+std::string OutputName(const ProgramState& s, const FormatName& format, const std::string& out) {
+  const std::string name = Cp437(out);
+  if (name.find('.', FileNamePart(name)) != std::string::npos) return name;
+  return name + Extension(s, format);
+}
+
+// Opens the output file, and the label file of a format that has one, for the run.
+CliStatus OpenRunFiles(Program& p, const FormatName& format, const std::string& name,
+                       OutputRun& run) {
+  ProgramState& s = p.state;
+  run.fileName = Extension(s, format);
+  const bool labelled = format.format == kCommaFormat || format.format == kDbfFormat;
+  s.messageLine.clear();
+  if (OpenOutputFile(p, kOutputFile, name, run.fileName, labelled, ExistingFiles::Replace) != 0)
+    return {kExitOpenError, s.messageLine + ": " + name};
+  run.toPrinter = p.machine.files.slots[kOutputFile]->printer > 0;
+  if (labelled && OpenLabelFile(p, run.fileName) != 0) {
+    const std::string message = s.messageLine;
+    EndOutputRun(p, run, false);  // the output file goes too
+    return {kExitOpenError, message};
+  }
+  return {};
+}
+
+// The end of a run as the output menu ends it, its message turned into a status.
+CliStatus RunStatus(const Program& p, const OutputRun& run, bool completed) {
+  const ProgramState& s = p.state;
+  if (completed && s.messageLine.empty()) return {};
+  if (completed && run.cellsPastEnd > 0) return {kExitShortDataFile, s.messageLine};
+  if (run.rowsWritten > 0) return {kExitWriteError, s.messageLine};
+  return {kExitOpenError, s.messageLine};  // the data file, most often
+}
+
+// A subset's files under the base the name gives, as the menu's subset writes them.
+CliStatus WriteSubsetOutput(Program& p, const CliSettings& settings, const std::string& out,
+                            std::string& fileName) {
+  OutputRun run;
+  fileName = run.fileName = SubsetBase(Cp437(out));
+  run.progress = ProgressBar(settings.progress);
+  run.escapePressed = [] { return false; };
+  p.state.messageLine.clear();
+  const bool completed = WriteSubset(p, fileName, run, ExistingFiles::Replace);
+  ClearProgressBar(settings.progress);
+  EndOutputRun(p, run, completed);
+  return RunStatus(p, run, completed);
+}
+
+CliStatus WriteOutput(Program& p, const FormatName& format, const CliSettings& settings,
+                      const std::string& out, std::string& fileName) {
+  ProgramState& s = p.state;
+  if (!WithinSizeLimits(s, format.format)) return {kExitSizeLimit, s.messageLine};
+  if (format.format == kSubsetFormat) return WriteSubsetOutput(p, settings, out, fileName);
+  const std::string name = OutputName(s, format, out);
+  if (!ExtensionFits(format, name))
+    return Failure(p, kExitUsage, "The file name's extension must be ",
+                   "L'extension du fichier doit être ", std::string(format.extension));
+  // The older worksheet holds fewer areas; the writer would refuse it only once the file is open.
+  if (format.format == kLotusFormat && LotusVersion(name) == kWksVersion && !WithinWksSizeLimits(s))
+    return {kExitSizeLimit, s.messageLine};
+  OutputRun run;
+  if (CliStatus opened = OpenRunFiles(p, format, name, run); !opened.ok()) return opened;
+  fileName = run.fileName;
+  run.nameOrder = settings.nameOrder;
+  run.progress = ProgressBar(settings.progress);
+  run.escapePressed = [] { return false; };
+  const bool completed = RunWriter(p, format.format, run);
+  ClearProgressBar(settings.progress);
+  EndOutputRun(p, run, completed);
+  return RunStatus(p, run, completed);
+}
+
+// ---- every table ----
+
+struct TableJob {
+  std::string database;
+  int table = 0;
+  std::string label;  // "DB TABLE" for the summary
+  std::string outFile;
+};
+
+std::string SafeFilePart(const std::string& text) {
+  std::string part;
+  for (char ch : Trimmed(text))
+    part += std::isalnum(static_cast<unsigned char>(ch)) || ch == '-' ? ch : '_';
+  return part;
+}
+
+CliStatus ListTables(const CliSettings& settings, const std::string& database,
+                     const std::string& folder, std::vector<TableJob>& jobs) {
+  CliProgram cli(settings);
+  Program& p = cli.program;
+  return Guarded(p, [&]() -> CliStatus {
+    if (CliStatus status = ReadCatalogue(p); !status.ok()) return status;
+    const int only = database.empty() ? 0 : FindDatabase(p, database);
+    if (!database.empty() && only == 0)
+      return Failure(p, kExitUnknownDatabase,
+                     "No such database: ", "Base de données inconnue: ", database);
+    for (int entry = 1; entry <= p.catalogue.count; ++entry) {
+      if (only != 0 && entry != only) continue;
+      OpenDatabase(p, entry);
+      const std::string name = Cp437ToUtf8(p.state.activeDatabase);
+      for (int t = 1; t <= p.definition.tableCount; ++t) {
+        const std::string code = Cp437ToUtf8(Trimmed(p.definition.tables[t].tableCode));
+        const std::string part = code.empty() ? std::to_string(t) : SafeFilePart(code);
+        jobs.push_back({name, t, name + " " + (code.empty() ? std::to_string(t) : code),
+                        folder + "/" + SafeFilePart(name) + "_" + part});
+      }
+    }
+    return {};
+  });
+}
+
+struct JobOutcome {
+  int code = kExitOk;
+  std::string line;  // UTF-8, one line
+};
+
+JobOutcome RunJob(const CliSettings& settings, const ExportRequest& each, const TableJob& job) {
+  ExportRequest request = each;
+  request.database = job.database;
+  request.table = std::to_string(job.table);
+  request.outFile = job.outFile;
+  const ExportResult r = ExportTable(settings, request);
+  if (!r.status.ok()) return {r.status.code, job.label + ": " + Cp437ToUtf8(r.status.message)};
+  return {kExitOk, job.label + " -> " + Cp437ToUtf8(r.fileName) + ": " + std::to_string(r.areas) +
+                       " areas, " + std::to_string(r.cells) + " cells each"};
+}
+
+// Jobs k, k + n, k + 2n... in a process of its own (the file table keeps process-wide records
+// of the replacements in progress, so one process runs one export at a time), each outcome a
+// line "index code text" on the pipe.
+void RunShare(const CliSettings& settings, const ExportRequest& each,
+              const std::vector<TableJob>& jobs, size_t first, size_t step, int fd) {
+  for (size_t i = first; i < jobs.size(); i += step) {
+    const JobOutcome o = RunJob(settings, each, jobs[i]);
+    const std::string line = std::to_string(i) + " " + std::to_string(o.code) + " " + o.line + "\n";
+    for (size_t done = 0; done < line.size();) {
+      const ssize_t n = ::write(fd, line.data() + done, line.size() - done);
+      if (n <= 0) return;
+      done += static_cast<size_t>(n);
+    }
+  }
+}
+
+void ReadShare(int fd, std::vector<JobOutcome>& outcomes) {
+  std::string text;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, n);
+  std::istringstream in(text);
+  size_t index = 0;
+  int code = 0;
+  std::string line;
+  while (in >> index >> code && std::getline(in, line))
+    if (index < outcomes.size()) outcomes[index] = {code, line.substr(1)};
+}
+
+void RunShareHere(const CliSettings& settings, const ExportRequest& each,
+                  const std::vector<TableJob>& jobs, size_t first, size_t step,
+                  std::vector<JobOutcome>& outcomes) {
+  for (size_t i = first; i < jobs.size(); i += step) outcomes[i] = RunJob(settings, each, jobs[i]);
+}
+
+std::vector<JobOutcome> RunJobs(const CliSettings& settings, const ExportRequest& each,
+                                const std::vector<TableJob>& jobs, int processes) {
+  std::vector<JobOutcome> outcomes;
+  for (const TableJob& job : jobs)
+    outcomes.push_back({kExitFatal, job.label + ": the process writing it ended unexpectedly"});
+  const size_t shares = std::min<size_t>(std::max(processes, 1), jobs.size());
+  if (shares <= 1) {
+    RunShareHere(settings, each, jobs, 0, 1, outcomes);
+    return outcomes;
+  }
+  std::fflush(nullptr);
+  std::vector<std::pair<pid_t, int>> children;
+  std::vector<size_t> unstarted;
+  for (size_t k = 0; k < shares; ++k) {
+    int fds[2];
+    const pid_t pid = ::pipe(fds) == 0 ? ::fork() : -1;
+    if (pid == 0) {
+      ::close(fds[0]);
+      RunShare(settings, each, jobs, k, shares, fds[1]);
+      ::_exit(0);
+    }
+    if (pid < 0) {
+      unstarted.push_back(k);  // written here once the others are done
+      continue;
+    }
+    ::close(fds[1]);
+    children.emplace_back(pid, fds[0]);
+  }
+  // Each child writes only its own pipe, so reading them one after the other cannot stall.
+  for (auto [pid, fd] : children) {
+    ReadShare(fd, outcomes);
+    ::close(fd);
+    ::waitpid(pid, nullptr, 0);
+  }
+  for (size_t k : unstarted) RunShareHere(settings, each, jobs, k, shares, outcomes);
+  return outcomes;
+}
+
+}  // namespace
+
+ExportResult ExportTable(const CliSettings& settings, const ExportRequest& request) {
+  CliProgram cli(settings);
+  Program& p = cli.program;
+  ExportResult result;
+  result.status = Guarded(p, [&]() -> CliStatus {
+    if (CliStatus status = OpenTable(p, request); !status.ok()) return status;
+    if (CliStatus status = MarkCharacteristics(p, request.characteristics); !status.ok())
+      return status;
+    if (CliStatus status = MarkAreas(p, request.areas); !status.ok()) return status;
+    // The map file a map's data name, as the geography selection's region lists give it.
+    if (!request.mapFile.empty()) p.areaChooser.mapFileName = Cp437(request.mapFile);
+    result.areas = p.state.geoSelectedCount;
+    result.cells = p.state.charSelectedCount;
+    return WriteOutput(p, *request.format, settings, request.outFile, result.fileName);
+  });
+  return result;
+}
+
+CliStatus ExportAllTables(const CliSettings& settings, const ExportRequest& each, int jobs,
+                          std::ostream& out) {
+  const std::string& folder = each.outFile;
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) return {kExitOpenError, Cp437(folder + ": " + ec.message())};
+  std::vector<TableJob> tables;
+  if (CliStatus status = ListTables(settings, each.database, folder, tables); !status.ok())
+    return status;
+  CliSettings quiet = settings;
+  quiet.progress = false;  // the summary lines say how it goes
+  CliStatus first;
+  for (const JobOutcome& o : RunJobs(quiet, each, tables, jobs)) {
+    out << o.line << "\n";
+    if (first.ok() && o.code != kExitOk) first = {o.code, Cp437(o.line)};
+  }
+  return first;
+}
+
+}  // namespace tbx

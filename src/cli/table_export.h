@@ -1,0 +1,42 @@
+// Writing tables to files from the command line, through the selection and the writers of the
+// output menu.
+#pragma once
+#include <iosfwd>
+#include <string>
+
+#include "cli/cli_program.h"
+#include "cli/format_names.h"
+
+namespace tbx {
+
+struct ExportRequest {
+  std::string database;  // a catalogue name, in any case
+  std::string table;     // the table's number or its code
+  std::string characteristics = "all";
+  std::string areas = "all";
+  const FormatName* format = nullptr;
+  std::string outFile;  // a name without extension gets the format's
+  std::string mapFile;  // the map file map data name; "" none
+};
+
+// What an export wrote, for its summary line.
+struct ExportResult {
+  CliStatus status;
+  std::string fileName;  // as opened
+  int32_t areas = 0;
+  int32_t cells = 0;  // per area
+};
+
+// One table into one file. On failure no file is left (an existing one stays as it was) and
+// the status says why.
+ExportResult ExportTable(const CliSettings& settings, const ExportRequest& request);
+
+// Every table of each.database (every database of the data path when it is "") into the
+// folder each.outFile, one file per table named by database and table code, in each.format,
+// written by jobs processes side by side, each table's characteristics and areas all. A
+// summary line per file goes to out, in the catalogue's order; the status is the first
+// failure's.
+CliStatus ExportAllTables(const CliSettings& settings, const ExportRequest& each, int jobs,
+                          std::ostream& out);
+
+}  // namespace tbx

@@ -1,0 +1,110 @@
+// The Configuration menu's three settings: where the data are, the printer port and the
+// language of the texts read from the data files.
+#include <filesystem>
+
+#include "database/catalogue.h"
+#include "database/definition.h"
+#include "database/descriptor_files.h"
+#include "menus/data_path_prompt.h"
+#include "menus/menu_actions.h"
+#include "menus/open_database.h"
+#include "platform/dos_path.h"
+#include "platform/keys.h"
+#include "ui/popup_menu.h"
+#include "ui/screen_stack.h"
+#include "ui/text_file_viewer.h"
+
+namespace tbx {
+namespace {
+
+constexpr MenuPlace kSettingPlace{.current = 0, .row = 6, .col = 30, .background = 2};
+
+// A path typed another way (a trailing separator, other letter case, a relative path) still
+// names the directory in use when both lead to the same place.
+bool SameDirectory(const std::string& path, const std::string& other) {
+  if (path == other) return true;
+  std::error_code ec;
+  return std::filesystem::equivalent(ResolveHostPath(path.empty() ? "." : path),
+                                     ResolveHostPath(other.empty() ? "." : other), ec);
+}
+
+// Whether item 1 ("Change ...") of a two-item setting menu was chosen.
+bool ChangeChosen(Program& p, const MenuTexts& menu) {
+  PushScreen(p.machine, p.screenStack);
+  const PopupMenuResult r = PopupMenu(UiOf(p), menu, kSettingPlace, p.state.messageLine);
+  PopScreen(p.machine, p.screenStack);
+  return !r.escaped && r.chosen == 1;
+}
+
+MenuTexts PortMenu(const ProgramState& s) {
+  const std::string port = std::to_string(s.printerPort);
+  const std::string other = std::to_string(3 - s.printerPort);
+  return {Tr(s, "Printer Port", "Port pour l'imprimante"),
+          port + other,
+          {Tr(s, "Leave unchanged (LPT", "Laisser tel quel (LPT") + port + ")",
+           Tr(s, "Change to LPT", "Changer à LPT") + other}};
+}
+
+// By the text language in force: [0] French, [1] English.
+const MenuDescription kLanguageMenus[] = {
+    {{"Language for text", "Langue du texte"},
+     {"FE", "fa"},
+     {{"Leave unchanged (French)", "Laisser tel quel (français)"},
+      {"Change to English", "Utiliser l'anglais"}}},
+    {{"Language for text", "Langue du texte"},
+     {"EF", "af"},
+     {{"Leave unchanged (English)", "Laisser tel quel (anglais)"},
+      {"Change to French", "Utiliser le français"}}},
+};
+
+// Every descriptive text already read comes again in the text language now in force; the
+// marks stay as they are.
+void RereadTexts(Program& p) {
+  ProgramState& s = p.state;
+  if (s.activeDatabase.empty()) return;
+  ReadDefinition(p.machine.files, s.dataPath + s.activeDatabase, s.textEnglish, p.definition);
+  s.databaseTitle = p.definition.databaseTitle;
+  ReopenDescriptorFiles(DataOf(p));
+  // the active table's title, whichever table of the database it is, for the status panel
+  if (s.activeTable > 0) {
+    const TableDef& table = p.definition.tables[s.activeTable];
+    s.activeTableCode = table.tableCode;
+    s.activeTableTitle = table.tableTitle;
+  }
+}
+
+}  // namespace
+
+// A failed change keeps the path in force (and its catalogue) and shows why the new one
+// failed; the same directory again changes nothing.
+void ChangeDataPath(Program& p) {
+  ProgramState& s = p.state;
+  const std::string oldPath = s.dataPath;
+  Locate(p.machine.screen, 10, 1);
+  if (AskDataPath(p) == CharKey(kEsc) || SameDirectory(s.dataPath, oldPath)) {
+    s.dataPath = oldPath;
+    return;
+  }
+  if (OpenDataPath(p) != 0) {
+    const std::string failure = s.messageLine;
+    s.dataPath = oldPath;
+    ScanDataPath(p.machine.files, s.dataPath, s.uiEnglish, p.catalogue, s.messageLine);
+    s.messageLine = failure;
+    return;
+  }
+  ShowProductFile(UiOf(p), TextFileEnd::WaitForKey);
+}
+
+void ChoosePrinterPort(Program& p) {
+  if (ChangeChosen(p, PortMenu(p.state)))
+    p.state.printerPort = static_cast<int16_t>(3 - p.state.printerPort);
+}
+
+void ChooseTextLanguage(Program& p) {
+  ProgramState& s = p.state;
+  if (!ChangeChosen(p, InLanguage(s, kLanguageMenus[s.textEnglish ? 1 : 0]))) return;
+  s.textEnglish = !s.textEnglish;
+  RereadTexts(p);
+}
+
+}  // namespace tbx

@@ -1,0 +1,241 @@
+#include "output/provenance.h"
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <vector>
+
+#include "core/file_numbers.h"
+#include "database/descriptor_files.h"
+#include "output/output_file.h"
+#include "output/text_columns.h"
+#include "platform/cp437.h"
+#include "platform/dos_files.h"
+#include "platform/dos_path.h"
+#include "platform/sha256.h"
+#include "retrieval/area_batch.h"
+#include "retrieval/cell_odometer.h"
+
+namespace tbx {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr char kRecordSuffix[] = ".provenance.json";
+
+// The database's files a run may have read stay open under their numbers between uses.
+struct InputFile {
+  int first;
+  int last;
+  const char* role;
+};
+constexpr InputFile kInputFiles[] = {{kFlatDescriptorFile, kFlatDescriptorFile, "descriptor"},
+                                     {kCodeFile, kNameFile, "geography"},
+                                     {kDataFile, kDataFile, "data"},
+                                     {kFirstLevelFile, kLastLevelFile, "descriptor"},
+                                     {kHierarchyTextFile, kHierarchyNameFile, "hierarchy"}};
+
+std::string Absolute(const std::string& hostPath) {
+  std::error_code ec;
+  const std::filesystem::path path = std::filesystem::absolute(hostPath, ec);
+  return ec ? hostPath : path.lexically_normal().string();
+}
+
+Json FileEntry(const char* role, const std::string& hostPath) {
+  const std::optional<std::string> digest = Sha256OfFile(hostPath);
+  Json entry{{"role", role}, {"path", Absolute(hostPath)}};
+  entry["sha256"] = digest ? Json(*digest) : Json(nullptr);
+  return entry;
+}
+
+// The definition file (read when the database was opened, then closed) and every database
+// file open now.
+Json Inputs(const Program& p) {
+  const ProgramState& s = p.state;
+  Json inputs = Json::array();
+  inputs.push_back(
+      FileEntry("definition", ResolveHostPath(s.dataPath + s.activeDatabase + ".DEF")));
+  for (const InputFile& kind : kInputFiles)
+    for (int n = kind.first; n <= kind.last; ++n) {
+      const DosFile* file = p.machine.files.slots[n].get();
+      if (file && file->printer < 0 && !file->path.empty())
+        inputs.push_back(FileEntry(kind.role, file->path));
+    }
+  return inputs;
+}
+
+std::string Utf8(const std::string& cp437) {
+  return Cp437ToUtf8(Trimmed(cp437));
+}
+
+// The marked items of each dimension in the order the cells run (the dimension taken up first
+// turning slowest), each with its label when its descriptor file is open.
+Json Dimensions(Program& p) {
+  const DataContext data = DataOf(p);
+  const bool flat = p.definition.dimensionCount == 0;
+  const CellOdometer cells = NewCellOdometer(p.selection, flat);
+  Json dimensions = Json::array();
+  for (int k = 1; k <= PositionCount(cells); ++k) {
+    const int level = cells.level[k];
+    const int file = flat ? kFlatDescriptorFile : LevelFileNumber(level);
+    Json dimension;
+    if (!flat) {
+      const int d = p.selection.levelDimension[level];
+      dimension["title"] = Utf8(p.definition.dimensions[d].dimensionTitle);
+    } else {
+      dimension["title"] = "characteristic";
+    }
+    Json items = Json::array();
+    for (int16_t item : cells.items[k]) {
+      Json entry{{"item", item}};
+      if (IsOpen(p.machine.files, file))
+        if (const auto line = ReadDescriptorLine(data, file, item)) entry["label"] = Utf8(*line);
+      items.push_back(entry);
+    }
+    dimension["items"] = items;
+    dimensions.push_back(dimension);
+  }
+  return dimensions;
+}
+
+// The marked areas' codes in code order.
+Json AreaCodes(Program& p) {
+  Json codes = Json::array();
+  if (!IsOpen(p.machine.files, kCodeFile)) return codes;
+  const DataContext data = DataOf(p);
+  const size_t codeWidth = static_cast<size_t>(std::max<int>(p.definition.codeWidth, 0));
+  AreaBatch batch;
+  bool firstBatch = true;
+  while (static_cast<int32_t>(codes.size()) < p.state.geoSelectedCount &&
+         LoadAreaBatch(data, firstBatch, kCodesOnly, kAreaBatchSize, batch) > 0)
+    for (const AreaEntry& area : batch.entries)
+      codes.push_back(Utf8(area.areaLabel.substr(0, codeWidth)));
+  return codes;
+}
+
+// The format as the file's name tells it; the two formats with a label file are told apart
+// by theirs, and a name of another extension leaves the format unsaid.
+std::string FormatName(const std::string& fileName, bool withLabels) {
+  const size_t point = fileName.find('.', FileNamePart(fileName));
+  const std::string extension =
+      point == std::string::npos ? "" : UpperAscii(fileName.substr(point));
+  if (withLabels) return extension == ".DBF" ? "dBASE III" : "comma-delimited";
+  const std::pair<const char*, const char*> kNames[] = {{".DIF", "DIF"},
+                                                        {".PRN", "print image"},
+                                                        {".WK1", "Lotus 1-2-3 WK1"},
+                                                        {".WKS", "Lotus 1-2-3 WKS"},
+                                                        {".LOC", "geographic code list"},
+                                                        {".LIE", "geographic code list"},
+                                                        {".XLSX", "Excel workbook"},
+                                                        {".DTA", "Stata"},
+                                                        {".SAV", "SPSS"},
+                                                        {".SQLITE", "SQLite"},
+                                                        {".JSON", "JSON-stat"}};
+  for (const auto& [ext, name] : kNames)
+    if (extension == ext) return name;
+  return "";
+}
+
+std::string UtcNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+  return text;
+}
+
+Json Record(Program& p, const OutputRun& run, const OutputTargets& targets, bool completed) {
+  const ProgramState& s = p.state;
+  Json outputs = Json::array({FileEntry("output", targets.output)});
+  if (!targets.labels.empty()) outputs.push_back(FileEntry("labels", targets.labels));
+  Json record{{"program", "TBX"},
+              {"version", kProgramVersion},
+              {"date", UtcNow()},
+              {"dataPath", Cp437ToUtf8(s.dataPath)},
+              {"database",
+               {{"name", Utf8(s.activeDatabase)},
+                {"code", Utf8(p.definition.dbCode)},
+                {"title", Utf8(s.databaseTitle)}}},
+              {"table",
+               {{"number", s.activeTable},
+                {"code", Utf8(s.activeTableCode)},
+                {"title", Utf8(s.activeTableTitle)}}},
+              {"textLanguage", s.textEnglish ? "en" : "fr"},
+              {"selection",
+               {{"dimensions", Dimensions(p)},
+                {"areas", AreaCodes(p)},
+                {"order", run.nameOrder ? "name" : "code"}}},
+              {"output",
+               {{"file", Cp437ToUtf8(run.fileName)},
+                {"format", FormatName(run.fileName, !targets.labels.empty())},
+                {"options", {{"decimals", s.decimals}, {"columnWidth", s.columnWidth}}},
+                {"complete", completed},
+                {"areasWritten", run.rowsWritten}}},
+              {"inputs", Inputs(p)},
+              {"outputs", outputs}};
+  return record;
+}
+
+void ReportFailure(ProgramState& s) {
+  if (s.messageLine.empty())
+    s.messageLine = Tr(s, "Error writing provenance record", "Erreur d'écriture de la provenance");
+}
+
+}  // namespace
+
+OutputTargets PendingOutputTargets(const DosFiles& files) {
+  auto target = [&files](int number) {
+    const DosFile* file = files.slots[number].get();
+    if (!file || file->printer >= 0) return std::string();
+    return file->finalPath.empty() ? file->path : file->finalPath;
+  };
+  return {target(kOutputFile), target(kLabelFile)};
+}
+
+void WriteProvenanceRecord(Program& p, const OutputRun& run, const OutputTargets& targets,
+                           bool completed) {
+  if (!p.state.writeProvenance || run.toPrinter || targets.output.empty()) return;
+  const std::string text =
+      Record(p, run, targets, completed).dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+  DosFiles& files = p.machine.files;
+  const std::string name = run.fileName + kRecordSuffix;
+  if (OpenReplacement(files, name, kWorkFile, FileMode::Binary) != 0) return ReportFailure(p.state);
+  if (WriteText(files, kWorkFile, text) != 0 || FlushFile(files, kWorkFile) != 0 ||
+      CommitFile(files, kWorkFile) != 0) {
+    CloseFile(files, kWorkFile);
+    ReportFailure(p.state);
+  }
+}
+
+int VerifyProvenance(const std::string& recordPath, std::ostream& out) {
+  std::ifstream in(recordPath, std::ios::binary);
+  const Json record = Json::parse(std::istreambuf_iterator<char>(in), {}, nullptr, false);
+  if (!in.is_open() || record.is_discarded() || !record.is_object()) {
+    out << "cannot read the provenance record " << recordPath << "\n";
+    return 2;
+  }
+  int status = 0;
+  for (const char* list : {"inputs", "outputs"}) {
+    const auto files = record.find(list);
+    if (files == record.end() || !files->is_array()) {
+      out << "the provenance record " << recordPath << " has no list of " << list << "\n";
+      return 2;
+    }
+    for (const Json& file : *files) {
+      const std::string path = file.value("path", "");
+      const std::string expected =
+          file.value("sha256", Json(nullptr)).is_string() ? file["sha256"].get<std::string>() : "";
+      const std::optional<std::string> digest = Sha256OfFile(path);
+      const char* verdict = !digest ? "MISSING" : *digest == expected ? "OK" : "CHANGED";
+      if (!digest || *digest != expected) status = 1;
+      out << verdict << "  " << path << "\n";
+    }
+  }
+  return status;
+}
+
+}  // namespace tbx

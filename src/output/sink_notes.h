@@ -1,0 +1,89 @@
+// What the workbook, SQLite and JSON-stat files say about a table beyond its cells: the
+// database and the table it comes from, the selection per dimension, the areas, the order and
+// the day. The drivers fill it in the setup before the rows: the selection from the run's
+// characteristic labels (so a sink that reads these must have a column event, which makes the
+// run load them), the worksheet from its own columns. Texts are in CP437, as in memory.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace tbx {
+
+struct DosFiles;
+struct ExtractionRun;
+struct Program;
+
+// One dimension of the cells, in the order the cells run (the first one slowest).
+struct NotesDimension {
+  std::string code;              // a descriptor file's name part; "characteristic" for a flat table
+  std::string name;              // its title, in the text language
+  std::vector<int> itemNumbers;  // the selected items' numbers (a worksheet's column numbers)
+  std::vector<std::string> itemLabels;
+};
+
+enum class NotesOrder { Codes, Names, Worksheet };
+
+struct SinkNotes {
+  std::string databaseCode;
+  std::string databaseTitle;
+  std::string productTitle;  // the first line of the data path's product description, or ""
+  std::string tableCode;
+  std::string tableTitle;
+  std::string dataPath;
+  bool textEnglish = true;
+  std::vector<NotesDimension> dimensions;
+  int32_t areaCount = 0;
+  NotesOrder order = NotesOrder::Codes;
+  std::string date;  // the day of the run, YYYY-MM-DD
+};
+
+// The selection's notes, its dimensions from the run's labels (none when it has none).
+SinkNotes SelectionNotes(const Program& program, const ExtractionRun& run, bool nameOrder);
+// The worksheet's: one dimension, characteristic, of its columns.
+SinkNotes WorksheetNotes(const Program& program);
+
+// One line of the notes: a key that programs can look for, its label in the text language and
+// its value, both in UTF-8.
+struct NotesLine {
+  std::string key;
+  std::string label;
+  std::string value;
+};
+
+// The notes as lines, with the areas written (fewer than selected when Esc stopped the run):
+// the database, the product, the table, the data path, the language, each dimension's items,
+// the number of areas, the order and the date.
+std::vector<NotesLine> NotesLines(const SinkNotes& notes, int32_t areasWritten);
+
+// A text of these files in the notes' language, as UTF-8.
+std::string NotesText(const SinkNotes& notes, const char* english, const char* french);
+
+// The order value of a format's run (retrieval/area_batch.h): the workbook, SQLite and JSON-stat
+// files keep each area's name beside its code in code order too; the others as AreaOrderValue
+// gives it.
+int SinkAreaOrder(int format, bool nameOrder);
+
+// An area label ("code- name", or a text geography's line) as its code (the first codeWidth
+// characters, without the blanks after them) and its name.
+struct AreaParts {
+  std::string code;
+  std::string name;
+};
+AreaParts SplitAreaLabel(const std::string& label, int codeWidth);
+
+// name, or name with " 2", " 3"... when taken holds it already, letter case aside (taken
+// holds the names given so far in lower case); the name given is added to taken.
+std::string UniqueName(const std::string& name, std::unordered_set<std::string>& taken);
+
+// The formats written by a library that opens the file itself write to the output file's own
+// place: a replacement's pending file, put in place when the run ends well.
+std::string OutputPath(const DosFiles& files);
+// The file that output replaces when the run ends well ("" for none, or one not replaced).
+std::string ReplacedFile(const DosFiles& files);
+// A failure of such a library, kept as the output's write failure: the run then reports it
+// and the file is not put in place.
+void NoteOutputFailure(DosFiles& files, int failureNumber);
+
+}  // namespace tbx

@@ -1,0 +1,84 @@
+#include "ui/text_file_viewer.h"
+
+#include <string_view>
+
+#include "core/file_numbers.h"
+#include "platform/keyboard.h"
+#include "ui/palette.h"
+
+namespace tbx {
+namespace {
+
+constexpr int kFirstTextRow = 2;
+constexpr int kLastTextRow = 23;
+constexpr size_t kShownWidth = 78;
+
+// The name without its drive and folders.
+std::string_view FileNamePart(std::string_view name) {
+  const size_t folder = name.find_last_of("\\/:");
+  return folder == std::string_view::npos ? name : name.substr(folder + 1);
+}
+
+// Only the file name itself decides: a folder such as D:\CD.1\ or ~/.local/ still gets the
+// language's extension on the name inside it.
+bool HasExtension(const std::string& name) {
+  return FileNamePart(name).find('.') != std::string_view::npos;
+}
+
+void SetShownColour(const UiContext& ui, int foreground, int background) {
+  if (palette::ShowsColours(ui.state.screenMode))
+    SetColour(ui.machine.screen, foreground, background);
+}
+
+void StartPage(const UiContext& ui, int background) {
+  SetShownColour(ui, 7, background);
+  ClearScreen(ui.machine.screen);
+  EndLine(ui.machine.screen);
+}
+
+void Pause(const UiContext& ui) {
+  TextScreen& screen = ui.machine.screen;
+  Locate(screen, 25, 1);
+  SetShownColour(ui, 10, 0);
+  Print(screen, Tr(ui.state, "Press any key to continue", "Presser une touche pour continuer"));
+  ReadKey(ui.machine, kEnter);
+  SetShownColour(ui, 7, 0);
+}
+
+}  // namespace
+
+std::string TextFileName(const std::string& name, bool uiEnglish) {
+  if (HasExtension(name)) return name;
+  return name + (uiEnglish ? ".E" : ".F");
+}
+
+void ShowTextFile(const UiContext& ui, TextFileEnd end, const std::string& name) {
+  DosFiles& files = ui.machine.files;
+  if (OpenChecked(files, TextFileName(name, ui.state.uiEnglish), kWorkFile, 0) != 0) return;
+  TextScreen& screen = ui.machine.screen;
+  // only the first page of the product description stands on blue
+  StartPage(ui, FileNamePart(name).find(kProductFile) != std::string_view::npos ? 1 : 0);
+  int row = kFirstTextRow;
+  while (!AtEndOfFile(files, kWorkFile)) {
+    PrintLine(screen, "  " + LineInput(files, kWorkFile).substr(0, kShownWidth));
+    if (++row > kLastTextRow) {
+      row = kFirstTextRow;
+      Pause(ui);
+      StartPage(ui, 0);
+    }
+  }
+  CloseFile(files, kWorkFile);
+  if (end == TextFileEnd::WaitForKey) {
+    Pause(ui);
+    ClearScreen(screen);
+    return;
+  }
+  ClearRows(screen, 25, 25, palette::kPlain);
+  Locate(screen, 24, 1);
+}
+
+void ShowProductFile(const UiContext& ui, TextFileEnd end) {
+  ShowTextFile(ui, end, ui.state.dataPath + kProductFile);
+}
+
+}  // namespace tbx

@@ -1,0 +1,94 @@
+// tbx --record: a session's keys written as a key script that replays to the same files and
+// the same final screen.
+#include <gtest/gtest.h>
+
+#include "cli/exit_codes.h"
+#include "cli_fixture.h"
+#include "platform/key_script.h"
+
+namespace tbx {
+namespace {
+
+bool SameEvent(const ScriptEvent& a, const ScriptEvent& b) {
+  return a.kind == b.kind && a.key.key == b.key.key && a.key.modifiers == b.key.modifiers &&
+         a.dx == b.dx && a.dy == b.dy && a.buttons == b.buttons && a.milliseconds == b.milliseconds;
+}
+
+TEST(CliRecord, EveryKeyIsWrittenAsATokenThatReadsBackTheSame) {
+  const KeyEvent keys[] = {{CharKey('a'), 0},
+                           {CharKey('<'), 0},
+                           {CharKey('#'), 0},
+                           {CharKey(' '), 0},
+                           {CharKey(0x82), 0},  // é
+                           {CharKey(kEnter), 0},
+                           {CharKey(kEsc), 0},
+                           {CharKey(kBackspace), 0},
+                           {CharKey('A'), kFlagLeftShift},
+                           {CharKey(1), kFlagCtrl},
+                           {ExtendedKey(scan::kF12), 0},
+                           {ExtendedKey(scan::kShiftTab), kFlagLeftShift},
+                           {ExtendedKey(scan::kCtrlRight), kFlagCtrl},
+                           {ExtendedKey(scan::kAltS), kFlagAlt},
+                           {ExtendedKey(scan::kLeft), kFlagLeftShift},
+                           {ExtendedKey(scan::kAltF1 + 2), kFlagAlt}};
+  for (const KeyEvent& key : keys) {
+    const std::string token = KeyScriptToken(key);
+    const KeyScript parsed = ParseKeyScript("<Esc>" + token);  // in a line, as recorded
+    ASSERT_EQ(parsed.error, "") << token;
+    ASSERT_EQ(parsed.events.size(), 2u) << token;
+    EXPECT_TRUE(SameEvent(parsed.events[1], {ScriptEvent::Kind::Key, key})) << token;
+  }
+}
+
+// The recorder over a scripted session: what it writes is read back as the same input, a
+// time-out included, with no "#" typed at a line's start taken for a comment.
+TEST(CliRecord, TheRecordedScriptIsTheSessionsInput) {
+  const std::string keys = "<Wait 10s>ab<Enter>#c<Enter><Click><Mouse 8 -16 0><F5><S-Tab>";
+  HeadlessBackend session(ParseKeyScript(keys));
+  RecordingBackend recorder(session);
+  Machine m;
+  m.backend = &recorder;
+  PumpInput(m, 10000);  // the language prompt's wait, which the script lets run out
+  while (!session.finished()) PumpInput(m, -1);
+  const KeyScript replay = ParseKeyScript(recorder.script());
+  ASSERT_EQ(replay.error, "") << recorder.script();
+  const KeyScript original = ParseKeyScript(keys);
+  ASSERT_EQ(replay.events.size(), original.events.size()) << recorder.script();
+  for (size_t i = 0; i < original.events.size(); ++i)
+    EXPECT_TRUE(SameEvent(replay.events[i], original.events[i])) << i << "\n" << recorder.script();
+  EXPECT_EQ(replay.bestMode, 12);
+}
+
+// A whole session through the binary: the language prompt left to time out, a selection and
+// a DIF file written; the recording replayed elsewhere writes the same file and ends on the
+// same screen.
+TEST(CliRecord, ARecordedSessionReplaysToTheSameFilesAndScreen) {
+  TempDir data, first, second;
+  {
+    TestProgram writer("");
+    WriteCliDatabase(writer.program, data);
+  }
+  const std::string session = "<Wait 10s>" + data.path() +
+                              "<Enter>"
+                              "C<Enter><Space><Enter><Enter><Ins><Enter><Enter>"
+                              "G35??01<Enter><Enter>"
+                              "<Enter>DOUT.DIF<Enter><Enter>"
+                              "<Wait 1ms><Wait 1ms><Wait 1ms><Esc>";
+  WriteTextFile(first.path(), "session.txt", session);
+  const CliRun recorded =
+      RunCli(first.path(), "--keys session.txt --record rec.txt --dump-screen screen.txt");
+  ASSERT_EQ(recorded.status, kExitScriptEnded) << recorded.err;  // left waiting at a menu
+  const std::string script = ReadWholeFile(first.path() + "rec.txt");
+  ASSERT_NE(script.find("<Wait 10000ms>"), std::string::npos) << script;
+  WriteTextFile(second.path(), "rec.txt", script);
+  const CliRun replayed = RunCli(second.path(), "--keys rec.txt --dump-screen screen.txt");
+  EXPECT_EQ(replayed.status, kExitScriptEnded) << replayed.err;
+  const std::string written = ReadWholeFile(first.path() + "OUT.DIF");
+  EXPECT_NE(written.find("\"350101\""), std::string::npos) << written;
+  EXPECT_EQ(ReadWholeFile(second.path() + "OUT.DIF"), written);
+  EXPECT_EQ(ReadWholeFile(second.path() + "screen.txt"),
+            ReadWholeFile(first.path() + "screen.txt"));
+}
+
+}  // namespace
+}  // namespace tbx

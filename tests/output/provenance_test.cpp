@@ -1,0 +1,193 @@
+// The provenance record beside each file written: what it names, its digests against the real
+// sha256sum, the check that finds a file changed since, and the runs that leave no record.
+#include "output/provenance.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/program.h"
+#include "output/output_menu.h"
+#include "platform/dos_files.h"
+#include "retrieval/extraction.h"
+#include "support/extraction_fixture.h"
+#include "support/test_program.h"
+#include "support/writer_fixture.h"
+
+namespace tbx {
+namespace {
+
+using Json = nlohmann::json;
+
+// Levels A and B, items 2 of A and both of B marked, over the areas 0022 and A002 of three,
+// and a run of the output menu's prompts (the script follows the data path: file names in it
+// are relative to nothing the program knows, so they begin with it).
+struct ProvenanceRun {
+  TempDir dir;
+  TestProgram t;
+  Program& p = t.program;
+
+  explicit ProvenanceRun(const std::string& keysInDir, bool provenance = true)
+      : t(Script(dir, keysInDir)) {
+    const FixtureDatabase db = WriterDatabase(
+        {{"A", 2, "Dimension A", "Dimension A"}, {"B", 2, "Dimension B", "Dimension B"}});
+    WriteWriterDatabase(
+        p, dir, db,
+        {{"0022", "Ottawa", {}, {}}, {"0100", "Paris", {}, {}}, {"A002", "Oslo", {}, {}}},
+        {{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12}});
+    MarkLevelItems(p, 1, {2});
+    MarkLevelItems(p, 2, {1, 2});
+    MarkAreas(p, {1, 3});
+    p.state.writeProvenance = provenance;
+  }
+
+  // "{dir}" in the keys stands for the scratch directory.
+  static std::string Script(const TempDir& dir, std::string keys) {
+    for (size_t at; (at = keys.find("{dir}")) != std::string::npos;)
+      keys.replace(at, 5, dir.path());
+    return keys;
+  }
+
+  std::string Path(const std::string& name) const { return dir.path() + name; }
+
+  std::vector<std::string> Records() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+      if (entry.path().string().ends_with(".provenance.json"))
+        names.push_back(entry.path().filename().string());
+    return names;
+  }
+
+  Json Record(const std::string& output) const {
+    return Json::parse(ReadWholeFile(Path(output + ".provenance.json")), nullptr, false);
+  }
+};
+
+// The digest sha256sum gives of a file.
+std::string Sha256sum(const std::string& path) {
+  return CommandOutput("sha256sum '" + path + "'").value_or("").substr(0, 64);
+}
+
+const std::string kCommaRun = "{dir}OUT.PRN<Enter><Enter><Wait 1ms><Wait 1ms>";
+
+TEST(Provenance, RecordNamesTheRunAndTheDigestsOfItsFiles) {
+  ProvenanceRun run(kCommaRun);
+  WriteSelection(run.p, kCommaFormat);
+  ASSERT_EQ(run.p.state.messageLine, "");
+  ASSERT_EQ(run.Records(), std::vector<std::string>{"OUT.PRN.provenance.json"});
+  const Json record = run.Record("OUT.PRN");
+  ASSERT_TRUE(record.is_object()) << ReadWholeFile(run.Path("OUT.PRN.provenance.json"));
+  EXPECT_EQ(record["program"], "TBX");
+  EXPECT_EQ(record["version"], kProgramVersion);
+  EXPECT_EQ(record["dataPath"], run.dir.path());
+  EXPECT_EQ(record["database"]["code"], "TS");
+  EXPECT_EQ(record["table"]["number"], 1);
+  EXPECT_EQ(record["table"]["title"], "Writer table");
+  EXPECT_EQ(record["textLanguage"], "en");
+  const Json expected = Json::parse(R"([
+      {"title": "Dimension A", "items": [{"item": 2, "label": "TSA item 2"}]},
+      {"title": "Dimension B",
+       "items": [{"item": 1, "label": "TSB item 1"}, {"item": 2, "label": "TSB item 2"}]}])");
+  EXPECT_EQ(record["selection"]["dimensions"], expected);
+  EXPECT_EQ(record["selection"]["areas"], Json::parse(R"(["0022", "A002"])"));
+  EXPECT_EQ(record["selection"]["order"], "code");
+  EXPECT_EQ(record["output"]["format"], "comma-delimited");
+  EXPECT_EQ(record["output"]["complete"], true);
+
+  std::vector<std::string> roles;
+  for (const char* list : {"inputs", "outputs"})
+    for (const Json& file : record[list]) {
+      const std::string path = file["path"];
+      SCOPED_TRACE(path);
+      EXPECT_TRUE(path.starts_with(run.dir.path()));
+      EXPECT_EQ(file["sha256"], Sha256sum(path));
+      roles.push_back(file["role"]);
+    }
+  for (const char* role : {"definition", "descriptor", "geography", "data", "output", "labels"})
+    EXPECT_NE(std::find(roles.begin(), roles.end(), role), roles.end()) << role;
+}
+
+// The check reads the record alone: every file matching, then the data file with one byte
+// changed named as such, a file gone named as missing, and a record it cannot read.
+TEST(Provenance, VerifyNamesTheFilesThatChanged) {
+  ProvenanceRun run(kCommaRun);
+  WriteSelection(run.p, kCommaFormat);
+  CloseFiles(run.p.machine.files, 1, kMaxFileNumber);
+  const std::string record = run.Path("OUT.PRN.provenance.json");
+  std::ostringstream same;
+  EXPECT_EQ(VerifyProvenance(record, same), 0) << same.str();
+  EXPECT_EQ(same.str().find("CHANGED"), std::string::npos) << same.str();
+
+  std::string data = ReadWholeFile(run.Path("TS.DAT"));
+  data[data.size() / 2] ^= 1;
+  WriteTextFile(run.dir.path(), "TS.DAT", data);
+  std::filesystem::remove(run.Path("OUT.TXT"));
+  std::ostringstream changed;
+  EXPECT_EQ(VerifyProvenance(record, changed), 1);
+  const std::string report = changed.str();
+  EXPECT_NE(report.find("CHANGED  " + run.Path("TS.DAT") + "\n"), std::string::npos) << report;
+  EXPECT_NE(report.find("MISSING  " + run.Path("OUT.TXT") + "\n"), std::string::npos) << report;
+  EXPECT_NE(report.find("OK  " + run.Path("OUT.PRN") + "\n"), std::string::npos) << report;
+  EXPECT_NE(report.find("OK  " + run.Path("TEST.DEF") + "\n"), std::string::npos) << report;
+
+  WriteTextFile(run.dir.path(), "BAD.json", "{\"inputs\": [");
+  std::ostringstream unreadable;
+  EXPECT_EQ(VerifyProvenance(run.Path("BAD.json"), unreadable), 2);
+  EXPECT_EQ(VerifyProvenance(run.Path("NONE.json"), unreadable), 2);
+  WriteTextFile(run.dir.path(), "EMPTY.json", "{}");
+  EXPECT_EQ(VerifyProvenance(run.Path("EMPTY.json"), unreadable), 2);
+}
+
+// A run given up at a prompt, one that cannot read its data, one stopped before its first
+// area and one without the setting leave no record; neither does the printer.
+TEST(Provenance, NoRecordForARunThatFailsOrIsCancelled) {
+  const struct {
+    const char* what;
+    std::string keys;
+    int format;
+    bool dataGone;
+    bool provenance;
+  } cases[] = {
+      {"empty name", "<Enter>", kCommaFormat, false, true},
+      {"Esc at the order menu", "{dir}OUT.PRN<Enter><Esc>", kCommaFormat, false, true},
+      {"Esc at the package menu", "<Esc>", kStatsFormat, false, true},
+      {"no data file", kCommaRun, kCommaFormat, true, true},
+      {"no setting", kCommaRun, kCommaFormat, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProvenanceRun run(c.keys, c.provenance);
+    if (c.dataGone) {
+      CloseFile(run.p.machine.files, kDataFile);
+      std::filesystem::remove(run.Path("TS.DAT"));
+    }
+    WriteSelection(run.p, c.format);
+    EXPECT_TRUE(run.Records().empty());
+    EXPECT_EQ(std::filesystem::exists(run.Path("OUT.PRN")), !c.provenance)
+        << "written all the same";
+  }
+}
+
+// Esc after an area keeps a file of the areas before it: its record says how far it went.
+TEST(Provenance, AnInterruptedRunsRecordSaysSo) {
+  ProvenanceRun run("");
+  DosFiles& files = run.p.machine.files;
+  ASSERT_EQ(OpenReplacement(files, run.Path("OUT.DIF"), kOutputFile, FileMode::Output), 0);
+  WriteText(files, kOutputFile, "the first area");
+  OutputRun output;
+  output.fileName = run.Path("OUT.DIF");
+  output.rowsToWrite = 2;
+  output.rowsWritten = 1;
+  EndOutputRun(run.p, output, false);
+  const Json record = run.Record("OUT.DIF");
+  EXPECT_EQ(record["output"]["complete"], false);
+  EXPECT_EQ(record["output"]["areasWritten"], 1);
+  EXPECT_EQ(record["outputs"][0]["sha256"], Sha256sum(run.Path("OUT.DIF")));
+}
+
+}  // namespace
+}  // namespace tbx

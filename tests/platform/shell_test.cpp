@@ -1,0 +1,92 @@
+#include "platform/shell.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "support/fixture_builder.h"
+#include "support/test_program.h"
+
+namespace tbx {
+namespace {
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Keeps an environment variable set for one test and puts it back after.
+struct ScopedEnv {
+  std::string name;
+  std::string old;
+  bool had;
+  ScopedEnv(const char* variable, const std::string& value) : name(variable) {
+    const char* was = std::getenv(variable);
+    had = was != nullptr;
+    if (had) old = was;
+    setenv(variable, value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    if (had)
+      setenv(name.c_str(), old.c_str(), 1);
+    else
+      unsetenv(name.c_str());
+  }
+};
+
+TEST(RunShell, RunsACommandAndReturnsItsStatus) {
+  TestProgram t("");
+  TempDir dir;
+  std::string mark = dir.path() + "ran";
+  EXPECT_EQ(RunShell(t.machine(), "/C echo here > '" + mark + "'; exit 3"), 3);
+  EXPECT_EQ(ReadAll(mark), "here\n");
+  EXPECT_EQ(RunShell(t.machine(), "/c true"), 0);
+  // names typed in the program reach the system in its own spelling
+  EXPECT_EQ(RunShell(t.machine(), "/C touch '" + mark + "-\x82t\x82'"), 0);
+  EXPECT_TRUE(std::ifstream(mark + "-été").good());
+}
+
+// Without a terminal the child's output must not reach the program's own output, and it
+// reads nothing, so an interactive shell ends at once.
+TEST(RunShell, HeadlessChildNeitherWritesNorReads) {
+  TestProgram t("");
+  TempDir dir;
+  std::string out = dir.path() + "out";
+  int saved = dup(STDOUT_FILENO);
+  ASSERT_TRUE(std::freopen(out.c_str(), "w", stdout));
+  int status = RunShell(t.machine(), "/C echo noise; read line && echo got");
+  ScopedEnv shell("COMSPEC", "/bin/sh");
+  int interactive = RunShell(t.machine(), "", "a banner for the terminal only");
+  std::fflush(stdout);
+  dup2(saved, STDOUT_FILENO);
+  close(saved);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(interactive, 0);
+  EXPECT_EQ(ReadAll(out), "");
+}
+
+TEST(RunShell, TheInteractiveShellIsComspecThenShell) {
+  TestProgram t("");
+  ScopedEnv shell("SHELL", "false");
+  {
+    ScopedEnv comspec("COMSPEC", "true");
+    EXPECT_EQ(RunShell(t.machine(), ""), 0);
+  }
+  ScopedEnv noComspec("COMSPEC", "");
+  EXPECT_EQ(RunShell(t.machine(), ""), 1);
+}
+
+TEST(RunShell, AShellThatCannotStartIsMinusOne) {
+  TestProgram t("");
+  ScopedEnv comspec("COMSPEC", "/no/such/command.com");
+  EXPECT_EQ(RunShell(t.machine(), ""), -1);
+}
+
+}  // namespace
+}  // namespace tbx

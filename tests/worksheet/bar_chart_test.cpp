@@ -1,0 +1,195 @@
+#include "worksheet/bar_chart.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "core/not_available.h"
+#include "platform/screen_mode.h"
+#include "support/fixture_builder.h"
+#include "support/png_file.h"
+#include "support/test_program.h"
+
+namespace tbx {
+namespace {
+
+TEST(FormatShortNumber, ShortensBySize) {
+  struct Case {
+    float value;
+    int width;
+    const char* text;
+  } cases[] = {
+      {1234567, 9, "     1.2M"},  {25000, 9, "      25K"},
+      {-1550, 9, "    -1.6K"},    {12.34f, 9, "     12.3"},
+      {0.0005f, 9, "    5E-04"},  {0.5f, 9, "       .5"},
+      {0.12345f, 9, "    .1234"}, {3.5e9f, 9, "     3.5B"},
+      {999, 9, "      999"},      {-0.7f, 9, "      -.7"},
+      {0, 9, "        0"},        {600, 3, "600"},
+      {-1550, 4, "****"},         {1.5e12f, 5, "1500B"},
+      {1.5e12f, 4, "****"},       {0.00012345f, 9, "1.234E-04"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(FormatShortNumber(c.value, c.width), c.text) << c.value << " in " << c.width;
+}
+
+// A chart drawn on a headless machine in a graphics mode; the key script answers its keys.
+struct Charted {
+  TestProgram t;
+  Charted(int mode, std::vector<float> values, const std::string& script = "<Esc>") : t(script) {
+    t.program.state.screenMode = static_cast<int16_t>(mode);
+    EXPECT_EQ(SetScreenModeChecked(t.machine(), mode), 0);
+    BarChartData data{"Households", {}, std::move(values)};
+    for (size_t i = 0; i < data.values.size(); ++i)
+      data.labels.push_back("Label " + std::string(1, static_cast<char>('A' + i)));
+    DrawBarChart(t.machine(), t.program.state, data);
+  }
+  const Framebuffer& fb() { return t.machine().graphics; }
+  int Pixel(int x, int y) { return PixelAt(fb(), x, y); }
+  std::string Text(int row, int col, int length) {
+    return GraphicsRowText(fb(), row).substr(static_cast<size_t>(col - 1),
+                                             static_cast<size_t>(length));
+  }
+};
+
+// 120, 340, 560: the axis starts at zero and goes up to 600, ticks every 200 (mode 12: plot
+// 56..424, bars 10 pixels either side of x = 100, 350, 600).
+TEST(BarChart, SnapsToZeroAndWidensToAPowerOfTen) {
+  Charted c(12, {120, 340, 560});
+  EXPECT_EQ(c.Text(4, 1, 9), "      600");
+  EXPECT_EQ(c.Text(27, 1, 9), "        0");  // the minimum and the tick at 0 share a row
+  EXPECT_EQ(c.Text(12, 1, 9), "      400");  // y 179
+  EXPECT_EQ(c.Text(19, 1, 9), "      200");  // y 301
+  EXPECT_EQ(c.Pixel(87, 179), 9);
+  EXPECT_EQ(c.Pixel(613, 301), 9);
+  EXPECT_EQ(c.Pixel(89, 55), 1);  // the frame
+  EXPECT_EQ(c.Pixel(611, 425), 1);
+  EXPECT_EQ(c.Pixel(100, 351), 3);  // 120 reaches y 350
+  EXPECT_EQ(c.Pixel(100, 349), 0);
+  EXPECT_EQ(c.Pixel(110, 424), 3);
+  EXPECT_EQ(c.Pixel(111, 424), 0);
+  EXPECT_EQ(c.Pixel(600, 87), 3);  // 560 reaches y 81
+  EXPECT_EQ(c.Pixel(600, 80), 0);
+  EXPECT_EQ(c.Text(2, 35, 10), "Households");
+  EXPECT_EQ(GraphicsRowText(c.fb(), 30).substr(0, 19), "\x1b\x1a to identify bars");
+  EXPECT_EQ(GraphicsTextAt(c.fb(), 30, 5).attr, 2);
+}
+
+// 300, 340, 360: no snapping; the axis runs 200..400 with a tick at 300 (mode 9: plot
+// 49..315, character rows of 14).
+TEST(BarChart, KeepsANarrowRangeAwayFromZero) {
+  Charted c(9, {300, 340, 360});
+  EXPECT_EQ(c.Text(4, 1, 9), "      400");
+  EXPECT_EQ(c.Text(23, 1, 9), "      200");
+  EXPECT_EQ(c.Text(13, 1, 9), "      300");  // y 182
+  EXPECT_EQ(c.Pixel(88, 182), 9);
+  EXPECT_EQ(c.Pixel(100, 183), 2);  // 300 stands from the bottom up to the tick
+  EXPECT_EQ(c.Pixel(100, 181), 0);
+  EXPECT_EQ(GraphicsTextAt(c.fb(), 25, 5).attr, 3);
+}
+
+// -300 and 200: the axis runs -310..200, the zero line at y 200 dotted over the bars, which
+// grow down and up from it.
+TEST(BarChart, BarsGrowBothWaysFromADottedZeroLine) {
+  Charted c(12, {-300, 200});
+  EXPECT_EQ(c.Pixel(100, 300), 3);
+  EXPECT_EQ(c.Pixel(100, 417), 3);
+  EXPECT_EQ(c.Pixel(100, 418), 0);
+  EXPECT_EQ(c.Pixel(100, 150), 0);
+  EXPECT_EQ(c.Pixel(600, 150), 3);
+  EXPECT_EQ(c.Pixel(600, 56), 3);
+  EXPECT_EQ(c.Pixel(600, 300), 0);
+  EXPECT_EQ(c.Pixel(301, 200), 1);  // every other pixel of the zero line
+  EXPECT_EQ(c.Pixel(300, 200), 0);
+  EXPECT_EQ(c.Pixel(91, 200), 1);
+  EXPECT_EQ(c.Text(4, 1, 9), "      200");
+  EXPECT_EQ(c.Text(27, 1, 9), "     -310");
+}
+
+// -560, -340, -120: the axis ends at zero and starts at -570; the ticks step up by 160 from
+// it, and the one a rounded count would put at 70, past the end, is left out. The bars hang
+// from zero.
+TEST(BarChart, TicksStayOnTheAxis) {
+  Charted c(12, {-560, -340, -120});
+  EXPECT_EQ(c.Text(4, 1, 9), "        0");
+  EXPECT_EQ(c.Text(27, 1, 9), "     -570");
+  for (int y = 0; y < 55; ++y) EXPECT_EQ(c.Pixel(88, y), 0) << y;
+  EXPECT_EQ(GraphicsRowText(c.fb(), 1), std::string(80, ' '));
+  EXPECT_EQ(c.Pixel(600, 56), 3);  // bars hang from zero at the top: -120 down to y 133
+  EXPECT_EQ(c.Pixel(600, 133), 3);
+  EXPECT_EQ(c.Pixel(600, 135), 0);
+  EXPECT_EQ(c.Pixel(100, 400), 3);  // -560 down to y 417
+}
+
+// Nothing to scale: no chart, and the key meant for it is left unread.
+TEST(BarChart, NoScaleDrawsNothing) {
+  const std::vector<std::vector<float>> cases = {{NA, NA, NA}, {5, 5, 5}, {NA, 7, NA}, {NA}, {0}};
+  for (const std::vector<float>& values : cases) {
+    Charted c(12, values);
+    EXPECT_TRUE(
+        std::all_of(c.fb().pixels.begin(), c.fb().pixels.end(), [](uint8_t p) { return p == 0; }));
+    EXPECT_EQ(GraphicsRowText(c.fb(), 30), std::string(80, ' '));
+    EXPECT_FALSE(c.t.backend.finished());
+  }
+}
+
+// A lone value stands as one bar in the middle, from zero.
+TEST(BarChart, LoneValueIsOneCentredBar) {
+  Charted c(9, {250});
+  EXPECT_EQ(c.Pixel(350, 300), 2);
+  EXPECT_EQ(c.Pixel(340, 300), 2);
+  EXPECT_EQ(c.Pixel(339, 300), 0);
+  EXPECT_EQ(c.Text(4, 1, 9), "      300");
+  EXPECT_EQ(c.Text(23, 1, 9), "        0");
+}
+
+// The cursor steps over the bars by exclusive-or and the value line says each bar; it stands
+// on an unavailable value as on any other, whose value shows as blanks.
+TEST(BarChart, CursorStepsAndShowsEachBar) {
+  const std::string valueLine = "      100  Label A";
+  {
+    Charted c(12, {100, NA, 300}, "<Right><Esc>");
+    EXPECT_EQ(c.Pixel(100, 60), 6);
+    EXPECT_EQ(c.Pixel(100, 350), 3 ^ 6);
+    EXPECT_EQ(GraphicsRowText(c.fb(), 29), valueLine + std::string(80 - valueLine.size(), ' '));
+    EXPECT_EQ(GraphicsTextAt(c.fb(), 29, 9).attr, 15);
+    EXPECT_EQ(GraphicsTextAt(c.fb(), 29, 12).attr, 7);
+  }
+  {
+    Charted c(12, {100, NA, 300}, "<Right><Right>x<Esc>");
+    EXPECT_EQ(c.Pixel(100, 60), 0);
+    EXPECT_EQ(c.Pixel(100, 350), 3);
+    EXPECT_EQ(c.Pixel(350, 60), 6);
+    EXPECT_EQ(c.Text(29, 1, 18), "           Label B");
+  }
+  {  // past either end the cursor stays; back before the first it goes
+    Charted c(2, {100, NA, 300}, "<Right><Right><Right><Right><Left><Left><Left><Left><Enter>");
+    EXPECT_EQ(c.Pixel(100, 30), 0);
+    EXPECT_EQ(c.Pixel(350, 30), 0);
+    EXPECT_EQ(GraphicsRowText(c.fb(), 24), std::string(80, ' '));
+    EXPECT_TRUE(c.t.backend.finished());
+  }
+}
+
+// With TBX_PICTURES set, each state of the chart the user sees is a picture: the bars, then
+// the cursor on the first bar.
+TEST(BarChart, EachScreenShownIsAPicture) {
+  TempDir dir;
+  setenv("TBX_PICTURES", dir.path().c_str(), 1);
+  Charted c(12, {120, 340, 560}, "<Right><Esc>");
+  unsetenv("TBX_PICTURES");
+  const PngFile bars = ReadPngFile(dir.path() + "tbx-0001.png");
+  const PngFile cursor = ReadPngFile(dir.path() + "tbx-0002.png");
+  ASSERT_TRUE(bars.read);
+  ASSERT_TRUE(cursor.read);
+  EXPECT_EQ(bars.width, 640);
+  EXPECT_EQ(bars.height, 480);
+  const std::array<int, 3> cyan{0, 170, 170}, black{0, 0, 0}, brown{170, 85, 0};
+  EXPECT_EQ(bars.At(100, 400), cyan);
+  EXPECT_EQ(bars.At(100, 300), black);
+  EXPECT_EQ(bars.At(89, 200), (std::array<int, 3>{0, 0, 170}));  // the frame
+  EXPECT_EQ(cursor.At(100, 300), brown);
+  EXPECT_FALSE(ReadPngFile(dir.path() + "tbx-0003.png").read);
+}
+
+}  // namespace
+}  // namespace tbx
