@@ -90,6 +90,7 @@ std::string OutputName(const ProgramState& s, const FormatName& format, const st
 CliStatus OpenRunFiles(Program& p, const FormatName& format, const std::string& name,
                        OutputRun& run) {
   ProgramState& s = p.state;
+  run.format = format.format;
   run.fileName = Extension(s, format);
   const bool labelled = format.format == kCommaFormat || format.format == kDbfFormat;
   s.messageLine.clear();
@@ -117,6 +118,7 @@ CliStatus RunStatus(const Program& p, const OutputRun& run, bool completed) {
 CliStatus WriteSubsetOutput(Program& p, const CliSettings& settings, const std::string& out,
                             std::string& fileName) {
   OutputRun run;
+  run.format = kSubsetFormat;
   fileName = run.fileName = SubsetBase(Cp437(out));
   run.progress = ProgressBar(settings.progress);
   run.escapePressed = [] { return false; };

@@ -8,7 +8,6 @@
 #include "output/output_menu.h"
 #include "platform/cp437.h"
 #include "retrieval/extraction.h"
-#include "selection/pick_list.h"
 #include "ui/popup_menu.h"
 #include "ui/screen_stack.h"
 
@@ -21,19 +20,6 @@ const MenuDescription kChartMapMenu{
     {{"Return to Main Menu", "Retour au menu principal"}, {"Chart", "Graph"}, {"Map", "Carte"}}};
 
 constexpr int kChartItem = 1, kMapItem = 2;
-
-// The worksheet's characteristics are marked in the pick list, whole elements at a time.
-int16_t MarkInPickList(Program& p, const std::vector<std::string>& entries, int16_t count,
-                       std::vector<int16_t>& marks) {
-  return PickList(UiOf(p), {.items = &entries,
-                            .marks = &marks,
-                            .count = count,
-                            .markBit = -1,
-                            .titleEnglish = "Select Characteristics",
-                            .titleFrench = Cp437("Choix des caractéristiques")});
-}
-
-const bool kMarkerRegistered = (RegisterListMarker(MarkInPickList), true);
 
 }  // namespace
 

@@ -4,7 +4,7 @@
 #include "menus/menu_actions.h"
 #include "menus/open_database.h"
 #include "platform/cp437.h"
-#include "selection/pick_list.h"
+#include "ui/pick_list.h"
 
 namespace tbx {
 namespace {

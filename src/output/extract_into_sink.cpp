@@ -12,7 +12,7 @@ SinkSetup SelectionShape(const Program& p, const OutputRun& output, const TableS
   const ProgramState& s = p.state;
   SinkSetup setup;
   setup.title = s.activeTableTitle;
-  setup.order = SinkAreaOrder(sink.format, output.nameOrder);
+  setup.order = AreaOrderValue(sink.format, output.nameOrder);
   setup.columns = s.charSelectedCount;
   setup.rows = s.geoSelectedCount;
   setup.codeWidth = std::max<int>(p.definition.codeWidth, 0);

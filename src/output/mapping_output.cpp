@@ -15,6 +15,7 @@
 #include "platform/shell.h"
 #include "retrieval/extraction.h"
 #include "retrieval/number_text.h"
+#include "ui/pick_list.h"
 #include "ui/popup_menu.h"
 #include "ui/prompt_box.h"
 #include "ui/screen_stack.h"
@@ -39,7 +40,16 @@ constexpr int kMapFilePromptLength = 40;
 constexpr int kRetrievalMapPromptRow = 18, kWorksheetMapPromptRow = 15;
 constexpr int kShellNotFound = 127;  // sh's status for a command it cannot find
 
-ListMarker registeredMarker = nullptr;
+// The worksheet's characteristics are marked in the pick list, whole elements at a time.
+int16_t MarkInPickList(Program& p, const std::vector<std::string>& entries, int16_t count,
+                       std::vector<int16_t>& marks) {
+  return PickList(UiOf(p), {.items = &entries,
+                            .marks = &marks,
+                            .count = count,
+                            .markBit = -1,
+                            .titleEnglish = "Select Characteristics",
+                            .titleFrench = Cp437("Choix des caractéristiques")});
+}
 
 // The mapping program: the setting, else its own name looked up on PATH.
 std::string MappingProgram() {
@@ -212,7 +222,7 @@ ChartedColumns Total(const Worksheet& w) {
 std::optional<ChartedColumns> Marked(Program& p) {
   const Worksheet& w = p.worksheet;
   std::vector<int16_t> marks(static_cast<size_t>(w.colCount) + 1);
-  if (registeredMarker && w.colCount > 0) registeredMarker(p, w.colLabels, w.colCount, marks);
+  if (w.colCount > 0) MarkInPickList(p, w.colLabels, w.colCount, marks);
   ChartedColumns charted;
   for (int c = 1; c <= w.colCount; ++c)
     if (marks[c] != 0) {
@@ -296,6 +306,7 @@ void WriteWorksheetFiles(Program& p, const WorksheetTarget& target, const Charte
   std::vector<std::string> written;
   for (int n = 1; n <= files; ++n) {
     OutputRun run;
+    run.format = format;
     if (!OpenWorksheetFile(p, target, n, files, run)) return;
     const size_t first = format == kGraphFormat ? 0 : static_cast<size_t>(n - 1);
     const size_t columns = format == kGraphFormat ? std::min<size_t>(count, kGraphColumns) : 1;
@@ -352,6 +363,7 @@ bool WriteMapSelection(Program& p, OutputRun& run) {
 
 void WriteMappingData(Program& p, int format, bool launch) {
   OutputRun run;
+  run.format = format;
   run.fileName = DefaultExtension(p.state, format);
   if (launch ? !OpenPlotsFile(p, run)
              : AskOutputFile(p, kOutputFile, run.fileName) != kOutputOpened)
@@ -399,10 +411,6 @@ void WriteWorksheetMapGraph(Program& p) {
     mapFile = *given;
   }
   WriteWorksheetFiles(p, target, *charted, format, mapFile);
-}
-
-ListMarker RegisterListMarker(ListMarker marker) {
-  return std::exchange(registeredMarker, marker);
 }
 
 std::string ShellWord(std::string_view word) {

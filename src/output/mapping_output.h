@@ -46,13 +46,6 @@ bool WriteMapSelection(Program& program, OutputRun& run);
 // each, or files numbered after the name given.
 void WriteWorksheetMapGraph(Program& program);
 
-// Marks entries 1..count of a list in marks (element e for entry e, -1 when marked) and returns
-// how many are marked. The worksheet's characteristics are marked in the pick list of the
-// selection screens, which stand on this floor too: the menus above register it.
-using ListMarker = int16_t (*)(Program& program, const std::vector<std::string>& entries,
-                               int16_t count, std::vector<int16_t>& marks);
-ListMarker RegisterListMarker(ListMarker marker);  // returns the one it replaces
-
 // A word for sh: in single quotes, each quote in it closed, escaped and opened again, so that
 // no file name or data can change what the command does.
 std::string ShellWord(std::string_view word);

@@ -153,6 +153,7 @@ void WriteSelection(Program& p, int format) {
   }
   const bool labelled = format == kCommaFormat || format == kDbfFormat;
   OutputRun run;
+  run.format = format;
   run.fileName = DefaultExtension(s, format);
   if (format == kStatsFormat && !AskStatsExtension(p, run.fileName)) return;
   if (AskOutputFile(p, kOutputFile, run.fileName, labelled) != kOutputOpened) return;

@@ -18,6 +18,7 @@
 #include "platform/sha256.h"
 #include "retrieval/area_batch.h"
 #include "retrieval/cell_odometer.h"
+#include "retrieval/extraction.h"
 
 namespace tbx {
 namespace {
@@ -116,27 +117,24 @@ Json AreaCodes(Program& p) {
   return codes;
 }
 
-// The format as the file's name tells it; the two formats with a label file are told apart
-// by theirs, and a name of another extension leaves the format unsaid.
-std::string FormatName(const std::string& fileName, bool withLabels) {
-  const size_t point = fileName.find('.', FileNamePart(fileName));
-  const std::string extension =
-      point == std::string::npos ? "" : UpperAscii(fileName.substr(point));
-  if (withLabels) return extension == ".DBF" ? "dBASE III" : "comma-delimited";
-  const std::pair<const char*, const char*> kNames[] = {{".DIF", "DIF"},
-                                                        {".PRN", "print image"},
-                                                        {".WK1", "Lotus 1-2-3 WK1"},
-                                                        {".WKS", "Lotus 1-2-3 WKS"},
-                                                        {".LOC", "geographic code list"},
-                                                        {".LIE", "geographic code list"},
-                                                        {".XLSX", "Excel workbook"},
-                                                        {".DTA", "Stata"},
-                                                        {".SAV", "SPSS"},
-                                                        {".SQLITE", "SQLite"},
-                                                        {".JSON", "JSON-stat"}};
-  for (const auto& [ext, name] : kNames)
-    if (extension == ext) return name;
-  return "";
+// The format by its number; the statistics packages' file by its extension.
+std::string FormatName(int format, const std::string& fileName) {
+  constexpr const char* kNames[] = {"",
+                                    "DIF",
+                                    "comma-delimited",
+                                    "Lotus 1-2-3",
+                                    "geographic code list",
+                                    "print image",
+                                    "dBASE III",
+                                    "graph data",
+                                    "map data",
+                                    "subset database",
+                                    "Excel workbook",
+                                    "Stata",
+                                    "SQLite",
+                                    "JSON-stat"};
+  if (format == kStatsFormat && UpperAscii(fileName).ends_with(".SAV")) return "SPSS";
+  return format > 0 && format < static_cast<int>(std::size(kNames)) ? kNames[format] : "";
 }
 
 std::string UtcNow() {
@@ -171,7 +169,7 @@ Json Record(Program& p, const OutputRun& run, const OutputTargets& targets, bool
                 {"order", run.nameOrder ? "name" : "code"}}},
               {"output",
                {{"file", Cp437ToUtf8(run.fileName)},
-                {"format", FormatName(run.fileName, !targets.labels.empty())},
+                {"format", FormatName(run.format, run.fileName)},
                 {"options", {{"decimals", s.decimals}, {"columnWidth", s.columnWidth}}},
                 {"complete", completed},
                 {"areasWritten", run.rowsWritten}}},

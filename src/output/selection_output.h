@@ -14,6 +14,7 @@
 namespace tbx {
 
 struct OutputRun {
+  int format = 0;        // the output menu's number of the format
   std::string fileName;  // as opened: "LPT1"/"LPT2" for the printer
   bool toPrinter = false;
   bool nameOrder = false;  // the geographic order menu's choice

@@ -136,11 +136,6 @@ std::vector<NotesLine> NotesLines(const SinkNotes& n, int32_t areasWritten) {
   return lines;
 }
 
-int SinkAreaOrder(int format, bool nameOrder) {
-  const bool named = format == kXlsxFormat || format == kSqliteFormat || format == kJsonStatFormat;
-  return named && !nameOrder ? kCodesWithNames : AreaOrderValue(format, nameOrder);
-}
-
 AreaParts SplitAreaLabel(const std::string& label, int codeWidth) {
   size_t width = static_cast<size_t>(std::max(codeWidth, 0));
   if (width == 0) width = std::min(label.find(kAreaNameJoin), label.size());

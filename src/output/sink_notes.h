@@ -60,11 +60,6 @@ std::vector<NotesLine> NotesLines(const SinkNotes& notes, int32_t areasWritten);
 // A text of these files in the notes' language, as UTF-8.
 std::string NotesText(const SinkNotes& notes, const char* english, const char* french);
 
-// The order value of a format's run (retrieval/area_batch.h): the workbook, SQLite and JSON-stat
-// files keep each area's name beside its code in code order too; the others as AreaOrderValue
-// gives it.
-int SinkAreaOrder(int format, bool nameOrder);
-
 // An area label ("code- name", or a text geography's line) as its code (the first codeWidth
 // characters, without the blanks after them) and its name.
 struct AreaParts {

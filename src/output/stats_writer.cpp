@@ -18,6 +18,7 @@
 #include "core/not_available.h"
 #include "database/data_file_writer.h"
 #include "output/output_menu.h"
+#include "output/sink_notes.h"
 #include "output/text_columns.h"
 #include "platform/cp437.h"
 #include "platform/dos_files.h"
@@ -216,16 +217,12 @@ void EndRowWhenFull(StatsFile& f) {
   if (Check(f, readstat_end_row(f.writer.get()))) ++f.rowsEnded;
 }
 
-// The code is the label's first codeWidth characters; the name follows "- " (a text geography's
-// line has blanks there instead).
 void BeginRow(StatsFile& f, const std::string& label) {
   if (f.failed || !Check(f, readstat_begin_row(f.writer.get()))) return;
   f.nextVariable = 0;
-  const size_t cut = std::min(f.codeWidth, label.size());
-  std::string_view name = std::string_view(label).substr(cut);
-  if (name.starts_with(kAreaNameJoin)) name.remove_prefix(std::string_view(kAreaNameJoin).size());
-  Insert(f, Trimmed(label.substr(0, cut)));
-  Insert(f, Trimmed(name));
+  const AreaParts area = SplitAreaLabel(label, static_cast<int>(f.codeWidth));
+  Insert(f, area.code);
+  Insert(f, area.name);
   EndRowWhenFull(f);
 }
 

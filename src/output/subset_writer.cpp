@@ -404,6 +404,7 @@ void WriteSubsetDatabase(Program& p) {
     return;
   ProgressNoticeState notice;
   OutputRun run;
+  run.format = kSubsetFormat;
   run.fileName = base;
   run.progress = [&](int percent) {
     ProgressNotice(p.machine, s, notice, kNoticeRow, kNoticeCol, percent);

@@ -126,6 +126,7 @@ void WriteWorksheet(Program& p, const SheetShape& shape) {
   MeasureLabels(p.worksheet);
   const bool labelled = shape.format == kCommaFormat || shape.format == kDbfFormat;
   OutputRun run;
+  run.format = shape.format;
   run.fileName = DefaultExtension(p.state, shape.format);
   if (shape.format == kStatsFormat && !AskStatsExtension(p, run.fileName)) return;
   if (AskOutputFile(p, kOutputFile, run.fileName, labelled) != kOutputOpened) return;

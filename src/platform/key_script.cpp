@@ -1,8 +1,8 @@
 #include "platform/key_script.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <algorithm>
 #include <map>
 #include <sstream>
 #include <vector>
@@ -21,9 +21,9 @@ const std::map<std::string, uint8_t>& ExtendedNames() {
 }
 
 const std::map<std::string, uint8_t>& CharNames() {
-  static const std::map<std::string, uint8_t> names = {
-      {"Enter", kEnter}, {"Esc", kEsc}, {"Tab", kTab}, {"BS", kBackspace}, {"Space", ' '},
-      {"lt", '<'}};
+  static const std::map<std::string, uint8_t> names = {{"Enter", kEnter}, {"Esc", kEsc},
+                                                       {"Tab", kTab},     {"BS", kBackspace},
+                                                       {"Space", ' '},    {"lt", '<'}};
   return names;
 }
 
@@ -35,7 +35,8 @@ int FunctionKeyIndex(const std::string& name) {
 }
 
 bool PlainKey(const std::string& name, KeyEvent& out) {
-  if (auto it = CharNames().find(name); it != CharNames().end()) return out.key = CharKey(it->second), true;
+  if (auto it = CharNames().find(name); it != CharNames().end())
+    return out.key = CharKey(it->second), true;
   if (auto it = ExtendedNames().find(name); it != ExtendedNames().end())
     return out.key = ExtendedKey(it->second), true;
   if (int f = FunctionKeyIndex(name); f >= 0) return out.key = ExtendedKey(scan::kF1 + f), true;
@@ -45,8 +46,10 @@ bool PlainKey(const std::string& name, KeyEvent& out) {
 bool ShiftedKey(const std::string& name, KeyEvent& out) {
   out.modifiers = kFlagLeftShift;
   if (name == "Tab") return out.key = ExtendedKey(scan::kShiftTab), true;
-  if (int f = FunctionKeyIndex(name); f >= 0) return out.key = ExtendedKey(scan::kShiftF1 + f), true;
-  if (name.size() == 1) return out.key = CharKey(std::toupper(static_cast<unsigned char>(name[0]))), true;
+  if (int f = FunctionKeyIndex(name); f >= 0)
+    return out.key = ExtendedKey(scan::kShiftF1 + f), true;
+  if (name.size() == 1)
+    return out.key = CharKey(std::toupper(static_cast<unsigned char>(name[0]))), true;
   return PlainKey(name, out);
 }
 
@@ -74,10 +77,14 @@ bool NamedKey(const std::string& name, KeyEvent& out) {
   if (name.size() > 2 && name[1] == '-') {
     std::string base = name.substr(2);
     switch (name[0]) {
-      case 'S': return ShiftedKey(base, out);
-      case 'C': return CtrlKey(base, out);
-      case 'A': return AltKey(base, out);
-      default: return false;
+      case 'S':
+        return ShiftedKey(base, out);
+      case 'C':
+        return CtrlKey(base, out);
+      case 'A':
+        return AltKey(base, out);
+      default:
+        return false;
     }
   }
   return PlainKey(name, out);
@@ -127,7 +134,8 @@ KeyScript ParseKeyScript(std::string_view text) {
   KeyScript script;
   std::string typed;
   auto flushTyped = [&] {
-    for (char ch : Cp437(typed)) script.events.push_back({ScriptEvent::Kind::Key, {CharKey(ch), 0}});
+    for (char ch : Cp437(typed))
+      script.events.push_back({ScriptEvent::Kind::Key, {CharKey(ch), 0}});
     typed.clear();
   };
   for (size_t i = 0; i < text.size(); ++i) {
@@ -183,9 +191,9 @@ struct TokenTable {
 
 const TokenTable& Tokens() {
   static const TokenTable table = [] {
-    std::vector<std::string> names = {"Enter", "Esc", "Tab",  "BS",  "Space", "lt",  "Up",
-                                      "Down",  "Left", "Right", "Home", "End",  "PgUp", "PgDn",
-                                      "Ins",   "Del"};
+    std::vector<std::string> names = {"Enter", "Esc",  "Tab",  "BS",    "Space", "lt",
+                                      "Up",    "Down", "Left", "Right", "Home",  "End",
+                                      "PgUp",  "PgDn", "Ins",  "Del"};
     for (int f = 1; f <= 12; ++f) names.push_back("F" + std::to_string(f));
     for (char ch = 'a'; ch <= 'z'; ++ch) names.emplace_back(1, ch);
     for (char ch = '0'; ch <= '9'; ++ch) names.emplace_back(1, ch);

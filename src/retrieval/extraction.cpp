@@ -66,7 +66,9 @@ bool RefuseSize(ProgramState& s) {
 int AreaOrderValue(int format, bool nameOrder) {
   if (format == kGraphFormat || format == kMapFormat) return kCodesOnly;
   if (nameOrder) return kNames;
-  return format == kPrintImageFormat || format == kLotusFormat ? kCodesWithNames : kCodesOnly;
+  // The formats of today's tools keep the name beside the code in a field of its own.
+  const bool named = format == kPrintImageFormat || format == kLotusFormat || format >= kXlsxFormat;
+  return named ? kCodesWithNames : kCodesOnly;
 }
 
 bool WithinSizeLimits(ProgramState& s, int format) {

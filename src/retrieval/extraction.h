@@ -36,8 +36,8 @@ constexpr int kSqliteFormat = 12;
 constexpr int kJsonStatFormat = 13;
 
 // The order value of a format for the user's choice of code order or name order. The
-// formats that show areas side by side with their names (print image, Lotus) label code
-// order with the names too; the mapping outputs have no choice and take codes only.
+// formats that show areas side by side with their names (print image, Lotus, and the formats
+// of today's tools) label code order with the names too; the mapping outputs have no choice and take codes only.
 int AreaOrderValue(int format, bool nameOrder);
 
 // Whether the selection fits the format, asked before the file is named: Lotus at most 254

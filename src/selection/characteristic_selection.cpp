@@ -9,7 +9,7 @@
 #include "database/descriptor_files.h"
 #include "platform/cp437.h"
 #include "platform/fatal.h"
-#include "selection/pick_list.h"
+#include "ui/pick_list.h"
 
 namespace tbx {
 namespace {

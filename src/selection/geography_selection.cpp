@@ -9,7 +9,7 @@
 #include "platform/cp437.h"
 #include "platform/fatal.h"
 #include "selection/indexed_area_list.h"
-#include "selection/pick_list.h"
+#include "ui/pick_list.h"
 #include "ui/screen_stack.h"
 
 namespace tbx {

@@ -1,6 +1,7 @@
 #include "startup/startup.h"
 
 #include <cstdlib>
+#include <string>
 
 #include "menus/data_path_prompt.h"
 #include "menus/main_menu.h"
@@ -47,7 +48,7 @@ void ShowBanner(Program& p) {
   };
   Locate(screen, 4, 40);
   part("TBX", 15);
-  part(" version 1.13", 7);
+  part((std::string(" version ") + kProgramVersion).c_str(), 7);
   EndLine(screen);
   Locate(screen, 5, 40);
   part("Utilitaire ", 7);

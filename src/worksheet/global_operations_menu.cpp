@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
-#include "selection/pick_list.h"
+#include "ui/pick_list.h"
 #include "ui/popup_menu.h"
 #include "ui/prompt_box.h"
 #include "ui/screen_stack.h"

@@ -159,15 +159,6 @@ TEST_F(MappingRunTest, FailuresAreNotReportedAsCompleted) {
   EXPECT_EQ(Runs(), "") << "nothing was launched";
 }
 
-// The marks a test gives in place of the pick list's, for its own duration.
-struct MarkerInTest {
-  ListMarker previous;
-  explicit MarkerInTest(ListMarker marker) : previous(RegisterListMarker(marker)) {}
-  ~MarkerInTest() { RegisterListMarker(previous); }
-  MarkerInTest(const MarkerInTest&) = delete;
-  MarkerInTest& operator=(const MarkerInTest&) = delete;
-};
-
 // A worksheet of `cols` characteristics over two areas "A00n - Area n", cell (r, c) = r * 10 + c,
 // with one cell not available.
 void FillWorksheet(Program& p, int cols) {
@@ -198,12 +189,9 @@ TEST_F(MappingRunTest, AWorksheetGraphNamesItsAreasAndKeepsColumnZero) {
 }
 
 TEST_F(MappingRunTest, SeveralMarkedCharacteristicsGiveOneMapEach) {
-  const MarkerInTest marker([](Program&, const std::vector<std::string>&, int16_t,
-                               std::vector<int16_t>& marks) -> int16_t {
-    marks[1] = marks[3] = -1;
-    return 2;
-  });
-  TestProgram t("SMOUT<Enter>WORLD.MAP<Enter>");  // select, map, the file, the map file
+  // Select, marking the first and the third in the pick list, map, the file, the map file.
+  const std::string marks = "S<Space><Down><Space><Enter>";
+  TestProgram t(marks + "MOUT<Enter>WORLD.MAP<Enter>");
   FillWorksheet(t.program, 3);
   WriteWorksheetMapGraph(t.program);
   EXPECT_EQ(t.program.state.messageLine, "2 map files written: OUT1.DAT .. OUT2.DAT");
@@ -217,7 +205,7 @@ TEST_F(MappingRunTest, SeveralMarkedCharacteristicsGiveOneMapEach) {
   EXPECT_EQ(third[2], "Item 3");
 
   // Started from the mapping program: one run per map, each on PLOTS.DAT with no language.
-  TestProgram launched("SM");
+  TestProgram launched(marks + "M");
   FillWorksheet(launched.program, 3);
   launched.program.state.languageOnCommandLine = true;
   launched.program.areaChooser.mapFileName = "WORLD.MAP";
@@ -229,14 +217,12 @@ TEST_F(MappingRunTest, SeveralMarkedCharacteristicsGiveOneMapEach) {
 }
 
 TEST_F(MappingRunTest, GoingBackOrMarkingNothingWritesNothing) {
-  const MarkerInTest marker([](Program&, const std::vector<std::string>&, int16_t,
-                               std::vector<int16_t>&) -> int16_t { return 0; });
   const struct {
     const char* keys;
     const char* shown;  // after the menu's own rule
   } cases[] = {{"<Esc>", ""},
                {"R", ""},
-               {"S", "No characteristic selected"},
+               {"S<Enter>", "No characteristic selected"},
                {"A<Esc>", ""},
                {"AMOUT<Enter><Enter>", ""}};  // no map file named
   for (const auto& c : cases) {

@@ -44,15 +44,6 @@ TEST(SinkNotes, NamesTakenAreNumbered) {
   EXPECT_EQ(UniqueName("Age", taken), "Age 3");
 }
 
-TEST(SinkNotes, TodaysFormatsReadTheNamesInCodeOrderToo) {
-  for (int format : {kXlsxFormat, kSqliteFormat, kJsonStatFormat}) {
-    EXPECT_EQ(SinkAreaOrder(format, false), kCodesWithNames) << format;
-    EXPECT_EQ(SinkAreaOrder(format, true), kNames) << format;
-  }
-  for (int format : {kDifFormat, kCommaFormat, kLotusFormat, kDbfFormat, kStatsFormat})
-    EXPECT_EQ(SinkAreaOrder(format, false), AreaOrderValue(format, false)) << format;
-}
-
 // The dimensions in the order the cells run, the one taken up first slowest; the product
 // description's first line with text, in the text language.
 TEST(SinkNotes, ASelectionsNotes) {

@@ -364,6 +364,10 @@ TEST(Extraction, OrderValuesOfTheFormats) {
       {kLotusFormat, kCodesWithNames, kNames},
       {kGraphFormat, kCodesOnly, kCodesOnly},
       {kMapFormat, kCodesOnly, kCodesOnly},
+      {kXlsxFormat, kCodesWithNames, kNames},
+      {kStatsFormat, kCodesWithNames, kNames},
+      {kSqliteFormat, kCodesWithNames, kNames},
+      {kJsonStatFormat, kCodesWithNames, kNames},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(AreaOrderValue(c.format, false), c.codeOrder) << c.format;

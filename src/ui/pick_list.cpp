@@ -1,4 +1,4 @@
-#include "selection/pick_list.h"
+#include "ui/pick_list.h"
 
 #include <algorithm>
 
