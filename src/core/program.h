@@ -23,6 +23,9 @@ struct Program {
   // Printed once the terminal is given back, so that a last message is not lost with the
   // program's screen.
   std::string farewell;
+  // The last screen is the user's to read after the program ends (the product description of
+  // the exit), printed once the terminal is given back as it stood.
+  bool screenStaysAfterExit = false;
   // Called each time control is back at the top of the main menu loop, where every screen
   // opened from the menus has been closed again: a soak run checks the screen stack and the
   // open files there. Empty in a normal run.

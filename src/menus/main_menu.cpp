@@ -164,7 +164,7 @@ void RunMainMenu(Program& p) {
     const int code = 10 * entry + item;
     if (code == 10 * kExitEntry + kExitProgramItem) {
       PopScreen(p.machine, p.screenStack);
-      ShowProductFile(UiOf(p), TextFileEnd::LeaveOnScreen);
+      p.screenStaysAfterExit = ShowProductFile(UiOf(p), TextFileEnd::LeaveOnScreen);
       return;
     }
     if (code == 10 * kExitEntry + kShellItem) {

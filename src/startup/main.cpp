@@ -78,6 +78,16 @@ void WriteDumps(const Options& options, const tbx::Machine& machine) {
     std::cerr << "tbx: no picture written to " << options.dumpPictureFile << "\n";
 }
 
+// The screen the program ended on when it is the user's to read (the terminal's own screen
+// comes back when the program ends), its blank rows at the foot left out; "" without a
+// terminal, where the dumps keep it.
+std::string ScreenLeftForTheUser(const Options& options, const tbx::Program& program) {
+  if (!options.keysFile.empty() || !program.screenStaysAfterExit) return "";
+  std::string text = tbx::ScreenText(program.machine.screen);
+  text.erase(text.find_last_not_of('\n') + 1);
+  return text + "\n";
+}
+
 // Runs the program on a backend; the fatal report is left in report.
 int RunGuarded(tbx::Program& program, const Options& options, std::string& report) {
   try {
@@ -153,8 +163,10 @@ int main(int argc, char** argv) {
   WriteDumps(*options, program->machine);
   program->machine.backend = nullptr;
   WriteRecording(*options, recorder.get());
+  const std::string leftOnScreen = ScreenLeftForTheUser(*options, *program);
   recorder.reset();
   backend.reset();  // the terminal is given back before anything is printed
+  std::cout << leftOnScreen;
   if (!program->farewell.empty()) std::cout << tbx::Cp437ToUtf8(program->farewell) << "\n";
   if (!report.empty()) std::cerr << report << "\n";
   return status;

@@ -52,9 +52,9 @@ std::string TextFileName(const std::string& name, bool uiEnglish) {
   return name + (uiEnglish ? ".E" : ".F");
 }
 
-void ShowTextFile(const UiContext& ui, TextFileEnd end, const std::string& name) {
+bool ShowTextFile(const UiContext& ui, TextFileEnd end, const std::string& name) {
   DosFiles& files = ui.machine.files;
-  if (OpenChecked(files, TextFileName(name, ui.state.uiEnglish), kWorkFile, 0) != 0) return;
+  if (OpenChecked(files, TextFileName(name, ui.state.uiEnglish), kWorkFile, 0) != 0) return false;
   TextScreen& screen = ui.machine.screen;
   // only the first page of the product description stands on blue
   StartPage(ui, FileNamePart(name).find(kProductFile) != std::string_view::npos ? 1 : 0);
@@ -71,14 +71,15 @@ void ShowTextFile(const UiContext& ui, TextFileEnd end, const std::string& name)
   if (end == TextFileEnd::WaitForKey) {
     Pause(ui);
     ClearScreen(screen);
-    return;
+    return true;
   }
   ClearRows(screen, 25, 25, palette::kPlain);
   Locate(screen, 24, 1);
+  return true;
 }
 
-void ShowProductFile(const UiContext& ui, TextFileEnd end) {
-  ShowTextFile(ui, end, ui.state.dataPath + kProductFile);
+bool ShowProductFile(const UiContext& ui, TextFileEnd end) {
+  return ShowTextFile(ui, end, ui.state.dataPath + kProductFile);
 }
 
 }  // namespace tbx

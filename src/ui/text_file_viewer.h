@@ -17,14 +17,14 @@ std::string TextFileName(const std::string& name, bool uiEnglish);
 
 // Pages the file of the interface language: 22 lines to a page, each cut to 78 characters,
 // with "Press any key to continue" between pages. A file that cannot be opened is skipped:
-// the screen stays as it was.
-void ShowTextFile(const UiContext& ui, TextFileEnd end, const std::string& name);
+// the screen stays as it was. Returns whether the file was shown.
+bool ShowTextFile(const UiContext& ui, TextFileEnd end, const std::string& name);
 
 // The product description and the message file a data path may hold.
 constexpr const char* kProductFile = "PRODUCT";
 constexpr const char* kMessageFile = "TBXMSG";
 
 // The product description of the data path in force.
-void ShowProductFile(const UiContext& ui, TextFileEnd end);
+bool ShowProductFile(const UiContext& ui, TextFileEnd end);
 
 }  // namespace tbx

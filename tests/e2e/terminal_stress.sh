@@ -120,6 +120,7 @@ burst_ending_in() {
 # ---- one session: resizes and bursts on every screen -------------------------------------
 tbxEnv="TBX_LPT1='$work/print.sh printed-resize 0.02'"
 start_tbx 25
+tm set-option -t "$session" remain-on-exit on  # what the program leaves is read at its end
 expect_text "English / Fran"
 tm send-keys -t "$session" E
 expect_text "Drive and Path for data?"
@@ -199,6 +200,9 @@ expect_text "Exit Menu"
 tm send-keys -t "$session" Enter
 expect_exit 0
 expect_terminal_restored
+# The exit's product page stays on the terminal for the user to read.
+expect_text "TBX DEMONSTRATION DATA"
+tm kill-session -t "$session"
 
 # ---- ended by a signal while an output runs -----------------------------------------------
 # Types the keys of zip_output_keys in the terminal, waiting for each screen.
