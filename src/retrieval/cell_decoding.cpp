@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "core/not_available.h"
@@ -20,6 +21,17 @@ double Checked(double value) {
   return std::isfinite(value) ? value : NA;
 }
 
+// The double nearest the first 15 significant digits of a number. Kept out of line, so that
+// the test for an unscaled value stays in the decoding of every cell.
+[[gnu::noinline]] double Rounded15(double product) {
+  char text[32];
+  const char* end =
+      std::to_chars(text, text + sizeof text, product, std::chars_format::scientific, 14).ptr;
+  double value = product;
+  std::from_chars(text, end, value);
+  return value;
+}
+
 // A stored number times the table's scale factor. The product carries the binary noise of the
 // factor (56 x 0.1 is 5.6000000000000005), which would show in every file and widen every
 // column: it becomes the double nearest its first 15 significant digits, the most a double
@@ -27,12 +39,7 @@ double Checked(double value) {
 // exactly as stored.
 double Scaled(double product, double scale) {
   if (scale == 1 || !std::isfinite(product) || product == 0) return product;
-  char text[32];
-  const char* end =
-      std::to_chars(text, text + sizeof text, product, std::chars_format::scientific, 14).ptr;
-  double value = product;
-  std::from_chars(text, end, value);
-  return value;
+  return Rounded15(product);
 }
 
 double DecodeByte(std::string_view bytes, double scale, bool signedValues) {
@@ -59,9 +66,15 @@ double DecodeInteger(std::string_view bytes, int typeCode, double scale, bool si
 
 // The stored bytes are the most significant ones of a little-endian number of `size` bytes;
 // the low-order end is made up with zeros.
-uint64_t HighOrderBytes(std::string_view bytes, size_t size) {
+template <size_t size>
+uint64_t HighOrderBytes(std::string_view bytes) {
   size_t stored = std::min(bytes.size(), size);
   uint64_t raw = 0;
+  if (stored == size && std::endian::native == std::endian::little) {
+    // A whole number's bytes, as this machine keeps them: one copy.
+    std::memcpy(&raw, bytes.data() + bytes.size() - size, size);
+    return raw;
+  }
   for (size_t i = 0; i < stored; ++i) {
     uint64_t byte = static_cast<uint8_t>(bytes[bytes.size() - stored + i]);
     raw |= byte << (8 * (size - stored + i));
@@ -70,13 +83,13 @@ uint64_t HighOrderBytes(std::string_view bytes, size_t size) {
 }
 
 double DecodeSingle(std::string_view bytes, double scale) {
-  float single = std::bit_cast<float>(static_cast<uint32_t>(HighOrderBytes(bytes, 4)));
+  float single = std::bit_cast<float>(static_cast<uint32_t>(HighOrderBytes<4>(bytes)));
   if (single == NA) return NA;
   return Checked(Scaled(static_cast<double>(single) * scale, scale));
 }
 
 double DecodeDouble(std::string_view bytes, double scale) {
-  double number = std::bit_cast<double>(HighOrderBytes(bytes, 8));
+  double number = std::bit_cast<double>(HighOrderBytes<8>(bytes));
   if (number == static_cast<double>(NA)) return NA;
   return Checked(Scaled(number * scale, scale));
 }

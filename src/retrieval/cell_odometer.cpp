@@ -55,6 +55,34 @@ void SetStrides(CellOdometer& o, const SelectionState& sel) {
   o.cellsPerArea = static_cast<int32_t>(step);
 }
 
+// Position k steps to its next selected item; false, leaving it, when it is at its last.
+bool StepPosition(CellOdometer& o, int k) {
+  const std::vector<int16_t>& items = o.items[k];
+  size_t& at = o.current[k];
+  if (at + 1 >= items.size()) return false;
+  o.indexOffset += (items[at + 1] - items[at]) * o.positionStride[k];
+  ++at;
+  return true;
+}
+
+int32_t ClampedIndex(int64_t indexOffset) {
+  return static_cast<int32_t>(std::min<int64_t>(1 + indexOffset, INT32_MAX));
+}
+
+// Steps position k, of a table with dimensions, along its items at most room times, the index
+// of each cell reached into indexes; returns how many it took.
+int TakeItemRun(CellOdometer& o, int k, int32_t* indexes, int room) {
+  const std::vector<int16_t>& items = o.items[k];
+  size_t& at = o.current[k];
+  const int64_t stride = o.positionStride[k];
+  const int64_t others = o.indexOffset - (items[at] - 1) * stride;
+  int taken = 0;
+  for (; taken < room && at + 1 < items.size(); ++taken)
+    indexes[taken] = ClampedIndex(others + (items[++at] - 1) * stride);
+  o.indexOffset = others + (items[at] - 1) * stride;
+  return taken;
+}
+
 }  // namespace
 
 CellOdometer NewCellOdometer(const SelectionState& sel, bool flatTable) {
@@ -72,6 +100,9 @@ CellOdometer NewCellOdometer(const SelectionState& sel, bool flatTable) {
     }
     SetStrides(o, sel);
   }
+  o.positionStride.assign(o.items.size(), 0);
+  if (!flatTable)
+    for (int k = 1; k <= PositionCount(o); ++k) o.positionStride[k] = o.stride[o.level[k]];
   RestartOdometer(o);
   return o;
 }
@@ -82,6 +113,14 @@ int PositionCount(const CellOdometer& o) {
 
 void RestartOdometer(CellOdometer& o) {
   o.current.assign(o.items.size(), 0);
+  o.indexOffset = 0;
+  o.emptyPosition = false;
+  for (int k = 1; k <= PositionCount(o); ++k) {
+    if (o.items[k].empty())
+      o.emptyPosition = true;
+    else
+      o.indexOffset += (o.items[k][0] - 1) * o.positionStride[k];
+  }
 }
 
 int16_t CurrentItem(const CellOdometer& o, int k) {
@@ -91,21 +130,29 @@ int16_t CurrentItem(const CellOdometer& o, int k) {
 
 int32_t CurrentCellIndex(const CellOdometer& o) {
   if (o.flat || PositionCount(o) == 0) return CurrentItem(o, 1);
-  int64_t index = 1;
-  for (int k = 1; k <= PositionCount(o); ++k) {
-    const int16_t item = CurrentItem(o, k);
-    if (item == 0) return 0;
-    index += (item - 1) * o.stride[o.level[k]];
-  }
-  return static_cast<int32_t>(std::min<int64_t>(index, INT32_MAX));
+  return o.emptyPosition ? 0 : ClampedIndex(o.indexOffset);
 }
 
 int AdvanceOdometer(CellOdometer& o) {
   for (int k = PositionCount(o); k >= 1; --k) {
-    if (++o.current[k] < o.items[k].size()) return k;
+    if (StepPosition(o, k)) return k;
+    const std::vector<int16_t>& items = o.items[k];
+    if (!items.empty()) o.indexOffset -= (items[o.current[k]] - items[0]) * o.positionStride[k];
     o.current[k] = 0;
   }
   return 1;
+}
+
+void TakeCellIndexes(CellOdometer& o, int32_t* indexes, int count) {
+  const int innermost = PositionCount(o);
+  const bool itemRuns = !o.flat && innermost > 0 && !o.emptyPosition;
+  int i = 0;
+  while (i < count) {
+    indexes[i++] = CurrentCellIndex(o);
+    // Along the innermost position's items in one loop, until it carries outward.
+    if (itemRuns) i += TakeItemRun(o, innermost, indexes + i, count - i);
+    AdvanceOdometer(o);
+  }
 }
 
 }  // namespace tbx

@@ -20,6 +20,12 @@ struct CellOdometer {
   // Per level 1..L in the table's own order: the step of the cell index for one item.
   std::vector<int64_t> stride;
   int32_t cellsPerArea = 0;  // the product of the level sizes (flat tables: 0, left as it is)
+  // Kept as the odometer turns, so that no cell sums over the positions: per position the
+  // stride of its level (0 in a flat table), the sum of (item - 1) x stride over the positions,
+  // and whether some position has no selected item.
+  std::vector<int64_t> positionStride;
+  int64_t indexOffset = 0;
+  bool emptyPosition = false;
 };
 
 // The odometer of the active table's selection, at its first cell. A level missing from
@@ -45,5 +51,9 @@ int16_t CurrentItem(const CellOdometer& odometer, int k);
 // back to its first and carrying outward when it passes its last. Returns the outermost
 // position that changed (1 after the last cell, where every position starts over).
 int AdvanceOdometer(CellOdometer& odometer);
+
+// The cell indexes of the next count cells, the current one first, into indexes (as many
+// CurrentCellIndex and AdvanceOdometer calls would give them), moving past them.
+void TakeCellIndexes(CellOdometer& odometer, int32_t* indexes, int count);
 
 }  // namespace tbx

@@ -184,12 +184,38 @@ int64_t FixedCellPosition(const CellReader& reader, int32_t k) {
   return blockStart + (int64_t{k} - 1) * reader.width;
 }
 
+// The count bytes at a 1-based file position when the window holds them all, as it does for
+// most cells of a block read in order: they are read in place. Empty otherwise.
+std::string_view WindowBytes(const DataWindow& w, int64_t position, int count) {
+  const int64_t first = position - 1 - w.start;
+  if (first < 0 || first + count > static_cast<int64_t>(w.bytes.size())) return {};
+  return {w.bytes.data() + first, static_cast<size_t>(count)};
+}
+
 // Whether the file ends before cell k of the current area.
 bool PastEnd(CellReader& reader, DosFiles& files, int32_t k) {
   const int mode = reader.layout.storageMode;
   const int64_t lastByte = mode == 0 || mode == 1 ? FixedCellPosition(reader, k) + reader.width - 1
                                                   : int64_t{reader.areaPosition};
   return lastByte > DataFileLength(reader, files);
+}
+
+// Modes 0 and 1: the bytes of cell k (from 1) of the current area. The window holds bytes of
+// the file only, so a cell found there lies within it.
+std::string_view FixedCellBytes(CellReader& reader, DosFiles& files, int32_t k) {
+  const int64_t position = FixedCellPosition(reader, k);
+  const std::string_view held = WindowBytes(reader.window, position, reader.width);
+  if (!held.empty()) return held;
+  if (PastEnd(reader, files, k)) ++reader.cellsPastEnd;
+  ReadInto(reader, files, position, reader.cell, reader.width);
+  return reader.cell;
+}
+
+// The value of an area's stored cell bytes.
+double CellValue(const CellReader& reader, std::string_view bytes) {
+  if (reader.width == 0) return 0;
+  if (reader.textCells) return TextCellValue(bytes);
+  return DecodeCell(bytes, reader.typeCode, reader.layout.scaleFactor, reader.layout.signedValues);
 }
 
 }  // namespace
@@ -205,10 +231,6 @@ CellLayout TableCellLayout(const DatabaseDefinition& definition, int table, int3
                     t.tableCellOffset,
                     t.scaleFactor,
                     cellsPerArea};
-}
-
-int32_t BlockCellIndex(bool combinedTables, int tableCellOffset, int32_t tableCellIndex) {
-  return combinedTables ? tableCellIndex + tableCellOffset : tableCellIndex;
 }
 
 CellReader NewCellReader(const CellLayout& layout) {
@@ -237,12 +259,9 @@ std::string_view ReadCellBytes(CellReader& reader, DosFiles& files, int32_t k) {
     ZeroCell(reader);
     return reader.cell;
   }
-  if (PastEnd(reader, files, k)) ++reader.cellsPastEnd;
   int mode = reader.layout.storageMode;
-  if (mode == 0 || mode == 1) {
-    ReadInto(reader, files, FixedCellPosition(reader, k), reader.cell, reader.width);
-    return reader.cell;
-  }
+  if (mode == 0 || mode == 1) return FixedCellBytes(reader, files, k);
+  if (PastEnd(reader, files, k)) ++reader.cellsPastEnd;
   if (k < reader.cellReached) RewindArea(reader, files);
   if (mode == 2)
     ReadRunCell(reader, files, k);
@@ -252,10 +271,18 @@ std::string_view ReadCellBytes(CellReader& reader, DosFiles& files, int32_t k) {
 }
 
 double ReadCellValue(CellReader& reader, DosFiles& files, int32_t k) {
-  std::string_view bytes = ReadCellBytes(reader, files, k);
-  if (reader.width == 0) return 0;
-  if (reader.textCells) return TextCellValue(bytes);
-  return DecodeCell(bytes, reader.typeCode, reader.layout.scaleFactor, reader.layout.signedValues);
+  return CellValue(reader, ReadCellBytes(reader, files, k));
+}
+
+void ReadCellValues(CellReader& reader, DosFiles& files, const int32_t* cells, double* values,
+                    int count) {
+  const int mode = reader.layout.storageMode;
+  const bool fixed = (mode == 0 || mode == 1) && reader.width > 0;
+  for (int i = 0; i < count; ++i) {
+    const int32_t k = cells[i];
+    values[i] = fixed && k >= 1 ? CellValue(reader, FixedCellBytes(reader, files, k))
+                                : ReadCellValue(reader, files, k);
+  }
 }
 
 double ReadNextCell(CellReader& reader, DosFiles& files, bool& restart, int32_t areaPosition,

@@ -31,7 +31,9 @@ CellLayout TableCellLayout(const DatabaseDefinition& definition, int table, int3
 // the tables before it come first only when the tables share one block. Everyone who turns a
 // table cell into a block cell goes through here, since a stray offset in a database whose
 // tables have blocks of their own reads the wrong cells.
-int32_t BlockCellIndex(bool combinedTables, int tableCellOffset, int32_t tableCellIndex);
+inline int32_t BlockCellIndex(bool combinedTables, int tableCellOffset, int32_t tableCellIndex) {
+  return combinedTables ? tableCellIndex + tableCellOffset : tableCellIndex;
+}
 
 // The part of the data file last read, kept so that cells come from memory and the file is
 // read a window at a time.
@@ -57,7 +59,7 @@ struct CellReader {
   int64_t entriesLeft = 0;  // mode 3: entries not yet taken, and the last one taken
   int64_t entryIndex = 0;
   std::string entryBytes;
-  std::string cell;  // the bytes of the cell last read
+  std::string cell;  // the bytes of the cell last read, unless they were read in the window
   // Cells asked for whose bytes lie past the end of the data file (a fixed cell, or any cell
   // of a block that starts there): they read as 0, and a file cut short says so by this count.
   int64_t cellsPastEnd = 0;
@@ -81,6 +83,11 @@ std::string_view ReadCellBytes(CellReader& reader, DosFiles& files, int32_t k);
 // The value of block cell k: text cells read as decimal numbers, the others decoded with the
 // table's scale factor (NA for a cell that is not available); 0 for an area without data.
 double ReadCellValue(CellReader& reader, DosFiles& files, int32_t k);
+
+// The values of block cells cells[0..count-1] of the current area into values, as ReadCellValue
+// reads them one after the other.
+void ReadCellValues(CellReader& reader, DosFiles& files, const int32_t* cells, double* values,
+                    int count);
 
 // The reader as extraction drives it, one cell per call. restart is set by the caller on the
 // first cell of each area and cleared here; areaPosition and typeCode are the area's (in mode

@@ -23,21 +23,31 @@ constexpr int32_t kMaxXlsxAreas = 1048574;
 constexpr int32_t kMaxXlsxColumns = 16382;
 constexpr int32_t kMaxStataColumns = 32765;
 constexpr double kWideValue = 100000000;
+// Cells are read a stretch at a time, so that the per-cell work runs in tight loops.
+constexpr int kCellStretch = 256;
 
-// The cells of one area in the run's order, each value (or with raw, its stored bytes) handed
-// to each(value); the type code the reader read them in.
+int32_t ToBlockCell(const CellLayout& layout, int32_t tableCellIndex) {
+  return tableCellIndex == 0
+             ? 0
+             : BlockCellIndex(layout.combinedTables, layout.tableCellOffset, tableCellIndex);
+}
+
+// The values of one area's cells in the run's order, each handed to each(value).
 template <typename Each>
-int ReadAreaCells(const DataContext& db, ExtractionRun& run, const AreaEntry& area, Each each,
-                  std::string* raw = nullptr) {
+void ReadAreaValues(const DataContext& db, ExtractionRun& run, const AreaEntry& area, Each each) {
   RestartOdometer(run.cells);
-  bool restart = true;
-  int typeCode = area.areaCellType;
-  for (int32_t c = 0; c < db.state.charSelectedCount; ++c) {
-    each(ReadNextCell(run.reader, db.files, restart, area.areaPosition, typeCode,
-                      CurrentBlockCell(run), raw));
-    AdvanceOdometer(run.cells);
+  const int32_t count = db.state.charSelectedCount;
+  if (count <= 0) return;
+  StartArea(run.reader, db.files, area.areaPosition, area.areaCellType);
+  int32_t cells[kCellStretch];
+  double values[kCellStretch];
+  for (int32_t done = 0; done < count; done += kCellStretch) {
+    const int n = static_cast<int>(std::min<int32_t>(kCellStretch, count - done));
+    TakeCellIndexes(run.cells, cells, n);
+    for (int i = 0; i < n; ++i) cells[i] = ToBlockCell(run.reader.layout, cells[i]);
+    ReadCellValues(run.reader, db.files, cells, values, n);
+    for (int i = 0; i < n; ++i) each(values[i]);
   }
-  return typeCode;
 }
 
 void WriteArea(const DataContext& db, ExtractionRun& run, const ExtractionRequest& request,
@@ -47,8 +57,8 @@ void WriteArea(const DataContext& db, ExtractionRun& run, const ExtractionReques
   if (!writer.cellValue) return;  // a writer of the areas alone (the code list) reads no cell
   bool labelRestart = true;
   const bool labelled = request.cellLabelStyle && run.labels;
-  ReadAreaCells(db, run, area, [&](double value) {
-    std::string label;
+  std::string label;
+  ReadAreaValues(db, run, area, [&](double value) {
     if (labelled) label = NextCellLabel(*run.labels, labelRestart, *request.cellLabelStyle);
     writer.cellValue(value, label);
   });
@@ -114,9 +124,7 @@ NumberFormat SettleNumberFormat(ProgramState& s, double largest) {
 }
 
 int32_t CurrentBlockCell(const ExtractionRun& run) {
-  const CellLayout& layout = run.reader.layout;
-  const int32_t index = CurrentCellIndex(run.cells);
-  return index == 0 ? 0 : BlockCellIndex(layout.combinedTables, layout.tableCellOffset, index);
+  return ToBlockCell(run.reader.layout, CurrentCellIndex(run.cells));
 }
 
 bool StartExtraction(const DataContext& db, int order, bool withLabels, ExtractionRun& run) {
@@ -146,7 +154,7 @@ double PreScan(const DataContext& db, ExtractionRun& run) {
   if (LoadAreaBatch(db, firstBatch, run.order, 1, batch) == 0) return 0;
   double largest = 0;
   bool fraction = false;
-  ReadAreaCells(db, run, batch.entries[0], [&](double value) {
+  ReadAreaValues(db, run, batch.entries[0], [&](double value) {
     largest = std::max(largest, std::abs(value));
     fraction = fraction || value != std::floor(value);
   });
@@ -156,9 +164,17 @@ double PreScan(const DataContext& db, ExtractionRun& run) {
 
 int ReadAreaCellBytes(const DataContext& db, ExtractionRun& run, const AreaEntry& area,
                       const std::function<void(const std::string& bytes)>& each) {
+  RestartOdometer(run.cells);
+  bool restart = true;
+  int typeCode = area.areaCellType;
   std::string bytes;
-  const auto handOn = [&](double) { each(bytes); };
-  return ReadAreaCells(db, run, area, handOn, &bytes);
+  for (int32_t c = 0; c < db.state.charSelectedCount; ++c) {
+    ReadNextCell(run.reader, db.files, restart, area.areaPosition, typeCode, CurrentBlockCell(run),
+                 &bytes);
+    each(bytes);
+    AdvanceOdometer(run.cells);
+  }
+  return typeCode;
 }
 
 bool RunMainPass(const DataContext& db, ExtractionRun& run, const ExtractionRequest& request) {
