@@ -12,7 +12,7 @@
 #include <sstream>
 #include <vector>
 
-#include "cli/selection_spec.h"
+#include "cli/selection_marks.h"
 #include "menus/open_database.h"
 #include "output/lotus_records.h"
 #include "output/output_file.h"

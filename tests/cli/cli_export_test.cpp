@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "cli/selection_spec.h"
+#include "cli/selection_marks.h"
 #include "cli_fixture.h"
 #include "selection/geography_selection.h"
 #include "startup/startup.h"
@@ -145,7 +145,7 @@ TEST(CliExport, AreaEntriesMarkWhatTheAreaListMarks) {
   WriteTextFile(data.path(), "CODES.TXT", "3501\r\n-3502\r\n350201\r\n");
   WriteTextFile(data.path(), "TWO.TXT", "3501\r\n3601\r\n");
   const struct {
-    std::string spec;
+    std::string marks;
     std::string screenKeys;
     int32_t marked;
   } cases[] = {{"35*", "35*<Enter>", 5},
@@ -157,13 +157,13 @@ TEST(CliExport, AreaEntriesMarkWhatTheAreaListMarks) {
                {"@" + data.path() + "CODES.TXT", "<F5>" + data.path() + "CODES.TXT<Enter>", 2},
                {"3501,3601", "<F5>" + data.path() + "TWO.TXT<Enter>", 2}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.spec);
+    SCOPED_TRACE(c.marks);
     TestProgram screen(c.screenKeys + "<Enter>");
     WriteCliDatabase(screen.program, data);
     SelectAreas(screen.program);
     TestProgram cli("");
     WriteCliDatabase(cli.program, data);
-    const CliStatus status = MarkAreas(cli.program, c.spec);
+    const CliStatus status = MarkAreas(cli.program, c.marks);
     EXPECT_EQ(status.code, c.marked > 0 ? kExitOk : kExitUnknownItem) << status.message;
     EXPECT_EQ(screen.program.state.geoSelectedCount, c.marked);
     EXPECT_EQ(cli.program.state.geoSelectedCount, c.marked);
@@ -174,7 +174,7 @@ TEST(CliExport, AreaEntriesMarkWhatTheAreaListMarks) {
 TEST(CliExport, CharacteristicSpecsMarkTheirItemsInTheirOrder) {
   TempDir data;
   const struct {
-    const char* spec;
+    const char* marks;
     int32_t cells;
     std::vector<int16_t> levelOrder;
   } cases[] = {{"all", 6, {0, 0, 0}},
@@ -182,10 +182,10 @@ TEST(CliExport, CharacteristicSpecsMarkTheirItemsInTheirOrder) {
                {"2:*;1:1-2", 4, {0, 2, 1}},
                {"1:1,3;2:2", 2, {0, 1, 2}}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.spec);
+    SCOPED_TRACE(c.marks);
     TestProgram t("");
     WriteCliDatabase(t.program, data);
-    ASSERT_TRUE(MarkCharacteristics(t.program, c.spec).ok());
+    ASSERT_TRUE(MarkCharacteristics(t.program, c.marks).ok());
     EXPECT_EQ(t.program.state.charSelectedCount, c.cells);
     EXPECT_EQ(t.program.selection.levelOrder, c.levelOrder);
   }

@@ -1,4 +1,4 @@
-#include "cli/selection_spec.h"
+#include "cli/selection_marks.h"
 
 #include <algorithm>
 #include <charconv>
@@ -77,7 +77,7 @@ void MarkLevelItem(SelectionState& sel, int level, int item) {
   sel.itemMarks[0] = static_cast<int16_t>(sel.itemMarks[0] | LevelBit(level));
 }
 
-// The levels taken up in the order the spec names them.
+// The levels taken up in the order the command line names them.
 void TakeUpLevel(SelectionState& sel, int level) {
   for (int slot = 1; slot <= sel.levelCount; ++slot) {
     if (sel.levelOrder[slot] == level) return;
@@ -88,11 +88,11 @@ void TakeUpLevel(SelectionState& sel, int level) {
   }
 }
 
-CliStatus MarkLevels(Program& p, std::string_view spec) {
+CliStatus MarkLevels(Program& p, std::string_view marks) {
   SelectionState& sel = p.selection;
   std::vector<bool> named(sel.levelCount + 1, false);
-  if (spec != "all") {
-    for (const std::string& group : Split(spec, ';')) {
+  if (marks != "all") {
+    for (const std::string& group : Split(marks, ';')) {
       const size_t colon = group.find(':');
       int level = 0;
       std::vector<int> items;
@@ -112,13 +112,13 @@ CliStatus MarkLevels(Program& p, std::string_view spec) {
   return {};
 }
 
-CliStatus MarkFlat(Program& p, std::string_view spec) {
+CliStatus MarkFlat(Program& p, std::string_view marks) {
   SelectionState& sel = p.selection;
-  const std::string_view list = spec == "all"            ? std::string_view("*")
-                                : spec.starts_with("1:") ? spec.substr(2)
-                                                         : spec;
+  const std::string_view list = marks == "all"            ? std::string_view("*")
+                                : marks.starts_with("1:") ? marks.substr(2)
+                                                          : marks;
   std::vector<int> items;
-  if (!ParseItems(list, UpperMarkIndex(sel), items)) return UnknownItem(p, std::string(spec));
+  if (!ParseItems(list, UpperMarkIndex(sel), items)) return UnknownItem(p, std::string(marks));
   for (int item : items) sel.itemMarks[item] = kWholeElement;
   sel.itemMarks[0] = static_cast<int16_t>(
       std::count(sel.itemMarks.begin() + 1, sel.itemMarks.end(), kWholeElement));
@@ -170,27 +170,27 @@ CliStatus ProcessEntry(AreaListView& view, const std::string& entry) {
   return watch.found() ? CliStatus{} : AreaNotFound(p, entry);
 }
 
-CliStatus MarkIndexedAreas(Program& p, std::string_view spec) {
+CliStatus MarkIndexedAreas(Program& p, std::string_view marks) {
   if (!IsOpen(p.machine.files, kCodeFile))
     return Failure(p, kExitOpenError, "No geographic code file ", "Aucun fichier de codes ",
                    p.state.dataPath + p.definition.dbCode + ".LOC");
   AreaListView view{.program = p};
   view.window.count = AreaCountOf(view);
-  for (const std::string& entry : Split(spec, ',')) {
+  for (const std::string& entry : Split(marks, ',')) {
     if (CliStatus status = ProcessEntry(view, entry); !status.ok()) return status;
   }
   return {};
 }
 
 // The text form has no entries: every line of the list, marked through the list itself.
-CliStatus MarkTextAreas(Program& p, std::string_view spec) {
-  if (spec != "all" && spec != "*")
+CliStatus MarkTextAreas(Program& p, std::string_view marks) {
+  if (marks != "all" && marks != "*")
     return Failure(p, kExitUnknownItem, "This geography takes only \"all\": ",
-                   "Cette géographie n'accepte que \"all\": ", std::string(spec));
+                   "Cette géographie n'accepte que \"all\": ", std::string(marks));
   const int32_t count = std::clamp<int32_t>(p.state.activeAreaCount, 0, kAreaMarkWords);
-  std::vector<int16_t>& marks = p.selection.areaMarks;
-  std::fill(marks.begin() + 1, marks.begin() + count + 1, kWholeElement);
-  marks[0] = static_cast<int16_t>(count);
+  std::vector<int16_t>& areaMarks = p.selection.areaMarks;
+  std::fill(areaMarks.begin() + 1, areaMarks.begin() + count + 1, kWholeElement);
+  areaMarks[0] = static_cast<int16_t>(count);
   p.machine.keys.push_back({CharKey(kEsc), 0});
   SelectAreas(p);
   p.machine.keys.clear();
@@ -199,19 +199,19 @@ CliStatus MarkTextAreas(Program& p, std::string_view spec) {
 
 }  // namespace
 
-CliStatus MarkCharacteristics(Program& p, std::string_view spec) {
+CliStatus MarkCharacteristics(Program& p, std::string_view marks) {
   const CliStatus status =
-      p.definition.dimensionCount > 0 ? MarkLevels(p, spec) : MarkFlat(p, spec);
+      p.definition.dimensionCount > 0 ? MarkLevels(p, marks) : MarkFlat(p, marks);
   if (status.ok() && p.state.charSelectedCount <= 0)
     return Failure(p, kExitUnknownItem, "No characteristic selected",
                    "Aucune caractéristique choisie");
   return status;
 }
 
-CliStatus MarkAreas(Program& p, std::string_view spec) {
+CliStatus MarkAreas(Program& p, std::string_view marks) {
   OpenGeography(DataOf(p), p.state.dataPath + p.definition.dbCode, p.state.activeTableCode);
   const CliStatus status =
-      p.definition.textGeography ? MarkTextAreas(p, spec) : MarkIndexedAreas(p, spec);
+      p.definition.textGeography ? MarkTextAreas(p, marks) : MarkIndexedAreas(p, marks);
   p.state.messageLine.clear();
   if (status.ok() && p.state.geoSelectedCount <= 0)
     return Failure(p, kExitUnknownItem, "No area selected", "Aucun lieu géographique choisi");
