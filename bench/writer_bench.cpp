@@ -69,9 +69,7 @@ void OpenTable(Program& program, const TempDir& dir, int areas) {
   std::vector<int> items;
   for (int k = 1; k <= kCells; ++k) items.push_back(k);
   MarkLevelItems(program, 1, items);
-  std::vector<int32_t> ordinals;
-  for (int32_t n = 1; n <= areas; ++n) ordinals.push_back(n);
-  MarkAreas(program, ordinals);
+  MarkAllAreas(program, areas);
 }
 
 // The process's resident memory in kB, now ("VmRSS") or at its peak ("VmHWM").

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/not_available.h"
+#include "worksheet/global_operations.h"
 
 namespace tbx {
 namespace {
@@ -17,12 +18,6 @@ void CopyRow(Worksheet& sheet, int from, int to) {
 void ClearRow(Worksheet& sheet, int row, const std::string& label) {
   sheet.rowLabels[row] = label;
   for (int c = 1; c <= sheet.colCount; ++c) SheetCell(sheet, row, c) = 0;
-}
-
-// Once rows have moved, the divisors kept in column 0 no longer line up with their rows, so
-// the percentages can no longer be undone.
-void WithdrawUndo(Worksheet& sheet) {
-  SheetCell(sheet, 0, 0) = 0;
 }
 
 // The row `steps` places after `from` in list order, going round from the last row to the

@@ -10,7 +10,7 @@
 #include "platform/speaker.h"
 #include "ui/box.h"
 #include "ui/help_viewer.h"
-#include "ui/key_legend.h"
+#include "ui/palette.h"
 #include "ui/progress_notice.h"
 #include "ui/prompt_box.h"
 #include "ui/screen_stack.h"
@@ -35,13 +35,12 @@ constexpr int kErrorTone = 200;
 constexpr int kNoColumnTone = 50;
 
 constexpr uint8_t kBoxAttr = MakeAttr(4, 0);
-constexpr uint8_t kLegendAttr = MakeAttr(3, 0);
-constexpr uint8_t kTagAttr = MakeAttr(14, 0);
-constexpr uint8_t kTagBarAttr = MakeAttr(0, 7);
+constexpr uint8_t kLegendAttr = palette::kListTitle;
+constexpr uint8_t kTagAttr = palette::kMark;
+constexpr uint8_t kTagBarAttr = palette::kCursorBar;
 constexpr uint8_t kInsertionTagAttr = MakeAttr(22, 7);
-constexpr uint8_t kLabelAttr = MakeAttr(2, 0);
-constexpr uint8_t kPromptAttr = MakeAttr(15, 0);
-constexpr uint8_t kTypedAttr = MakeAttr(7, 0);
+constexpr uint8_t kLabelAttr = palette::kListEntry;
+constexpr uint8_t kPromptAttr = palette::kHighlight;
 
 struct ColumnList {
   Program& p;
@@ -80,7 +79,7 @@ void DrawList(ColumnList& l) {
 }
 
 void DrawHelpLine(ColumnList& l) {
-  ClearRows(Screen(l), kMessageRow, kMessageRow, MakeAttr(7, 0));
+  ClearRows(Screen(l), kMessageRow, kMessageRow, palette::kPlain);
   WriteAt(Screen(l), kMessageRow, 35, Tr(l.p.state, "F1 - Help", "F1 - Aide"), kLegendAttr);
 }
 
@@ -105,7 +104,7 @@ void ShowMessage(ColumnList& l) {
   const std::string& message = l.p.state.messageLine;
   const std::string head = message.substr(0, 4);
   const uint8_t attr = UpperAscii(head) == head ? MakeAttr(4, 3) : MakeAttr(20, 3);
-  ClearRows(Screen(l), kMessageRow, kMessageRow, MakeAttr(7, 0));
+  ClearRows(Screen(l), kMessageRow, kMessageRow, palette::kPlain);
   WriteAt(Screen(l), kMessageRow, 40 - static_cast<int>(message.size()) / 2, message, attr);
 }
 
@@ -135,7 +134,7 @@ ScrollAction WindowDown(ScrollWindow& w) {
 
 void DrawTyped(ColumnList& l, const std::string& typed) {
   WriteAt(Screen(l), kEntryRow, 7, typed + std::string(kScreenColumns - 6 - typed.size(), ' '),
-          kTypedAttr);
+          palette::kPlain);
   Locate(Screen(l), kEntryRow, 7 + static_cast<int>(typed.size()));
 }
 
@@ -164,14 +163,14 @@ std::optional<std::string> ReadExpression(ColumnList& l) {
     }
   }
   ShowCursor(Screen(l), false);
-  ClearRows(Screen(l), kEntryRow, kEntryRow, MakeAttr(7, 0));
+  ClearRows(Screen(l), kEntryRow, kEntryRow, palette::kPlain);
   const std::string expression = Trimmed(UpperAscii(typed));
   if (expression.empty()) return std::nullopt;
   return expression;
 }
 
 std::string AskDescription(ColumnList& l) {
-  ClearRows(Screen(l), kEntryRow, kEntryRow + 1, MakeAttr(7, 0));
+  ClearRows(Screen(l), kEntryRow, kEntryRow + 1, palette::kPlain);
   WriteAt(Screen(l), kEntryRow, 1,
           Tr(l.p.state,
              "Enter Description for computed item:", "Introduire la description du nouvel item:"),
@@ -183,7 +182,7 @@ std::string AskDescription(ColumnList& l) {
                                         .col = 1,
                                         .colour = 7,
                                         .maxLength = kDescriptionLength});
-  ClearRows(Screen(l), kEntryRow, kEntryRow + 1, MakeAttr(7, 0));
+  ClearRows(Screen(l), kEntryRow, kEntryRow + 1, palette::kPlain);
   return ComputedLabel(l.p.state, answer);
 }
 

@@ -9,6 +9,7 @@
 #include "database/definition.h"
 #include "platform/keys.h"
 #include "retrieval/number_text.h"
+#include "worksheet/global_operations.h"
 
 namespace tbx {
 namespace {
@@ -19,11 +20,6 @@ constexpr std::string_view kArithmetic = "+-*/";
 
 int Precedence(char op) {
   return static_cast<int>(kOperators.find(op) + 1) / 2 * 2;
-}
-
-// The divisors a percentage keeps in row 0 belong to the columns they were taken for.
-void WithdrawUndo(Worksheet& sheet) {
-  SheetCell(sheet, 0, 0) = 0;
 }
 
 void CopyColumn(Worksheet& sheet, int from, int to) {

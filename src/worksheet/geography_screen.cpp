@@ -278,7 +278,7 @@ void Type(GeographyView& v, char ch) {
     ErrorTone(v);
 }
 
-bool HandleExtendedKey(GeographyView& v, uint8_t code) {
+void HandleExtendedKey(GeographyView& v, uint8_t code) {
   const int current = Current(v), rows = Sheet(v).rowCount;
   switch (code) {
     case scan::kDown:
@@ -317,12 +317,14 @@ bool HandleExtendedKey(GeographyView& v, uint8_t code) {
     default:
       ErrorTone(v);
   }
-  return true;
 }
 
 // False when the key leaves the screen.
 bool HandleKey(GeographyView& v, const Key& key) {
-  if (IsExtended(key)) return HandleExtendedKey(v, ScanCode(key));
+  if (IsExtended(key)) {
+    HandleExtendedKey(v, ScanCode(key));
+    return true;
+  }
   if (key.size() != 1) return true;
   const char ch = key[0];
   if (ch == kEnter || ch == kEsc) {

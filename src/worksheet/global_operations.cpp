@@ -38,7 +38,7 @@ void ExpressAsPercent(Worksheet& sheet, const LineWalk& walk, int base, double u
   for (int line = 1; line <= walk.lines; ++line) {
     const double divisor = Place(sheet, walk, line, 0) = Place(sheet, walk, line, base);
     const bool usable = divisor != 0 && divisor != NA;
-    if (!usable) UndoCode(sheet) = kNothingToUndo;
+    if (!usable) WithdrawUndo(sheet);
     for (int place = 1; place <= walk.length; ++place) {
       double& cell = Place(sheet, walk, line, place);
       if (!usable)
@@ -73,8 +73,12 @@ void ExpressAsPercentOfCharacteristic(Worksheet& sheet, int baseColumn) {
   ExpressAsPercent(sheet, ByRows(sheet), baseColumn, kUndoCharacteristicPercent);
 }
 
-void ReplaceNotAvailable(Worksheet& sheet, double value) {
+void WithdrawUndo(Worksheet& sheet) {
   UndoCode(sheet) = kNothingToUndo;
+}
+
+void ReplaceNotAvailable(Worksheet& sheet, double value) {
+  WithdrawUndo(sheet);
   for (int r = 1; r <= sheet.rowCount; ++r)
     for (int c = 1; c <= sheet.colCount; ++c)
       if (SheetCell(sheet, r, c) == NA) SheetCell(sheet, r, c) = value;
@@ -84,7 +88,7 @@ void UndoLastOperation(Worksheet& sheet) {
   const double code = UndoCode(sheet);
   if (code == kUndoAreaPercent) MultiplyBack(sheet, ByColumns(sheet));
   if (code == kUndoCharacteristicPercent) MultiplyBack(sheet, ByRows(sheet));
-  UndoCode(sheet) = kNothingToUndo;
+  WithdrawUndo(sheet);
 }
 
 double ReplacementValue(const std::string& answer) {

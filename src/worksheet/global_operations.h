@@ -17,6 +17,10 @@ constexpr double kUndoCharacteristicPercent = -2;
 // True while the last operation can be reversed.
 bool CanUndo(const Worksheet& sheet);
 
+// Nothing can be undone any more: once rows or columns move, or cells change, the divisors kept
+// in row 0 or column 0 no longer belong to the lines they were taken for.
+void WithdrawUndo(Worksheet& sheet);
+
 // Every column as a percentage of the base row's value in it, that value kept in row 0. A
 // column whose base value is 0 or N/A becomes N/A throughout, and the undo is withdrawn.
 void ExpressAsPercentOfArea(Worksheet& sheet, int baseRow);
@@ -32,8 +36,8 @@ void ReplaceNotAvailable(Worksheet& sheet, double value);
 // Does nothing when nothing can be undone.
 void UndoLastOperation(Worksheet& sheet);
 
-// The number an answer to the replacement prompt begins with, blanks before it allowed: 0
-// when it begins with none.
+// The number an answer to the replacement prompt begins with, blanks before it allowed, read
+// as a constant of an expression is (LeadingNumber): 0 when it begins with none.
 double ReplacementValue(const std::string& answer);
 
 }  // namespace tbx

@@ -35,8 +35,11 @@ TEST(FormatShortNumber, ShortensBySize) {
 // A chart drawn on a headless machine in a graphics mode; the key script answers its keys.
 struct Charted {
   TestProgram t;
-  Charted(int mode, std::vector<float> values, const std::string& script = "<Esc>") : t(script) {
+  Charted(int mode, std::vector<float> values, const std::string& script = "<Esc>",
+          bool english = true)
+      : t(script) {
     t.program.state.screenMode = static_cast<int16_t>(mode);
+    t.program.state.uiEnglish = english;
     EXPECT_EQ(SetScreenModeChecked(t.machine(), mode), 0);
     BarChartData data{"Households", {}, std::move(values)};
     for (size_t i = 0; i < data.values.size(); ++i)
@@ -118,6 +121,23 @@ TEST(BarChart, TicksStayOnTheAxis) {
   EXPECT_EQ(c.Pixel(600, 133), 3);
   EXPECT_EQ(c.Pixel(600, 135), 0);
   EXPECT_EQ(c.Pixel(100, 400), 3);  // -560 down to y 417
+}
+
+// The key line under the chart, in the interface language.
+TEST(BarChart, KeyLineInBothLanguages) {
+  const struct {
+    bool english;
+    const char* text;
+  } cases[] = {
+      {true, "\x1b\x1a to identify bars,   Esc to get back to worksheet"},
+      {false, "\x1b\x1a pour identifier chaque barre,  Esc pour retourner au tableur"},
+  };
+  for (const auto& c : cases) {
+    Charted chart(12, {120, 340, 560}, "<Esc>", c.english);
+    const std::string text = c.text;
+    EXPECT_EQ(GraphicsRowText(chart.fb(), 30), text + std::string(80 - text.size(), ' '))
+        << c.english;
+  }
 }
 
 // Nothing to scale: no chart, and the key meant for it is left unread.

@@ -62,6 +62,28 @@ TEST(WorksheetMenu, EscAsksAndEscThereEndsTheWorksheet) {
   EXPECT_EQ(t.program.screenStack.pointer, 0);
 }
 
+// The question before the worksheet is erased, in the interface language; O (oui) answers it
+// as Y does.
+TEST(WorksheetMenu, TheEraseQuestionInBothLanguages) {
+  const struct {
+    bool english;
+    const char* question;
+  } cases[] = {
+      {true, "WARNING: Worksheet will be erased.  Proceed? Y/N?"},
+      {false, "ATTENTION: Le contenu du tableur sera effacé.  Sortir quand-même? O/N?"},
+  };
+  for (const auto& c : cases) {
+    TestProgram asked("<Esc>");
+    asked.program.state.uiEnglish = c.english;
+    EXPECT_THROW(WorksheetMenu(asked.program), ScriptEnded);
+    EXPECT_TRUE(ScreenRowIs(asked.screen(), 15, c.question)) << c.english;
+    TestProgram answered("<Esc>O");
+    answered.program.state.uiEnglish = c.english;
+    WorksheetMenu(answered.program);
+    EXPECT_TRUE(answered.backend.finished()) << c.english;
+  }
+}
+
 TEST(WorksheetMenu, TheOptionsPromptShowsTheCurrentValue) {
   TestProgram t("O<Down><Down><Enter><F1>12<Enter><Esc><Esc>O");
   t.program.state.uiEnglish = false;
