@@ -6,14 +6,12 @@
 #include "output/jsonstat_writer.h"
 
 #include <charconv>
-#include <cmath>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
-#include "core/not_available.h"
 #include "platform/cp437.h"
 #include "platform/dos_files.h"
 #include "retrieval/extraction.h"
@@ -26,7 +24,7 @@ using Json = nlohmann::json;  // objects by key: an area's label is found in log
 const std::string kAreaId = "area";
 
 std::string ValueText(double value) {
-  if (value == NA || !std::isfinite(value)) return "null";
+  if (IsMissingValue(value)) return "null";
   char text[32];
   return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
 }

@@ -57,11 +57,6 @@ std::string MappingProgram() {
   return program && *program ? program : kDefaultMappingProgram;
 }
 
-std::string Fitted(std::string text, int width) {
-  text.resize(static_cast<size_t>(width), ' ');
-  return text;
-}
-
 std::string Last(const std::string& text, size_t count) {
   return text.size() <= count ? text : text.substr(text.size() - count);
 }
@@ -116,13 +111,13 @@ struct MappingLines {
     }
     Line(!worksheet && columns == 1 ? first : " ");
     std::string names;
-    for (const std::string& label : labels) names += Fitted(label, kGraphLabelWidth);
+    for (const std::string& label : labels) names += FixedWidth(label, kGraphLabelWidth);
     Line(names);
   }
   void Row(const std::string& label) {
     EndRow();
     const std::string id = worksheet ? WorksheetAreaName(label) : label.substr(0, codeWidth);
-    line = Fitted(id, graph ? kGraphIdWidth : kMapIdWidth);
+    line = FixedWidth(id, graph ? kGraphIdWidth : kMapIdWidth);
     cellsInLine = 0;
     lineOpen = true;
   }
@@ -138,10 +133,6 @@ struct MappingLines {
   }
 };
 
-bool IsCancelled(const std::string& answer) {
-  return answer.find_first_not_of('\x1b') == std::string::npos;
-}
-
 // The map file the data name: the geography selection's, else the one the user types; nothing
 // when the user gives none.
 std::optional<std::string> MapFileName(Program& p, int row) {
@@ -155,7 +146,7 @@ std::optional<std::string> MapFileName(Program& p, int row) {
                  .colour = 15,
                  .maxLength = kMapFilePromptLength,
                  .capacity = kPathAnswerLength}));
-  if (IsCancelled(answer)) return std::nullopt;
+  if (IsCancelledAnswer(answer)) return std::nullopt;
   return answer;
 }
 
@@ -378,7 +369,7 @@ void WriteMappingData(Program& p, int format, bool launch) {
   // A map file typed here names this run's map only.
   const std::string chosen = p.areaChooser.mapFileName;
   if (mapFile) p.areaChooser.mapFileName = *mapFile;
-  RunOutput(p, format, run);
+  RunOutput(p, run, [&] { return RunWriter(p, format, run); });
   p.areaChooser.mapFileName = chosen;
   if (launch && p.state.messageLine.empty())
     RunMappingProgram(p, {p.state.uiEnglish ? "/L:E" : "/L:F"});
@@ -396,7 +387,7 @@ void WriteWorksheetMapGraph(Program& p) {
   WorksheetTarget target{p.state.languageOnCommandLine, ""};
   if (!target.launch) {
     target.answer = AskOutputAnswer(p, true);
-    if (IsCancelled(target.answer)) {
+    if (IsCancelledAnswer(target.answer)) {
       p.state.messageLine = " ";
       return;
     }

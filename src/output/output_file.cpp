@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "database/catalogue.h"
@@ -83,16 +84,10 @@ bool IsDatabaseFileName(const Program& p, const std::string& file) {
   });
 }
 
-// Whether name is, or would be, a file of the data path's databases. The folder is compared as
-// the file system sees it, so that another spelling of the data path ("./", a link, upper
-// case) is the same folder, and a link is taken for the file it leads to.
+// Whether name is, or would be, a file of the data path's databases.
 bool IsDatabaseFile(const Program& p, const std::string& name) {
-  std::error_code ec;
-  const fs::path file = fs::weakly_canonical(ResolveHostPath(name), ec);
-  const std::string dataFolder = ResolveHostPath(p.state.dataPath);
-  if (ec || !fs::equivalent(file.parent_path(), dataFolder.empty() ? "." : dataFolder, ec))
-    return false;
-  return IsDatabaseFileName(p, UpperAscii(file.filename().string()));
+  const std::optional<fs::path> file = FileInDataFolder(p.state, name);
+  return file && IsDatabaseFileName(p, UpperAscii(file->filename().string()));
 }
 
 // Whether name is a file that an output would replace, found as the program opens it.
@@ -146,6 +141,19 @@ std::string AskOutputAnswer(Program& p, bool offerPrinter) {
   return AskName(p, !offerPrinter);
 }
 
+bool IsCancelledAnswer(std::string_view answer) {
+  return answer.find_first_not_of('\x1b') == std::string_view::npos;
+}
+
+std::optional<fs::path> FileInDataFolder(const ProgramState& s, const std::string& name) {
+  std::error_code ec;
+  const fs::path file = fs::weakly_canonical(ResolveHostPath(name), ec);
+  const std::string dataFolder = ResolveHostPath(s.dataPath);
+  if (ec || !fs::equivalent(file.parent_path(), dataFolder.empty() ? "." : dataFolder, ec))
+    return std::nullopt;
+  return file;
+}
+
 std::string DefaultExtension(const ProgramState& s, int format) {
   switch (format) {
     case kDifFormat:
@@ -175,6 +183,10 @@ std::string DefaultExtension(const ProgramState& s, int format) {
   }
 }
 
+bool HasLabelFile(int format) {
+  return format == kCommaFormat || format == kDbfFormat;
+}
+
 bool IsBinaryExtension(std::string_view extension) {
   constexpr std::string_view kBinary[] = {".WKS", ".WK1", ".DBF",   ".XLSX",
                                           ".DTA", ".SAV", ".SQLITE"};
@@ -197,10 +209,17 @@ std::string OpenErrorMessage(const ProgramState& s) {
   return Tr(s, "Error opening output file", "Erreur d'ouverture du fichier");
 }
 
+std::string WriteErrorMessage(const ProgramState& s) {
+  return Tr(s, "Error writing output file", "Erreur d'écriture du fichier");
+}
+
+std::string PrinterRefusedMessage(const ProgramState& s) {
+  return Tr(s, "PRINTER is not a valid file name here", "L'imprimante ne peut être utilisée ici");
+}
+
 int AskOutputFile(Program& p, int fileNumber, std::string& name, bool withLabelFile) {
-  p.state.helpContext = kFileNameHelp;
-  const std::string answer = AskName(p, IsBinaryExtension(name));
-  if (answer.find_first_not_of('\x1b') == std::string::npos) {
+  const std::string answer = AskOutputAnswer(p, !IsBinaryExtension(name));
+  if (IsCancelledAnswer(answer)) {
     p.state.messageLine = " ";
     return kOutputCancelled;
   }
@@ -214,8 +233,7 @@ int OpenOutputFile(Program& p, int fileNumber, std::string answer, std::string& 
   const bool toPrinter = answer == "*";
   if (toPrinter) {
     if (binary) {
-      s.messageLine =
-          Tr(s, "PRINTER is not a valid file name here", "L'imprimante ne peut être utilisée ici");
+      s.messageLine = PrinterRefusedMessage(s);
       return kPrinterRefused;
     }
     answer = "LPT" + std::to_string(s.printerPort);

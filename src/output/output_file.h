@@ -1,6 +1,8 @@
 // Naming and opening the file an output goes to: the prompt, the printer, the default
 // extension, and the companion label file of the formats that keep their labels apart.
 #pragma once
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +23,9 @@ std::string DefaultExtension(const ProgramState& state, int format);
 // The files written byte by byte (WKS, WK1, DBF, and the workbook, Stata, SPSS and SQLite
 // files), which never go to the printer.
 bool IsBinaryExtension(std::string_view extension);
+
+// Comma-delimited and DBF keep their labels in a label file beside the output.
+bool HasLabelFile(int format);
 
 // Where the file name starts in a DOS name: after its last "\", "/" or drive ":".
 size_t FileNamePart(std::string_view name);
@@ -58,6 +63,9 @@ int OpenOutputFile(Program& program, int fileNumber, std::string answer, std::st
 // (27s alone when cancelled), nothing checked or opened.
 std::string AskOutputAnswer(Program& program, bool offerPrinter);
 
+// Whether an answer to a file-name prompt names nothing: empty, or the Esc that cancelled it.
+bool IsCancelledAnswer(std::string_view answer);
+
 // The refusals of AskOutputFile for files an output is about to write: 0 when they may be;
 // kDatabaseFileRefused for a file of the data path's databases; kOutputCancelled when one
 // exists and the user does not replace it (existing Ask). messageLine says so.
@@ -68,7 +76,16 @@ int CheckOutputFiles(Program& program, const std::vector<std::string>& names,
 // returns 0 or the open error, with messageLine saying so.
 int OpenLabelFile(Program& program, std::string_view outputName);
 
-// "Error opening output file" in the interface language.
+// The file name leads to, as the file system sees it (a link taken for the file it leads to),
+// when it is or would be in the data path's folder, however that folder is spelt ("./", a
+// link, another letter case); nothing otherwise.
+std::optional<std::filesystem::path> FileInDataFolder(const ProgramState& state,
+                                                      const std::string& name);
+
+// The messages of the outputs' files, in the interface language: "Error opening output file",
+// "Error writing output file", and the printer refused to a format that cannot go there.
 std::string OpenErrorMessage(const ProgramState& state);
+std::string WriteErrorMessage(const ProgramState& state);
+std::string PrinterRefusedMessage(const ProgramState& state);
 
 }  // namespace tbx

@@ -129,20 +129,32 @@ std::string InterruptedMessage(const ProgramState& s, const OutputRun& run) {
 
 }  // namespace
 
-void RunOutput(Program& p, int format, OutputRun& run) {
+void RunOutput(Program& p, OutputRun& run, const std::function<bool()>& write) {
   ProgressNoticeState notice;
   run.progress = [&](int percent) {
     ProgressNotice(p.machine, p.state, notice, kNoticeRow, kNoticeCol, percent);
   };
   run.escapePressed = [&] { return PollEscape(p.machine); };
   ProgressNotice(p.machine, p.state, notice, kNoticeRow, kNoticeCol, kProgressShow);
-  const bool completed = RunWriter(p, format, run);
+  const bool completed = write();
   EndOutputRun(p, run, completed);
   ProgressNotice(p.machine, p.state, notice, kNoticeRow, kNoticeCol, kProgressRemove);
 }
 
+bool AskRunFiles(Program& p, OutputRun& run) {
+  const bool labelled = HasLabelFile(run.format);
+  run.fileName = DefaultExtension(p.state, run.format);
+  if (run.format == kStatsFormat && !AskStatsExtension(p, run.fileName)) return false;
+  if (AskOutputFile(p, kOutputFile, run.fileName, labelled) != kOutputOpened) return false;
+  run.toPrinter = p.machine.files.slots[kOutputFile]->printer > 0;
+  if (labelled && OpenLabelFile(p, run.fileName) != 0) {
+    DiscardOutputFiles(p.machine.files);
+    return false;
+  }
+  return true;
+}
+
 void WriteSelection(Program& p, int format) {
-  ProgramState& s = p.state;
   if (format == kGraphFormat || format == kMapFormat) {
     WriteMappingData(p, format);
     return;
@@ -151,25 +163,17 @@ void WriteSelection(Program& p, int format) {
     WriteSubsetDatabase(p);
     return;
   }
-  const bool labelled = format == kCommaFormat || format == kDbfFormat;
   OutputRun run;
   run.format = format;
-  run.fileName = DefaultExtension(s, format);
-  if (format == kStatsFormat && !AskStatsExtension(p, run.fileName)) return;
-  if (AskOutputFile(p, kOutputFile, run.fileName, labelled) != kOutputOpened) return;
-  run.toPrinter = p.machine.files.slots[kOutputFile]->printer > 0;
-  if (labelled && OpenLabelFile(p, run.fileName) != 0) {
-    DiscardOutputFiles(p.machine.files);
-    return;
-  }
+  if (!AskRunFiles(p, run)) return;
   const std::optional<bool> nameOrder = AskGeographicOrder(p);
   if (!nameOrder) {
     DiscardOutputFiles(p.machine.files);
-    s.messageLine.assign(1, ' ');  // cancelled: nothing to report
+    p.state.messageLine.assign(1, ' ');  // cancelled: nothing to report
     return;
   }
   run.nameOrder = *nameOrder;
-  RunOutput(p, format, run);
+  RunOutput(p, run, [&] { return RunWriter(p, format, run); });
 }
 
 void EndOutputRun(Program& p, const OutputRun& run, bool completed) {
@@ -186,7 +190,7 @@ void EndOutputRun(Program& p, const OutputRun& run, bool completed) {
   if (e.output != 0 && run.toPrinter)
     s.messageLine = OpenErrorMessage(s);
   else if (e.output != 0 || e.labels != 0)
-    s.messageLine = Tr(s, "Error writing output file", "Erreur d'écriture du fichier");
+    s.messageLine = WriteErrorMessage(s);
   else if (!completed)
     s.messageLine = InterruptedMessage(s, run);
   else if (run.cellsPastEnd > 0)

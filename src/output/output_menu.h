@@ -1,6 +1,8 @@
 // The Output to File menu and the run it starts for a format: size limits, the file, the
 // geographic order, the progress notice, the writer, and the message that says how it went.
 #pragma once
+#include <functional>
+
 #include "core/program.h"
 #include "output/selection_output.h"
 
@@ -23,9 +25,15 @@ void WriteSelection(Program& program, int format);
 // open, with the run's order, progress and Esc poll; what the writers return.
 bool RunWriter(Program& program, int format, OutputRun& run);
 
-// A run into the files already open: the progress notice shown while the format's writer runs,
-// then the end of the run as EndOutputRun makes it.
-void RunOutput(Program& program, int format, OutputRun& run);
+// The files of a run in run.format named and opened, as WriteSelection opens them: the package
+// asked for first (Stata or SPSS), then the output file, then the label file of a format that
+// has one, and run.fileName and toPrinter set. false when the user gave up or a file could not
+// be opened: nothing is left open and messageLine says why (" " when there is nothing to say).
+bool AskRunFiles(Program& program, OutputRun& run);
+
+// A run into the files already open: the progress notice shown while write runs, with the run's
+// progress and Esc poll, then the end of the run as EndOutputRun makes it.
+void RunOutput(Program& program, OutputRun& run, const std::function<bool()>& write);
 
 // Ends a run into the output file and label file the writer had open, completed or not.
 // A run completed, or stopped by Esc after it wrote an area (the writer leaves a valid file),

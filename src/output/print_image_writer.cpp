@@ -8,7 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "core/not_available.h"
 #include "core/program.h"
 #include "output/accents.h"
 #include "output/selection_output.h"
@@ -49,14 +48,6 @@ void Line(PrintImage& out, std::string_view text) {
 void Flush(PrintImage& out) {
   WriteOutputText(*out.files, kOutputFile, out.pending);
   out.pending.clear();
-}
-
-// A not-available cell is left blank: in the picture it would read as 0, like a real zero.
-void AppendValue(PrintImage& out, double value) {
-  if (value == NA)
-    out.pending.append(out.picture.size(), ' ');
-  else
-    AppendPictureText(out.pending, value, out.picture);
 }
 
 std::string ColumnHeaders(const PrintImage& out) {
@@ -162,7 +153,7 @@ void StartArea(PrintImage& out, const std::string& label) {
 
 void WriteCell(PrintImage& out, double value, const std::string& label) {
   if (!out.rowLayout) StartBlockLine(out, label);
-  AppendValue(out, value);
+  AppendPrintedValue(out.pending, value, out.picture);
   if (--out.cellsLeft > 0) return;
   Line(out, "");
   if (!out.rowLayout && out.numbered) WriteLegend(out);

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 
+#include "core/not_available.h"
 #include "core/program.h"
 #include "platform/cp437.h"
 #include "platform/dos_files.h"
@@ -153,6 +156,22 @@ std::string UniqueName(const std::string& name, std::unordered_set<std::string>&
   for (int n = 2; taken.contains(lower(unique)); ++n) unique = name + " " + std::to_string(n);
   taken.insert(lower(unique));
   return unique;
+}
+
+bool IsMissingValue(double value) {
+  return value == NA || !std::isfinite(value);
+}
+
+std::string Utf8Prefix(std::string_view utf8, size_t characters, size_t bytes) {
+  size_t end = 0, count = 0;
+  while (end < utf8.size() && count < characters) {
+    size_t next = end + 1;
+    while (next < utf8.size() && (static_cast<uint8_t>(utf8[next]) & 0xC0) == 0x80) ++next;
+    if (next > bytes) break;
+    end = next;
+    ++count;
+  }
+  return std::string(utf8.substr(0, end));
 }
 
 std::string OutputPath(const DosFiles& files) {

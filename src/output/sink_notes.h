@@ -4,8 +4,10 @@
 // characteristic labels (so a sink that reads these must have a column event, which makes the
 // run load them), the worksheet from its own columns. Texts are in CP437, as in memory.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -71,6 +73,14 @@ AreaParts SplitAreaLabel(const std::string& label, int codeWidth);
 // name, or name with " 2", " 3"... when taken holds it already, letter case aside (taken
 // holds the names given so far in lower case); the name given is added to taken.
 std::string UniqueName(const std::string& name, std::unordered_set<std::string>& taken);
+
+// Whether a value is one these files keep as missing (an empty cell, NULL, null, the
+// system-missing value): one not available, or an infinity or NaN, which none of them holds.
+bool IsMissingValue(double value);
+
+// The longest start of a UTF-8 text that keeps whole characters, at most `characters` of them
+// in at most `bytes` bytes.
+std::string Utf8Prefix(std::string_view utf8, size_t characters, size_t bytes);
 
 // The formats written by a library that opens the file itself write to the output file's own
 // place: a replacement's pending file, put in place when the run ends well.

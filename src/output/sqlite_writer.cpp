@@ -16,14 +16,13 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cmath>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
-#include "core/not_available.h"
+#include "output/text_columns.h"
 #include "platform/cp437.h"
 #include "platform/fatal.h"
 #include "retrieval/extraction.h"
@@ -32,12 +31,6 @@ namespace tbx {
 namespace {
 
 const std::vector<std::string> kTableNames = {"areas", "characteristics", "cells", "metadata"};
-
-std::string Quoted(const std::string& identifier) {
-  std::string quoted = "\"";
-  for (char ch : identifier) quoted += ch == '"' ? "\"\"" : std::string(1, ch);
-  return quoted + "\"";
-}
 
 // The table's code as a part of a table name that needs no quotes.
 std::string NamePart(const std::string& tableCode) {
@@ -105,7 +98,7 @@ void Step(SqliteFile& f, sqlite3_stmt* statement) {
 }
 
 std::string Table(const SqliteFile& f, const std::string& name) {
-  return Quoted(name + f.suffix);
+  return QuotedText(name + f.suffix);
 }
 
 // The database the file holds already, copied into the pending file.
@@ -169,7 +162,7 @@ void CreateTables(SqliteFile& f) {
   const std::vector<std::string> dimensions = DimensionColumns(f.notes);
   std::string columns, places;
   for (size_t d = 0; d < dimensions.size(); ++d) {
-    columns += ", " + Quoted(dimensions[d]) + " TEXT";
+    columns += ", " + QuotedText(dimensions[d]) + " TEXT";
     places += ", ?" + std::to_string(d + 3);
   }
   Exec(f, "CREATE TABLE " + Table(f, "areas") + " (code TEXT, name TEXT)");
@@ -225,7 +218,7 @@ void AddCell(SqliteFile& f, double value) {
   if (!f.insertCell) return;
   BindText(f.insertCell, 1, f.areaCode);
   sqlite3_bind_int(f.insertCell, 2, f.characteristic);
-  if (value == NA || !std::isfinite(value))
+  if (IsMissingValue(value))
     sqlite3_bind_null(f.insertCell, 3);
   else
     sqlite3_bind_double(f.insertCell, 3, value);

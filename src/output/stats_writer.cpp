@@ -10,12 +10,10 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-#include "core/not_available.h"
 #include "database/data_file_writer.h"
 #include "output/output_menu.h"
 #include "output/sink_notes.h"
@@ -90,8 +88,7 @@ Package PackageOf(std::string_view fileName) {
 // does: the run then says so and puts nothing in place.
 void Fail(StatsFile& f) {
   f.failed = true;
-  DosFile* file = f.files->slots[kOutputFile].get();
-  if (file && file->writeError == 0) file->writeError = failure::kDeviceIoError;
+  NoteOutputFailure(*f.files, failure::kDeviceIoError);
 }
 
 bool Check(StatsFile& f, readstat_error_t error) {
@@ -134,22 +131,9 @@ ssize_t WriteBytes(const void* data, size_t length, void* context) {
   return static_cast<ssize_t>(length);
 }
 
-// The longest start of a UTF-8 text that keeps whole characters within both limits.
-std::string Utf8Prefix(const std::string& text, LabelRoom room) {
-  size_t end = 0, chars = 0;
-  while (end < text.size() && chars < room.chars) {
-    size_t next = end + 1;
-    while (next < text.size() && (static_cast<uint8_t>(text[next]) & 0xC0) == 0x80) ++next;
-    if (next > room.bytes) break;
-    end = next;
-    ++chars;
-  }
-  return text.substr(0, end);
-}
-
 // A label of the program's (CP437) as the package keeps it: UTF-8, cut to the package's room.
 std::string PackageText(const std::string& cp437, LabelRoom room) {
-  return Utf8Prefix(Cp437ToUtf8(WithoutTrailingBlanks(cp437)), room);
+  return Utf8Prefix(Cp437ToUtf8(WithoutTrailingBlanks(cp437)), room.chars, room.bytes);
 }
 
 size_t StringWidth(int cp437Chars) {
@@ -208,7 +192,7 @@ void BeginFile(StatsFile& f, const SinkSetup& setup) {
 void Insert(StatsFile& f, const std::string& cp437) {
   readstat_variable_t* v = f.variables[f.nextVariable++];
   const std::string text =
-      Utf8Prefix(Cp437ToUtf8(cp437), {SIZE_MAX, readstat_variable_get_storage_width(v)});
+      Utf8Prefix(Cp437ToUtf8(cp437), SIZE_MAX, readstat_variable_get_storage_width(v));
   Check(f, readstat_insert_string_value(f.writer.get(), v, text.c_str()));
 }
 
@@ -230,8 +214,8 @@ void AddValue(StatsFile& f, double value) {
   if (f.failed || f.nextVariable >= f.variables.size()) return;
   readstat_variable_t* v = f.variables[f.nextVariable++];
   readstat_writer_t* w = f.writer.get();
-  Check(f, value == NA || !std::isfinite(value) ? readstat_insert_missing_value(w, v)
-                                                : readstat_insert_double_value(w, v, value));
+  Check(f, IsMissingValue(value) ? readstat_insert_missing_value(w, v)
+                                 : readstat_insert_double_value(w, v, value));
   EndRowWhenFull(f);
 }
 

@@ -1,7 +1,6 @@
 #include "output/subset_writer.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <optional>
 
 #include "database/data_file_writer.h"
@@ -12,17 +11,12 @@
 #include "output/output_menu.h"
 #include "platform/cp437.h"
 #include "platform/dos_files.h"
-#include "platform/dos_path.h"
-#include "platform/keyboard.h"
 #include "retrieval/extraction.h"
 #include "ui/progress_notice.h"
 
 namespace tbx {
 namespace {
 
-namespace fs = std::filesystem;
-
-constexpr int kNoticeRow = 16, kNoticeCol = 26;
 constexpr size_t kMaxDatabaseName = 8;  // what the catalogue takes of a definition's name
 constexpr int kReadSequentially = 0;
 
@@ -67,10 +61,7 @@ bool IsSourceDatabase(const Program& p, const std::string& base) {
   const std::string name = SameCase(DatabaseName(base));
   if (name != SameCase(p.definition.dbCode) && name != SameCase(p.state.activeDatabase))
     return false;
-  std::error_code ec;
-  const fs::path folder = fs::weakly_canonical(ResolveHostPath(base), ec).parent_path();
-  const std::string data = ResolveHostPath(p.state.dataPath);
-  return !ec && fs::equivalent(folder, data.empty() ? "." : data, ec);
+  return FileInDataFolder(p.state, base).has_value();
 }
 
 // A base the catalogue lists and opens again: a name of 1 to 8 characters that a definition's
@@ -380,7 +371,7 @@ bool WriteSubset(Program& p, const std::string& base, OutputRun& run, ExistingFi
   int err = WriteTheRest(p, base, out, layout, *descriptors, areas);
   if (err == 0) err = out.Commit();
   if (err != 0) {
-    s.messageLine = Tr(s, "Error writing output file", "Erreur d'écriture du fichier");
+    s.messageLine = WriteErrorMessage(s);
     return false;
   }
   return run.rowsWritten == run.rowsToWrite;
@@ -389,32 +380,23 @@ bool WriteSubset(Program& p, const std::string& base, OutputRun& run, ExistingFi
 void WriteSubsetDatabase(Program& p) {
   ProgramState& s = p.state;
   const std::string answer = AskOutputAnswer(p, false);
-  if (answer.find_first_not_of('\x1b') == std::string::npos) {
+  if (IsCancelledAnswer(answer)) {
     s.messageLine.assign(1, ' ');
     return;
   }
   if (answer == "*") {
-    s.messageLine =
-        Tr(s, "PRINTER is not a valid file name here", "L'imprimante ne peut être utilisée ici");
+    s.messageLine = PrinterRefusedMessage(s);
     return;
   }
   const std::string base = SubsetBase(answer);
   if (!BaseAccepted(p, base) ||
       CheckOutputFiles(p, SubsetFileNames(p, base), ExistingFiles::Ask) != 0)
     return;
-  ProgressNoticeState notice;
   OutputRun run;
   run.format = kSubsetFormat;
   run.fileName = base;
-  run.progress = [&](int percent) {
-    ProgressNotice(p.machine, s, notice, kNoticeRow, kNoticeCol, percent);
-  };
-  run.escapePressed = [&] { return PollEscape(p.machine); };
-  ProgressNotice(p.machine, s, notice, kNoticeRow, kNoticeCol, kProgressShow);
-  const bool completed = WriteSubset(p, base, run, ExistingFiles::Replace);
-  ProgressNotice(p.machine, s, notice, kNoticeRow, kNoticeCol, kProgressRemove);
-  // The subset's files are in place or gone: what is left is the message of how it went.
-  EndOutputRun(p, run, completed);
+  // The subset's files are in place or gone when the run ends: what is left is its message.
+  RunOutput(p, run, [&] { return WriteSubset(p, base, run, ExistingFiles::Replace); });
 }
 
 }  // namespace tbx

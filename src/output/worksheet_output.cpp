@@ -6,7 +6,6 @@
 #include "output/jsonstat_writer.h"
 #include "output/lotus_records.h"
 #include "output/mapping_output.h"
-#include "output/output_file.h"
 #include "output/output_menu.h"
 #include "output/selection_output.h"
 #include "output/sqlite_writer.h"
@@ -124,16 +123,12 @@ bool FitsRelease(Program& p, const SheetShape& shape, const std::string& fileNam
 void WriteWorksheet(Program& p, const SheetShape& shape) {
   if (!Fits(p, shape)) return;
   MeasureLabels(p.worksheet);
-  const bool labelled = shape.format == kCommaFormat || shape.format == kDbfFormat;
   OutputRun run;
   run.format = shape.format;
-  run.fileName = DefaultExtension(p.state, shape.format);
-  if (shape.format == kStatsFormat && !AskStatsExtension(p, run.fileName)) return;
-  if (AskOutputFile(p, kOutputFile, run.fileName, labelled) != kOutputOpened) return;
-  run.toPrinter = p.machine.files.slots[kOutputFile]->printer > 0;
+  if (!AskRunFiles(p, run)) return;
   run.rowsToWrite = Rows(p.worksheet, shape);
   bool completed = false;
-  if (FitsRelease(p, shape, run.fileName) && (!labelled || OpenLabelFile(p, run.fileName) == 0)) {
+  if (FitsRelease(p, shape, run.fileName)) {
     run.escapePressed = [&p] { return PollEscape(p.machine); };
     const PassesDone done =
         DriveSinkFromTable(WorksheetTable(p.worksheet, shape), WorksheetSetup(p, shape), nullptr,

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "core/not_available.h"
 #include "core/program_state.h"
 #include "output/accents.h"
 #include "output/table_sink.h"
@@ -36,9 +35,7 @@ void Line(const WorksheetPage& page, const std::string& text) {
 
 // A label padded or cut to the stub's width.
 std::string Stub(const WorksheetPage& page, const std::string& label) {
-  std::string stub = label.substr(0, page.setup.print.stubWidth);
-  stub.resize(page.setup.print.stubWidth, ' ');
-  return stub;
+  return FixedWidth(label, page.setup.print.stubWidth);
 }
 
 std::string Heading(const WorksheetPage& page, size_t column) {
@@ -70,14 +67,6 @@ void WriteLegend(const WorksheetPage& page) {
   }
 }
 
-void AppendValue(WorksheetPage& page, double value) {
-  const std::string& picture = page.setup.picture;
-  if (value == NA)
-    page.line.append(picture.size(), ' ');
-  else
-    AppendPictureText(page.line, value, picture);
-}
-
 }  // namespace
 
 TableSink WorksheetPrintImageSink(DosFiles& files, const ProgramState& state, bool areasAsColumns) {
@@ -98,7 +87,7 @@ TableSink WorksheetPrintImageSink(DosFiles& files, const ProgramState& state, bo
     if (page->cellsLeft == 0) Line(*page, page->line);
   };
   sink.cell = [page](double value, const std::string&) {
-    AppendValue(*page, value);
+    AppendPrintedValue(page->line, value, page->setup.picture);
     if (--page->cellsLeft == 0) Line(*page, page->line);
   };
   sink.end = [page] { WriteLegend(*page); };

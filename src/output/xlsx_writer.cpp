@@ -11,14 +11,12 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
-#include <cctype>
-#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "core/not_available.h"
 #include "platform/cp437.h"
 #include "platform/fatal.h"
 #include "retrieval/extraction.h"
@@ -51,17 +49,14 @@ std::string CleanSheetName(const std::string& utf8) {
                                       : name.substr(first, name.find_last_not_of(" '") + 1 - first);
   };
   trim();
-  size_t characters = 0, end = 0;
-  for (; end < name.size(); ++end)
-    if ((name[end] & 0xC0) != 0x80 && ++characters > kSheetNameLength) break;
-  name.resize(end);
+  name = Utf8Prefix(name, kSheetNameLength, SIZE_MAX);
   trim();
   return name;
 }
 
-bool ReservedSheetName(std::string name) {
-  for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  return name.empty() || name == "notes" || name == "history";
+bool ReservedSheetName(const std::string& name) {
+  const std::string upper = UpperAscii(name);
+  return upper.empty() || upper == "NOTES" || upper == "HISTORY";
 }
 
 // The table's title; its code when the title leaves no name of its own.
@@ -157,7 +152,7 @@ void StartRow(XlsxBook& b, const std::string& label) {
 
 void WriteValue(XlsxBook& b, double value) {
   if (!b.sheet) return;
-  if (value != NA && std::isfinite(value))
+  if (!IsMissingValue(value))
     Check(b, worksheet_write_number(b.sheet, b.row, b.column, value, b.number));
   ++b.column;
 }

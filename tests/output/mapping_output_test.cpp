@@ -219,14 +219,17 @@ TEST_F(MappingRunTest, SeveralMarkedCharacteristicsGiveOneMapEach) {
 TEST_F(MappingRunTest, GoingBackOrMarkingNothingWritesNothing) {
   const struct {
     const char* keys;
-    const char* shown;  // after the menu's own rule
+    std::string shown;  // after the menu's own rule
+    bool english = true;
   } cases[] = {{"<Esc>", ""},
                {"R", ""},
                {"S<Enter>", "No characteristic selected"},
+               {"C<Enter>", Cp437("Aucune caractéristique choisie"), false},  // Choisir
                {"A<Esc>", ""},
                {"AMOUT<Enter><Enter>", ""}};  // no map file named
   for (const auto& c : cases) {
     TestProgram t(c.keys);
+    t.program.state.uiEnglish = c.english;
     FillWorksheet(t.program, 3);
     WriteWorksheetMapGraph(t.program);
     SettleOutputMessage(t.program.state);

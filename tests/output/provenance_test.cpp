@@ -12,6 +12,7 @@
 
 #include "core/program.h"
 #include "output/output_menu.h"
+#include "platform/cp437.h"
 #include "platform/dos_files.h"
 #include "retrieval/extraction.h"
 #include "support/extraction_fixture.h"
@@ -169,6 +170,28 @@ TEST(Provenance, NoRecordForARunThatFailsOrIsCancelled) {
     EXPECT_TRUE(run.Records().empty());
     EXPECT_EQ(std::filesystem::exists(run.Path("OUT.PRN")), !c.provenance)
         << "written all the same";
+  }
+}
+
+// A record that cannot be written (its name is a folder's) is said in the interface language;
+// the output is put in place all the same, and nothing is left beside the record's name.
+TEST(Provenance, ARecordThatCannotBeWrittenIsSaid) {
+  const struct {
+    bool english;
+    const char* message;
+  } cases[] = {{true, "Error writing provenance record"},
+               {false, "Erreur d'écriture de la provenance"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    ProvenanceRun run(kCommaRun);
+    std::filesystem::create_directory(run.Path("OUT.PRN.provenance.json"));
+    run.p.state.uiEnglish = c.english;
+    WriteSelection(run.p, kCommaFormat);
+    EXPECT_EQ(run.p.state.messageLine, Cp437(c.message));
+    EXPECT_GT(std::filesystem::file_size(run.Path("OUT.PRN")), 0u);
+    EXPECT_TRUE(std::filesystem::is_empty(run.Path("OUT.PRN.provenance.json")));
+    for (const auto& entry : std::filesystem::directory_iterator(run.dir.path()))
+      EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << entry.path();
   }
 }
 

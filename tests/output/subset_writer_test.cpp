@@ -272,13 +272,19 @@ TEST_F(SubsetPromptTest, RefusedBasesWriteNothing) {
   const struct {
     std::string answer;
     std::string message;
+    bool english = true;
   } cases[] = {
       {source.path() + "ts.any", "This base may not be subset"},  // the source's own code
       {source.path() + "TEST", "This base may not be subset"},    // its definition's name
       {target.path() + "LONGERTHAN8", "A database name has 1 to 8 characters"},
+      {"*", "PRINTER is not a valid file name here"},
+      {source.path() + "TEST", Cp437("Cette base ne peut être copiée"), false},
+      {target.path() + "LONGERTHAN8", Cp437("Le nom d'une base a de 1 à 8 caractères"), false},
+      {"*", Cp437("L'imprimante ne peut être utilisée ici"), false},
   };
   for (const auto& c : cases) {
     TestProgram t(c.answer + "<Enter>");
+    t.program.state.uiEnglish = c.english;
     WriteLevelsFiles(t.program, source, LevelsDatabase());
     MarkLevelItems(t.program, 1, {2});
     MarkLevelItems(t.program, 2, {1});

@@ -29,10 +29,12 @@ const std::string kReplacingRunKeys = "<Enter>Y<Enter>" + kPolls;
 struct Format {
   const char* what;
   int format;
-  const char* output;  // the name typed and the file it makes
-  const char* labels;  // the companion label file, or nullptr
+  const char* output;        // the name typed and the file it makes
+  const char* labels;        // the companion label file, or nullptr
+  const char* package = "";  // the statistics package's menu, answered before the name
 };
 
+// The formats written by a library (the workbook, Stata, SPSS, SQLite) fail as the others do.
 const Format kFormats[] = {
     {"DIF", kDifFormat, "OUT.DIF", nullptr},
     {"comma-delimited", kCommaFormat, "OUT.PRN", "OUT.TXT"},
@@ -41,7 +43,17 @@ const Format kFormats[] = {
     {"code list", kCodeListFormat, "OUT.LOC", nullptr},
     {"print image", kPrintImageFormat, "OUT.PRN", nullptr},
     {"dBASE", kDbfFormat, "OUT.DBF", "OUT.TXT"},
+    {"Excel workbook", kXlsxFormat, "OUT.XLSX", nullptr},
+    {"Stata", kStatsFormat, "OUT.DTA", nullptr, "S"},
+    {"SPSS", kStatsFormat, "OUT.SAV", nullptr, "P"},
+    {"SQLite", kSqliteFormat, "OUT.SQLITE", nullptr},
+    {"JSON-stat", kJsonStatFormat, "OUT.JSON", nullptr},
 };
+
+// The keys of a run of format f into answer (its output file unless said otherwise).
+std::string Keys(const Format& f, const std::string& runKeys, const std::string& answer = "") {
+  return f.package + (answer.empty() ? f.output : answer) + runKeys;
+}
 
 // Answers are typed relative to the scratch directory, the current one.
 class WriteErrorsTest : public ::testing::Test {
@@ -83,7 +95,7 @@ TEST_F(WriteErrorsTest, AFullDeviceIsAWriteErrorInEveryFormat) {
       for (const char* name : {f.output, f.labels})
         if (name) fs::remove(name);
       fs::create_symlink("/dev/full", full);
-      TestProgram t(std::string(f.output) + kRunKeys);
+      TestProgram t(Keys(f, kRunKeys));
       EXPECT_EQ(Run(t, f), "Error writing output file");
     }
   }
@@ -122,7 +134,7 @@ TEST_F(WriteErrorsTest, AFolderRemovedDuringTheRunIsAWriteError) {
     SCOPED_TRACE(f.what);
     fs::create_directory("GONE");
     const std::string answer = std::string("GONE/") + f.output;
-    TestProgram t(answer + kRunKeys);
+    TestProgram t(Keys(f, kRunKeys, answer));
     FolderRemover remover(*t.machine().backend, "GONE");
     t.machine().backend = &remover;
     EXPECT_EQ(Run(t, f), "Error writing output file");
@@ -138,7 +150,7 @@ TEST_F(WriteErrorsTest, AFolderThatCannotHoldTheFileIsAnOpenError) {
     for (const std::string folder : {"PLAIN/", "/proc/"}) {
       SCOPED_TRACE(std::string(f.what) + " in " + folder);
       const std::string answer = folder + f.output;
-      TestProgram t(answer + kRunKeys);
+      TestProgram t(Keys(f, kRunKeys, answer));
       EXPECT_EQ(Run(t, f), "Error opening output file");
       EXPECT_FALSE(fs::exists(answer));
     }
@@ -157,7 +169,7 @@ TEST_F(WriteErrorsTest, AFailedRunLeavesTheOldFiles) {
     WriteTextFile(dir.path(), f.output, "old");
     fs::remove(f.labels);
     fs::create_symlink("/dev/full", f.labels);
-    TestProgram t(std::string(f.output) + kReplacingRunKeys);
+    TestProgram t(Keys(f, kReplacingRunKeys));
     EXPECT_EQ(Run(t, f), "Error writing output file");
     EXPECT_EQ(ReadWholeFile(f.output), "old");
   }
@@ -170,7 +182,7 @@ TEST_F(WriteErrorsTest, EveryFormatCompletesIntoASoundFolder) {
     SCOPED_TRACE(f.what);
     for (const char* name : {f.output, f.labels})
       if (name) WriteTextFile(dir.path(), name, "old");
-    TestProgram t(std::string(f.output) + kReplacingRunKeys);
+    TestProgram t(Keys(f, kReplacingRunKeys));
     EXPECT_EQ(Run(t, f), "    Output completed    ");
     EXPECT_GT(fs::file_size(f.output), 3u);
     if (f.labels) {
