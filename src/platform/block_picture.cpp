@@ -21,22 +21,28 @@ int Commonest(const Counts& counts) {
 PictureCell PixelCell(const Framebuffer& fb, int row, int col) {
   const int top = row * fb.cellHeight, left = col * kCellWidth;
   const int halfHeight = fb.cellHeight / 2, halfWidth = kCellWidth / 2;
+  // The mode's grid covers the screen exactly, so a cell's pixels are all there to read.
+  auto pixel = [&fb](int x, int y) {
+    return fb.pixels[static_cast<size_t>(y * fb.width + x)] & 15;
+  };
   Counts all{};
   for (int y = top; y < top + fb.cellHeight; ++y)
-    for (int x = left; x < left + kCellWidth; ++x) ++all[PixelAt(fb, x, y) & 15];
+    for (int x = left; x < left + kCellWidth; ++x) ++all[pixel(x, y)];
   const int background = Commonest(all);
+  const Rgb6& backgroundColour = fb.palette[static_cast<size_t>(background)];
+  if (all[static_cast<size_t>(background)] == fb.cellHeight * kCellWidth)
+    return {U' ', backgroundColour, backgroundColour};  // one colour: most cells of a picture
   Counts others{};
   int mask = 0;
   for (int y = top; y < top + fb.cellHeight; ++y)
     for (int x = left; x < left + kCellWidth; ++x) {
-      const int colour = PixelAt(fb, x, y) & 15;
+      const int colour = pixel(x, y);
       if (colour == background) continue;
       ++others[colour];
       mask |= 1 << (((y - top) >= halfHeight ? 2 : 0) + ((x - left) >= halfWidth ? 1 : 0));
     }
-  const int foreground = mask ? Commonest(others) : background;
-  return {QuadrantGlyph(mask), fb.palette[static_cast<size_t>(foreground)],
-          fb.palette[static_cast<size_t>(background)]};
+  return {QuadrantGlyph(mask), fb.palette[static_cast<size_t>(Commonest(others))],
+          backgroundColour};
 }
 
 bool Blank(const Cell& cell) {

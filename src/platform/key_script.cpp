@@ -169,9 +169,6 @@ KeyScript ParseKeyScript(std::string_view text) {
   return script;
 }
 
-}  // namespace tbx
-
-namespace tbx {
 namespace {
 
 struct TokenKey {

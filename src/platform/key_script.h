@@ -52,6 +52,7 @@ class RecordingBackend : public Backend {
   int64_t NowMs() override { return inner_.NowMs(); }
   bool SupportsMode(int mode) override { return inner_.SupportsMode(mode); }
   bool HasMouse() override { return inner_.HasMouse(); }
+  bool HasTerminal() override { return inner_.HasTerminal(); }
   void Suspend() override { inner_.Suspend(); }
   void Resume() override { inner_.Resume(); }
 

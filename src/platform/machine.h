@@ -57,6 +57,9 @@ class Backend {
   // Whether the display can present a screen mode (0 text, 2, 9, 12 graphics).
   virtual bool SupportsMode(int mode) = 0;
   virtual bool HasMouse() = 0;
+  // Whether a person's terminal stands behind the display, for a program run from here (the
+  // shell) to take while the machine is suspended.
+  virtual bool HasTerminal() { return false; }
   // Give the terminal back (shell, fatal error, exit) and take it again.
   virtual void Suspend() = 0;
   virtual void Resume() = 0;

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "platform/cp437.h"
-#include "platform/terminal_backend.h"
 
 extern char** environ;
 
@@ -112,8 +111,7 @@ int RunShell(Machine& machine, const std::string& commandTail) {
 }
 
 int RunShell(Machine& machine, const std::string& commandTail, std::string_view banner) {
-  // only the terminal backend has a terminal to give; any other runs from a script
-  const bool haveTerminal = dynamic_cast<TerminalBackend*>(machine.backend) != nullptr;
+  const bool haveTerminal = machine.backend && machine.backend->HasTerminal();
   if (machine.backend) machine.backend->Suspend();
   if (haveTerminal && !banner.empty()) ShowBanner(banner);
   int status;

@@ -1,6 +1,6 @@
 #include "platform/sixel.h"
 
-#include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -74,25 +74,27 @@ std::string SixelImage(const Framebuffer& fb, int width, int height) {
     out += "#" + std::to_string(i) + ";2;" + std::to_string(Percent(c.red)) + ";" +
            std::to_string(Percent(c.green)) + ";" + std::to_string(Percent(c.blue));
   }
-  auto colourAt = [&](int x, int y) {
-    return PixelAt(fb, x * fb.width / width, y * fb.height / height) & 15;
-  };
-  std::vector<uint8_t> bits(static_cast<size_t>(width));
+  // The framebuffer column each column of the image takes its colour from.
+  std::vector<int> sourceX(static_cast<size_t>(width));
+  for (int x = 0; x < width; ++x) sourceX[static_cast<size_t>(x)] = x * fb.width / width;
+  // Each band is read once: every colour's six bits in each column.
+  std::array<std::vector<uint8_t>, 16> bits;
   for (int top = 0; top < height; top += kBandHeight) {
+    for (std::vector<uint8_t>& row : bits) row.assign(static_cast<size_t>(width), 0);
     int used = 0;
-    for (int y = top; y < std::min(top + kBandHeight, height); ++y)
-      for (int x = 0; x < width; ++x) used |= 1 << colourAt(x, y);
+    for (int k = 0; k < kBandHeight && top + k < height; ++k) {
+      const int y = (top + k) * fb.height / height;
+      for (int x = 0; x < width; ++x) {
+        const int colour = PixelAt(fb, sourceX[static_cast<size_t>(x)], y) & 15;
+        bits[static_cast<size_t>(colour)][static_cast<size_t>(x)] |= static_cast<uint8_t>(1 << k);
+        used |= 1 << colour;
+      }
+    }
     bool first = true;
     for (int colour = 0; colour < 16; ++colour) {
       if (!(used & (1 << colour))) continue;
-      for (int x = 0; x < width; ++x) {
-        uint8_t column = 0;
-        for (int k = 0; k < kBandHeight && top + k < height; ++k)
-          if (colourAt(x, top + k) == colour) column |= static_cast<uint8_t>(1 << k);
-        bits[static_cast<size_t>(x)] = column;
-      }
       out += (first ? "#" : "$#") + std::to_string(colour);
-      AppendColourRow(out, bits);
+      AppendColourRow(out, bits[static_cast<size_t>(colour)]);
       first = false;
     }
     out += "-";

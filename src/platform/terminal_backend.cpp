@@ -40,7 +40,9 @@ termios shellModes;
 char resetText[512];
 size_t resetLength = 0;
 TerminalBackend* liveBackend = nullptr;  // for the atexit hook
-constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// The signals that end the program, the terminal given back first; SIGABRT is how an uncaught
+// exception ends it.
+constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT};
 
 void WriteAll(const char* text, size_t length) {
   while (length > 0) {
@@ -229,9 +231,10 @@ short RichColour(Rgb6 c) {
   return static_cast<short>(16 + 36 * level(c.red) + 6 * level(c.green) + level(c.blue));
 }
 
-// The colours of a character written straight to the terminal, as its pair would give them.
-std::string TextColours(PictureCell cell) {
-  if (COLORS >= 256)
+// The colours of a character written straight to the terminal, as its pair would give them
+// (rich: the picture has pairs of its own colours).
+std::string TextColours(PictureCell cell, bool rich) {
+  if (rich)
     return "\033[38;5;" + std::to_string(RichColour(cell.foreground)) + ";48;5;" +
            std::to_string(RichColour(cell.background)) + "m";
   const int fg = CursesColour(NearestTextColour(cell.foreground, 16));
@@ -480,10 +483,11 @@ void TerminalBackend::DrawSixels(const Framebuffer& fb, const std::vector<Pictur
     height = size.ws_ypixel * fb.textRows / size.ws_row;
   }
   std::string out = "\0337\033[?80h" + SixelImage(fb, width, height) + "\033[?80l";
+  const bool rich = RichPictureColours();
   for (size_t i = 0; i < cells.size(); ++i) {
     if (!cells[i].text) continue;
     out += "\033[" + std::to_string(i / kScreenColumns + 1) + ";" +
-           std::to_string(i % kScreenColumns + 1) + "H" + TextColours(cells[i]);
+           std::to_string(i % kScreenColumns + 1) + "H" + TextColours(cells[i], rich);
     AppendUtf8(out, cells[i].glyph);
   }
   WriteAll(out + "\033[0m\0338");

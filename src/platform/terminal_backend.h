@@ -36,6 +36,7 @@ class TerminalBackend : public Backend {
   bool HasMouse() override;
   void Suspend() override;
   void Resume() override;
+  bool HasTerminal() override { return true; }
 
  private:
   void FollowSignals();

@@ -17,8 +17,9 @@ int ProbeScreenMode(Machine& machine, bool noVga);
 // the user pressed Esc; otherwise sets uiEnglish and textEnglish and echoes the choice.
 bool AskLanguage(Program& program);
 
-// Every start-up step up to the first menu: switches, display probe, banner, language and
-// data path prompts, the catalogue, and a lone database opened at once.
+// Every start-up step up to the first menu: switches, display probe, title screen and banner,
+// language and data path prompts, the catalogue, a lone database opened at once, and the data
+// path's product description and message file.
 StartupResult StartUp(Program& program, std::string_view commandTail);
 
 // The whole run; returns the process exit status.

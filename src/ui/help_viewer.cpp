@@ -184,11 +184,11 @@ HelpTextRange TopicText(const UiContext& ui) {
 std::vector<std::string> HelpDirectories() {
   std::vector<std::string> dirs{".\\"};
   AddPathDirectories(dirs);
-  AddDirectory(dirs, Cp437(ProgramDirectory()));
+  const std::string bin = ProgramDirectory();
+  AddDirectory(dirs, Cp437(bin));
   // An installed tree moved elsewhere (a package unpacked under another root): share/tbx
   // beside the bin folder of the program.
-  if (const std::string bin = ProgramDirectory(); !bin.empty())
-    AddDirectory(dirs, Cp437(bin + "/../share/tbx"));
+  if (!bin.empty()) AddDirectory(dirs, Cp437(bin + "/../share/tbx"));
   AddDirectory(dirs, Cp437(TBX_SHARE_DIR));
   return dirs;
 }

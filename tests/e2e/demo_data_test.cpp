@@ -147,9 +147,6 @@ TEST(DemoData, WholeRunWritesAStatesHouseholdsToAFile) {
   EXPECT_EQ(ReadWholeFile(out.path() + "OUT.TXT"), "$50,000 to $74,999\r\n");
 }
 
-// A file of the open database typed at the output prompt, in any letter case or reached by
-// its default extension, is refused before it is opened: written over, INC.DAT would be read
-// back as zeros. The run goes over a copy of the demo data, so that a fault harms no original.
 // The values a DIF file gives its rows, by the row's code: the lines after each area tuple's
 // label, "0,value" then "V".
 std::map<std::string, std::vector<double>> DifRows(const std::string& dif) {
@@ -293,6 +290,9 @@ TEST(DemoData, WorksheetOperationsFromComputedColumnToUndo) {
   EXPECT_FALSE(std::getline(file, line));
 }
 
+// A file of the open database typed at the output prompt, in any letter case or reached by
+// its default extension, is refused before it is opened: written over, INC.DAT would be read
+// back as zeros. The run goes over a copy of the demo data, so that a fault harms no original.
 TEST(DemoData, AnOutputNamedLikeTheDatabasesFileIsRefused) {
   const struct {
     const char* format;  // the output menu's key

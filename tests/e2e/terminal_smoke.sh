@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The program in a real terminal: tmux runs it, sends keys and reads the screen back.
 # Checks the size notice, the start-up prompts, the menus by keyboard and mouse, help, a clean
-# exit and that the terminal is given back (also on SIGTERM and after a fatal error).
+# exit and that the terminal is given back (also on SIGTERM, on SIGABRT and after a fatal error).
 # usage: terminal_smoke.sh TBX [SOURCE_DIR]
 # The database is written here, so the source tree is not needed.
 set -u
@@ -45,12 +45,14 @@ tm send-keys -t "$session" -l $'\e[<0;10;10m'
 expect_exit 0
 expect_terminal_restored
 
-# Killed while it waits at the language prompt.
-start_tbx 25
-expect_text "English / Fran"
-kill -TERM "$(<"$work/pid")"
-expect_exit $((128 + 15))
-expect_terminal_restored
+# Killed while it waits at the language prompt, or aborted (as an uncaught exception ends it).
+for signal in TERM ABRT; do
+  start_tbx 25
+  expect_text "English / Fran"
+  kill -"$signal" "$(<"$work/pid")"
+  expect_exit $((128 + $(kill -l "$signal")))
+  expect_terminal_restored
+done
 
 # A definition that breaks its layout ends with the error report on a terminal given back.
 printf '9101,7,30,3,1,0,1,2\r\n"SMK","Smoke test data","Essai"\r\n"T1",many\r\n' >"$work/SMOKE.DEF"

@@ -54,30 +54,24 @@ expect_prefix() {
 
 pane_size() { tm display-message -p -t "$session" '#{pane_width}x#{pane_height}'; }
 
-# The first 25 rows of the screen, each cut to 80 columns (a bigger window shows the screen
-# in its top left corner, blank beyond).
-screen_80x25() {
-  capture
-  head -n 25 <<<"$lastPane" | cut -c 1-80 | sed 's/ *$//'
-}
+# The first 25 rows of the screen last captured, each cut to 80 columns (a bigger window shows
+# the screen in its top left corner, blank beyond).
+screen_80x25() { head -n 25 <<<"$lastPane" | cut -c 1-80 | sed 's/ *$//'; }
 
-# Waits until the screen reads as $1 again, in a window of size $2.
+# Whether the screen reads as $1 in a window of size $2, blank beyond its first 25 rows.
+screen_is() {
+  [[ $(pane_size) == "$2" ]] || return 1
+  capture
+  [[ $(screen_80x25) == "$1" && -z $(tail -n +26 <<<"$lastPane" | tr -d ' \n') ]]
+}
 expect_screen() {
-  local deadline=$((SECONDS + 10))
-  while ((SECONDS < deadline)); do
-    if [[ $(pane_size) == "$2" && $(screen_80x25) == "$1" ]]; then
-      local extra
-      extra=$(tail -n +26 <<<"$lastPane" | tr -d ' \n')
-      [[ -z $extra ]] && return 0
-    fi
-    sleep 0.1
-  done
-  fail "the screen did not come back whole at $2 ($3)"
+  eventually screen_is "$1" "$2" || fail "the screen did not come back whole at $2 ($3)"
 }
 
 # Bigger, too small, back: the screen comes back whole each time the window is big enough.
 resize_cycle() {
   local before
+  capture
   before=$(screen_80x25)
   [[ -n $before ]] || fail "nothing on the screen before resizing ($1)"
   tm resize-window -t "$session" -x 100 -y 30
@@ -92,6 +86,14 @@ resize_cycle() {
 prompt_line() {
   capture
   grep -F "Drive and Path for data?" <<<"$lastPane" | sed 's/ *$//'
+}
+
+# The demo data's product and message pages, each passed with a key.
+pass_product_pages() {
+  expect_text "TBX DEMONSTRATION DATA"
+  tm send-keys -t "$session" Space
+  expect_text "SOURCES AND LICENCES"
+  tm send-keys -t "$session" Space
 }
 
 # Pastes the text in one burst through a tmux buffer.
@@ -137,10 +139,7 @@ paste_text "$(burst_ending_in demo)"
 waitSeconds=20 expect_text "Drive and Path for data? demo"
 [[ $(prompt_line) == *"Drive and Path for data? demo" ]] || fail "the prompt holds more than demo"
 tm send-keys -t "$session" Enter
-expect_text "TBX DEMONSTRATION DATA"
-tm send-keys -t "$session" Space
-expect_text "SOURCES AND LICENCES"
-tm send-keys -t "$session" Space
+pass_product_pages
 expect_text "Selection Menu"
 tm send-keys -t "$session" Enter
 
@@ -213,10 +212,7 @@ start_zip_output() {
   expect_text "Drive and Path for data?"
   tm send-keys -t "$session" -l demo
   tm send-keys -t "$session" Enter
-  expect_text "TBX DEMONSTRATION DATA"
-  tm send-keys -t "$session" Space
-  expect_text "SOURCES AND LICENCES"
-  tm send-keys -t "$session" Space
+  pass_product_pages
   expect_text "Selection Menu"
   tm send-keys -t "$session" Enter
   expect_text "Select a database"
@@ -239,13 +235,9 @@ start_zip_output() {
 }
 
 # Waits until file $1 holds more than $2 bytes.
+holds_more_than() { [[ -f $1 ]] && (($(stat -c %s "$1") > $2)); }
 wait_for_bytes() {
-  local deadline=$((SECONDS + 20))
-  while ((SECONDS < deadline)); do
-    [[ -f $1 ]] && (($(stat -c %s "$1") > $2)) && return 0
-    sleep 0.1
-  done
-  fail "$1 did not grow past $2 bytes"
+  waitSeconds=20 eventually holds_more_than "$1" "$2" || fail "$1 did not grow past $2 bytes"
 }
 
 # A file is written whole before a signal could be sent, so the run goes to the slow printer;
@@ -266,9 +258,8 @@ wait_for_bytes "$work/printed" 5000
 kill -HUP "$(tbx_pid)"
 expect_exit $((128 + 1))
 expect_terminal_restored
-deadline=$((SECONDS + 30))
-while [[ ! -f $work/printed.done ]] && ((SECONDS < deadline)); do sleep 0.1; done
-[[ -f $work/printed.done ]] || fail "the print command did not end after the hangup"
+waitSeconds=30 eventually test -f "$work/printed.done" ||
+  fail "the print command did not end after the hangup"
 expect_prefix "$work/printed" "$work/printed-full"
 
 echo "terminal stress test passed"

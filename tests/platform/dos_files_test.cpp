@@ -111,20 +111,28 @@ TEST(DosFiles, WriteFailuresAreReported) {
   EXPECT_EQ(CloseFile(files, 6), failure::kDiskFull);
 }
 
-// Past the size limit of the process a write fails like one to a full disk; the limit's
-// signal would otherwise end the process.
-TEST(DosFiles, FileSizeLimitFailsTheWrite) {
-  TempDir dir;
-  DosFiles files;
+// Runs action with the process's file size limit lowered to 4096 bytes, and puts it back.
+void UnderFileSizeLimit(const std::function<void()>& action) {
   rlimit before{};
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
   rlimit limited = before;
   limited.rlim_cur = 4096;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-  ASSERT_EQ(OpenChecked(files, dir.path() + "BIG.PRN", 6, 1), 0);
-  WriteText(files, 6, std::string(1 << 17, 'x'));
-  const int closed = CloseFile(files, 6);
+  action();
   setrlimit(RLIMIT_FSIZE, &before);
+}
+
+// Past the size limit of the process a write fails like one to a full disk; the limit's
+// signal would otherwise end the process.
+TEST(DosFiles, FileSizeLimitFailsTheWrite) {
+  TempDir dir;
+  DosFiles files;
+  int closed = 0;
+  UnderFileSizeLimit([&] {
+    ASSERT_EQ(OpenChecked(files, dir.path() + "BIG.PRN", 6, 1), 0);
+    WriteText(files, 6, std::string(1 << 17, 'x'));
+    closed = CloseFile(files, 6);
+  });
   EXPECT_EQ(closed, failure::kDiskFull);
 }
 
@@ -242,16 +250,13 @@ TEST(DosFiles, AReplacementThatFailsLeavesTheOldFile) {
   TempDir dir;
   WriteTextFile(dir.path(), "BIG.PRN", "old");
   DosFiles files;
-  rlimit before{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
-  rlimit limited = before;
-  limited.rlim_cur = 4096;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-  ASSERT_EQ(OpenReplacement(files, dir.path() + "BIG.PRN", 5, FileMode::Output), 0);
-  WriteText(files, 5, std::string(1 << 17, 'x'));
-  const int flushed = FlushFile(files, 5);
-  const int committed = CommitFile(files, 5);
-  setrlimit(RLIMIT_FSIZE, &before);
+  int flushed = 0, committed = 0;
+  UnderFileSizeLimit([&] {
+    ASSERT_EQ(OpenReplacement(files, dir.path() + "BIG.PRN", 5, FileMode::Output), 0);
+    WriteText(files, 5, std::string(1 << 17, 'x'));
+    flushed = FlushFile(files, 5);
+    committed = CommitFile(files, 5);
+  });
   EXPECT_EQ(flushed, failure::kDiskFull);
   EXPECT_EQ(committed, failure::kDiskFull);
   EXPECT_EQ(FileNames(dir), std::vector<std::string>{"BIG.PRN"});

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/headless_backend.h"
+
 namespace tbx {
 namespace {
 
@@ -23,6 +25,18 @@ TEST(KeyScript, KeysDirectivesAndErrors) {
 
   EXPECT_NE(ParseKeyScript("<Bogus>").error, "");
   EXPECT_NE(ParseKeyScript("<Enter").error, "");
+}
+
+// A recorded session hands the terminal to a shell as the session itself would.
+TEST(RecordingBackend, HasTheTerminalOfTheBackendItRecords) {
+  struct OnATerminal : HeadlessBackend {
+    OnATerminal() : HeadlessBackend(KeyScript{}) {}
+    bool HasTerminal() override { return true; }
+  };
+  HeadlessBackend scripted(KeyScript{});
+  OnATerminal terminal;
+  EXPECT_FALSE(RecordingBackend(scripted).HasTerminal());
+  EXPECT_TRUE(RecordingBackend(terminal).HasTerminal());
 }
 
 }  // namespace
