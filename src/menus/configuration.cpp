@@ -2,8 +2,6 @@
 // language of the texts read from the data files.
 #include <filesystem>
 
-#include "database/catalogue.h"
-#include "database/definition.h"
 #include "database/descriptor_files.h"
 #include "menus/data_path_prompt.h"
 #include "menus/menu_actions.h"
@@ -62,8 +60,7 @@ const MenuDescription kLanguageMenus[] = {
 void RereadTexts(Program& p) {
   ProgramState& s = p.state;
   if (s.activeDatabase.empty()) return;
-  ReadDefinition(p.machine.files, s.dataPath + s.activeDatabase, s.textEnglish, p.definition);
-  s.databaseTitle = p.definition.databaseTitle;
+  ReadActiveDefinition(p);
   ReopenDescriptorFiles(DataOf(p));
   // the active table's title, whichever table of the database it is, for the status panel
   if (s.activeTable > 0) {
@@ -86,10 +83,7 @@ void ChangeDataPath(Program& p) {
     return;
   }
   if (OpenDataPath(p) != 0) {
-    const std::string failure = s.messageLine;
     s.dataPath = oldPath;
-    ScanDataPath(p.machine.files, s.dataPath, s.uiEnglish, p.catalogue, s.messageLine);
-    s.messageLine = failure;
     return;
   }
   ShowProductFile(UiOf(p), TextFileEnd::WaitForKey);

@@ -1,6 +1,7 @@
 #include "menus/open_database.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/file_numbers.h"
 #include "database/catalogue.h"
@@ -53,9 +54,10 @@ void ClearCharacteristics(Program& p) {
   p.selection.charItemsSelectedTotal = 0;
 }
 
-void ResetSelection(Program& p) {
+// The marks of a database just opened, where CloseDatabase has left nothing marked: sized for
+// its dimensions, or for its one flat table.
+void SizeSelection(Program& p) {
   DatabaseDefinition& d = p.definition;
-  ClearAreas(p);
   if (d.dimensionCount > 0) {
     int16_t largest = 0;
     for (int i = 1; i <= d.dimensionCount; ++i)
@@ -63,8 +65,6 @@ void ResetSelection(Program& p) {
     d.maxItemCount = largest;
   }
   if (d.dimensionCount > 0 || d.tableCount == 1) SizeItemMarks(p);
-  p.state.charSelectedCount = 0;
-  p.selection.charItemsSelectedTotal = 0;
   if (d.dimensionCount > 0)
     PrepareTableDimensions(p);
   else
@@ -84,12 +84,8 @@ void CloseDataFiles(Program& p) {
     if (n != kHelpFile) CloseFile(p.machine.files, n);
 }
 
-void OpenDatabase(Program& p, int entry) {
+void ReadActiveDefinition(Program& p) {
   ProgramState& s = p.state;
-  CloseDataFiles(p);
-  s.activeDatabase = CatalogueEntryName(p.catalogue.entries[entry]);
-  s.activeDatabaseIndex = static_cast<int16_t>(entry);
-  // A definition that cannot be read ends the program; the last line says which file it was.
   const std::string name = s.dataPath + s.activeDatabase;
   p.farewell = name + ".DEF" +
                Tr(s, " is damaged or is not a database definition",
@@ -97,16 +93,21 @@ void OpenDatabase(Program& p, int entry) {
   ReadDefinition(p.machine.files, name, s.textEnglish, p.definition);
   p.farewell.clear();
   s.databaseTitle = p.definition.databaseTitle;
+}
+
+void OpenDatabase(Program& p, int entry) {
+  ProgramState& s = p.state;
+  CloseDatabase(p);
+  s.activeDatabase = CatalogueEntryName(p.catalogue.entries[entry]);
+  s.activeDatabaseIndex = static_cast<int16_t>(entry);
+  ReadActiveDefinition(p);
   s.columnWidth = 10;
   s.stubWidth = 0;
-  s.activeTable = 0;
-  s.activeTableTitle.clear();
-  s.activeTableCode.clear();
   if (p.definition.tableCount == 1) {
     ActivateTable(p, 1);
     ApplyTableRule(p, false);
   }
-  ResetSelection(p);
+  SizeSelection(p);
 }
 
 void CloseDatabase(Program& p) {
@@ -126,11 +127,15 @@ void CloseDatabase(Program& p) {
 
 int OpenDataPath(Program& p) {
   ProgramState& s = p.state;
-  const int status =
-      ScanDataPath(p.machine.files, s.dataPath, s.uiEnglish, p.catalogue, s.messageLine);
+  // Scanned aside, so that a path without databases leaves the catalogue in force as it was.
+  DatabaseCatalogue found;
+  const int status = ScanDataPath(p.machine.files, s.dataPath, s.uiEnglish, found, s.messageLine);
   if (status != 0) return status;
-  CloseDatabase(p);
-  if (p.catalogue.count == 1) OpenDatabase(p, 1);
+  p.catalogue = std::move(found);
+  if (p.catalogue.count == 1)
+    OpenDatabase(p, 1);
+  else
+    CloseDatabase(p);
   return 0;
 }
 

@@ -6,14 +6,16 @@
 
 namespace tbx {
 
-// The file number the help file keeps for the whole run.
-
 // Closes every data file (numbers 1 to 19); the help file stays open.
 void CloseDataFiles(Program& program);
 
 // Opens catalogue entry k: reads its definition and resets every selection that belonged to
 // the database before. A database of one table starts with that table active.
 void OpenDatabase(Program& program, int entry);
+
+// Reads the active database's definition, in the text language in force, and its title. A
+// definition that cannot be read ends the program; the last line says which file it was.
+void ReadActiveDefinition(Program& program);
 
 // Leaves no database active: every data file closed, the selections and the active table
 // cleared.

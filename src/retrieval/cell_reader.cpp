@@ -192,12 +192,9 @@ std::string_view WindowBytes(const DataWindow& w, int64_t position, int count) {
   return {w.bytes.data() + first, static_cast<size_t>(count)};
 }
 
-// Whether the file ends before cell k of the current area.
-bool PastEnd(CellReader& reader, DosFiles& files, int32_t k) {
-  const int mode = reader.layout.storageMode;
-  const int64_t lastByte = mode == 0 || mode == 1 ? FixedCellPosition(reader, k) + reader.width - 1
-                                                  : int64_t{reader.areaPosition};
-  return lastByte > DataFileLength(reader, files);
+// Counts a cell asked for whose bytes, up to the 1-based lastByte, run past the end of the file.
+void CountPastEnd(CellReader& reader, DosFiles& files, int64_t lastByte) {
+  if (lastByte > DataFileLength(reader, files)) ++reader.cellsPastEnd;
 }
 
 // Modes 0 and 1: the bytes of cell k (from 1) of the current area. The window holds bytes of
@@ -206,7 +203,7 @@ std::string_view FixedCellBytes(CellReader& reader, DosFiles& files, int32_t k) 
   const int64_t position = FixedCellPosition(reader, k);
   const std::string_view held = WindowBytes(reader.window, position, reader.width);
   if (!held.empty()) return held;
-  if (PastEnd(reader, files, k)) ++reader.cellsPastEnd;
+  CountPastEnd(reader, files, position + reader.width - 1);
   ReadInto(reader, files, position, reader.cell, reader.width);
   return reader.cell;
 }
@@ -261,7 +258,7 @@ std::string_view ReadCellBytes(CellReader& reader, DosFiles& files, int32_t k) {
   }
   int mode = reader.layout.storageMode;
   if (mode == 0 || mode == 1) return FixedCellBytes(reader, files, k);
-  if (PastEnd(reader, files, k)) ++reader.cellsPastEnd;
+  CountPastEnd(reader, files, reader.areaPosition);  // a block that starts past the end
   if (k < reader.cellReached) RewindArea(reader, files);
   if (mode == 2)
     ReadRunCell(reader, files, k);
@@ -276,13 +273,7 @@ double ReadCellValue(CellReader& reader, DosFiles& files, int32_t k) {
 
 void ReadCellValues(CellReader& reader, DosFiles& files, const int32_t* cells, double* values,
                     int count) {
-  const int mode = reader.layout.storageMode;
-  const bool fixed = (mode == 0 || mode == 1) && reader.width > 0;
-  for (int i = 0; i < count; ++i) {
-    const int32_t k = cells[i];
-    values[i] = fixed && k >= 1 ? CellValue(reader, FixedCellBytes(reader, files, k))
-                                : ReadCellValue(reader, files, k);
-  }
+  for (int i = 0; i < count; ++i) values[i] = ReadCellValue(reader, files, cells[i]);
 }
 
 double ReadNextCell(CellReader& reader, DosFiles& files, bool& restart, int32_t areaPosition,

@@ -37,7 +37,8 @@ constexpr int kJsonStatFormat = 13;
 
 // The order value of a format for the user's choice of code order or name order. The
 // formats that show areas side by side with their names (print image, Lotus, and the formats
-// of today's tools) label code order with the names too; the mapping outputs have no choice and take codes only.
+// of today's tools) label code order with the names too; the mapping outputs have no choice
+// and take codes only.
 int AreaOrderValue(int format, bool nameOrder);
 
 // Whether the selection fits the format, asked before the file is named: Lotus at most 254
@@ -127,9 +128,9 @@ struct ExtractionRequest {
 // Every selected area in the run's order, in batches of kAreaBatchSize: Esc polled, progress
 // given as area x 100 div geoSelectedCount, the area to the writer, then its cells (none are
 // read for a writer without cellValue), the label odometer (when asked for) restarting with
-// each area. The main pass always starts from the
-// first selected area with a batch of its own, whatever the pre-scan loaded. Returns false
-// when Esc stopped it (no trailer written); otherwise the trailer follows the last area.
+// each area. The main pass always starts from the first selected area with a batch of its
+// own, whatever the pre-scan loaded. Returns false when Esc stopped it (no trailer written);
+// otherwise the trailer follows the last area.
 bool RunMainPass(const DataContext& data, ExtractionRun& run, const ExtractionRequest& request);
 
 }  // namespace tbx

@@ -262,16 +262,6 @@ char* WriteNumberText(char* out, double value, NumberPrecision precision) {
 
 NumberDigits DigitsOf(double value, NumberPrecision precision) {
   const bool single = precision == NumberPrecision::Single;
-  int64_t whole = 0;
-  int places = 0;
-  if (!single && FewPlaces(value, whole, places)) {  // counted, not written: a writer's measure
-    uint64_t magnitude = Magnitude(whole);
-    int length = 1;
-    for (uint64_t rest = magnitude / 10; rest > 0; rest /= 10) ++length;
-    int zeros = 0;
-    for (; magnitude > 0 && magnitude % 10 == 0; magnitude /= 10) ++zeros;
-    return {magnitude == 0 ? 0 : length - zeros, length - places};
-  }
   const Decimal d = TextDigits(single ? SingleValue(value) : value, single);
   return {d.count, d.pointAt};
 }

@@ -271,6 +271,16 @@ TEST(PrinterPort, TheMenuNamesThePortInForce) {
   EXPECT_EQ(AttrAt(screen, 8, 31), (CellColour{0, 2}));
 }
 
+TEST(PrinterPort, TheMenuInFrench) {
+  TestProgram t("");
+  t.program.state.uiEnglish = false;
+  t.program.state.printerPort = 1;
+  EXPECT_FALSE(Runs([&] { ChoosePrinterPort(t.program); }));
+  EXPECT_NE(RowText(t.screen(), 6).find("Port pour l'imprimante"), std::string::npos);
+  EXPECT_EQ(RowText(t.screen(), 7, 31, 53), "Laisser tel quel (LPT1)");
+  EXPECT_EQ(RowText(t.screen(), 8, 31, 44), Cp437("Changer à LPT2"));
+}
+
 TEST(TextLanguage, TheMenuOffersTheOtherLanguage) {
   struct Case {
     bool uiEnglish, textEnglish;
@@ -345,6 +355,22 @@ TEST(ShellToDos, ComesBackToTheSameSelections) {
                     {" Active table:                #2       Age by sex, 1991",
                      " Characteristics selected:    1", " Geographic areas selected:   1"}));
   EXPECT_TRUE(ScreenRowIs(config.t.screen(), 2, "                      ┌────╢Exit Menu╟────┐"));
+}
+
+// The banner above the shell, across the whole first row, in the interface language.
+TEST(ShellToDos, TheBannerSaysHowToComeBack) {
+  for (bool english : {true, false}) {
+    TestProgram t("");
+    t.program.state.uiEnglish = english;
+    setenv("COMSPEC", "true", 1);
+    ShellToDos(t.program);
+    unsetenv("COMSPEC");
+    EXPECT_TRUE(ScreenRowIs(t.screen(), 1,
+                            english ? "Shelling to DOS - type EXIT to return to TBX"
+                                    : "Sortie à DOS - taper EXIT pour retourner à TBX"));
+    EXPECT_TRUE(AttrIs(t.screen(), 1, 1, kScreenColumns, {15, 1}));
+    EXPECT_TRUE(ScreenRowIs(t.screen(), 2, ""));
+  }
 }
 
 // Start-up runs in the data directory, which also holds the help file.

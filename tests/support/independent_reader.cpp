@@ -17,11 +17,11 @@ bool Succeeds(const std::string& command) {
   return std::system((command + " > /dev/null 2>&1").c_str()) == 0;
 }
 
-// The first python3 that has openpyxl: the one on PATH may be another installation than the
-// one Debian's package goes into.
-std::optional<std::string> PythonWithOpenpyxl() {
+// The first python3 that has the module: the one on PATH may be another installation than the
+// one Debian's packages go into.
+std::optional<std::string> PythonWith(const std::string& module) {
   for (const char* python : {"python3", "/usr/bin/python3"})
-    if (Succeeds(std::string(python) + " -c 'import openpyxl'")) return python;
+    if (Succeeds(std::string(python) + " -c 'import " + module + "'")) return python;
   return std::nullopt;
 }
 
@@ -34,11 +34,11 @@ std::string Quoted(const std::string& text) {
 }  // namespace
 
 std::optional<std::string> MissingReader() {
-  if (std::system("node --version > /dev/null 2>&1") != 0)
+  if (!Succeeds("node --version"))
     return "node is not installed, so the files cannot be read by SheetJS";
   if (!std::filesystem::exists(kReaderDir + "/node_modules/xlsx/package.json"))
     return "the xlsx package is missing: npm install --prefix tests/readers xlsx@0.18.5";
-  if (std::system("command -v dbview > /dev/null 2>&1") != 0)
+  if (!Succeeds("command -v dbview"))
     return "dbview is not installed (apt-get install dbview), so no second reader of dBASE";
   return std::nullopt;
 }
@@ -77,12 +77,13 @@ std::optional<std::string> MissingModernReader() {
     return "jsonstat-toolkit is missing: npm ci --prefix tests/readers";
   if (!Succeeds("command -v sqlite3"))
     return "the sqlite3 shell is not installed (apt-get install sqlite3)";
-  if (!PythonWithOpenpyxl()) return "openpyxl is not installed (apt-get install python3-openpyxl)";
+  if (!PythonWith("openpyxl"))
+    return "openpyxl is not installed (apt-get install python3-openpyxl)";
   return std::nullopt;
 }
 
 Rows ReadWorkbookSheet(const std::string& path, int sheet) {
-  const std::string command = PythonWithOpenpyxl().value_or("python3") + " " +
+  const std::string command = PythonWith("openpyxl").value_or("python3") + " " +
                               Quoted(kReaderDir + "/xlsx_sheet.py") + " " + Quoted(path) + " " +
                               std::to_string(sheet);
   return CsvRows(CommandOutput(command).value_or(""));
@@ -134,13 +135,6 @@ std::string AsReaderSees(const std::string& cp437) {
 
 namespace {
 
-// The first python3 that has pandas (see PythonWithOpenpyxl).
-std::optional<std::string> PythonWithPandas() {
-  for (const char* python : {"python3", "/usr/bin/python3"})
-    if (Succeeds(std::string(python) + " -c 'import pandas'")) return python;
-  return std::nullopt;
-}
-
 // pandas's reading of a Stata file as lines of CSV, each led by what it holds.
 constexpr char kStataLister[] = R"(import csv, math, sys, pandas
 with pandas.read_stata(sys.argv[1], iterator=True) as r:
@@ -167,13 +161,13 @@ std::string Stripped(const std::string& field) {
 }  // namespace
 
 std::optional<std::string> MissingStatsReader() {
-  if (!PythonWithPandas()) return "pandas is not installed (apt-get install python3-pandas)";
+  if (!PythonWith("pandas")) return "pandas is not installed (apt-get install python3-pandas)";
   if (!Succeeds("command -v pspp")) return "GNU PSPP is not installed (apt-get install pspp)";
   return std::nullopt;
 }
 
 StatsFileRead ReadStataFile(const std::string& path) {
-  const Rows rows = CsvRows(CommandOutput(PythonWithPandas().value_or("python3") + " -c " +
+  const Rows rows = CsvRows(CommandOutput(PythonWith("pandas").value_or("python3") + " -c " +
                                           Quoted(kStataLister) + " " + Quoted(path))
                                 .value_or(""));
   StatsFileRead read;
