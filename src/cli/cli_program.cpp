@@ -1,6 +1,6 @@
 #include "cli/cli_program.h"
 
-#include <cctype>
+#include <charconv>
 #include <csignal>
 
 #include "database/catalogue.h"
@@ -52,6 +52,16 @@ CliStatus FatalStatus(const Program& p, int code) {
   std::string message = FatalReport(code);
   if (!p.farewell.empty()) message = p.farewell + ": " + message;
   return {kExitFatal, message};
+}
+
+CliStatus CliFailure(const Program& p, int code, const char* english, const char* french,
+                     const std::string& what) {
+  return {code, Tr(p.state, english, french) + what};
+}
+
+bool WholeNumber(std::string_view text, int& value) {
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc{} && end == text.data() + text.size();
 }
 
 }  // namespace tbx

@@ -2,6 +2,7 @@
 // terminal and no key to read, so that nothing can stop to wait for an answer.
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "cli/exit_codes.h"
 #include "core/program.h"
@@ -40,6 +41,14 @@ int FindDatabase(const Program& program, const std::string& name);
 // The status of a fatal failure: its report, after the line that names the file.
 CliStatus FatalStatus(const Program& program, int code);
 
+// A failure's status: the message in the interface language, then what it is about, already in
+// CP437 (a name the command line gave goes through Cp437 first).
+CliStatus CliFailure(const Program& program, int code, const char* english, const char* french,
+                     const std::string& what = "");
+
+// Whether text is a whole decimal number, and which.
+bool WholeNumber(std::string_view text, int& value);
+
 // Runs work on the program, turning the failures that end a session (a damaged file, a wait
 // for a key) into a status.
 template <typename Work>
@@ -49,7 +58,8 @@ CliStatus Guarded(Program& program, Work work) {
   } catch (const FatalError& error) {
     return FatalStatus(program, error.code);
   } catch (const ScriptEnded&) {
-    return {kExitFatal, "tbx: a question was asked that a command line cannot answer"};
+    return CliFailure(program, kExitFatal, "a question was asked that a command line cannot answer",
+                      "une question a été posée à laquelle la ligne de commande ne peut répondre");
   }
 }
 

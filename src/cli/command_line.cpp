@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include <charconv>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <ostream>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/catalogue_listing.h"
+#include "cli/cli_program.h"
 #include "cli/table_export.h"
 #include "output/provenance.h"
 #include "platform/cp437.h"
@@ -101,8 +102,7 @@ bool ReadExportSettings(const Parsed& parsed, CliSettings& settings, std::string
 
 int ParseJobs(const std::string& text) {
   int jobs = 0;
-  const auto [end, e] = std::from_chars(text.data(), text.data() + text.size(), jobs);
-  return e == std::errc{} && end == text.data() + text.size() && jobs >= 1 ? jobs : 0;
+  return WholeNumber(text, jobs) && jobs >= 1 ? jobs : 0;
 }
 
 std::string MissingExportOption(const Parsed& parsed) {
@@ -161,6 +161,11 @@ int RunVerify(int argc, char** argv, std::ostream& out, std::ostream& err) {
   return VerifyProvenance(parsed.operands[0], out);
 }
 
+int RunHelp(int, char**, std::ostream& out, std::ostream&) {
+  out << UsageText();
+  return kExitOk;
+}
+
 using Command = std::function<int(int, char**, std::ostream&, std::ostream&)>;
 
 const std::map<std::string, Command>& Commands() {
@@ -168,9 +173,8 @@ const std::map<std::string, Command>& Commands() {
       {"list", RunList},
       {"export", RunExport},
       {"verify", RunVerify},
-      {"--help",
-       [](int, char**, std::ostream& out, std::ostream&) { return out << UsageText(), 0; }},
-      {"-h", [](int, char**, std::ostream& out, std::ostream&) { return out << UsageText(), 0; }},
+      {"--help", RunHelp},
+      {"-h", RunHelp},
       {"--version", [](int, char**, std::ostream& out, std::ostream&) {
          return out << "tbx " << kProgramVersion << "\n", 0;
        }}};
@@ -204,7 +208,7 @@ std::string UsageText() {
     formats += (formats.empty() ? "" : ", ") + std::string(name);
   return "usage: tbx [--keys FILE] [--dump-screen FILE] [--dump-cells FILE]\n"
          "           [--dump-picture FILE] [--record FILE] [/NOVGA] [LAN=E|LAN=F]\n"
-         "       tbx [--data DIR] list [--json]\n"
+         "       tbx [--data DIR] list [--json] [--lang en|fr]\n"
          "       tbx export --data DIR --db NAME --table N|CODE --chars MARKS --areas MARKS\n"
          "           --format FORMAT --out FILE [--order code|name] [--lang en|fr]\n"
          "           [--text-lang en|fr] [--encoding cp437|utf-8] [--provenance]\n"

@@ -12,8 +12,7 @@ namespace tbx {
 namespace {
 
 // One line per format. A format whose variants the extension chooses names its own; the others
-// take the output menu's default extension. The graph, map and subset outputs ask for their files
-// in their own way and are not reached from here.
+// take the output menu's default extension (none for the subset, whose name is a base).
 constexpr std::array kFormatNames = {
     FormatName{"dif", kDifFormat, "", false},
     FormatName{"csv", kCommaFormat, "", false},

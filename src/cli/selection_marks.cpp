@@ -1,10 +1,10 @@
 #include "cli/selection_marks.h"
 
 #include <algorithm>
-#include <charconv>
 #include <string>
 #include <vector>
 
+#include "cli/cli_program.h"
 #include "database/geography_files.h"
 #include "platform/cp437.h"
 #include "platform/dos_files.h"
@@ -29,19 +29,9 @@ std::vector<std::string> Split(std::string_view text, char separator) {
   }
 }
 
-bool ParseNumber(std::string_view text, int& value) {
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return error == std::errc{} && end == text.data() + text.size();
-}
-
-CliStatus Failure(const Program& p, int code, const char* english, const char* french,
-                  const std::string& what = "") {
-  return {code, Tr(p.state, english, french) + what};
-}
-
-CliStatus UnknownItem(const Program& p, const std::string& what) {
-  return Failure(p, kExitUnknownItem,
-                 "No such characteristic: ", "Caractéristique inconnue: ", what);
+CliStatus UnknownItem(const Program& p, std::string_view what) {
+  return CliFailure(p, kExitUnknownItem,
+                    "No such characteristic: ", "Caractéristique inconnue: ", Cp437(what));
 }
 
 // The items 1..limit that a list names ("*", "3", "2-5", joined by ","), in order.
@@ -53,9 +43,9 @@ bool ParseItems(std::string_view list, int limit, std::vector<int>& items) {
   for (const std::string& part : Split(list, ',')) {
     const size_t dash = part.find('-', 1);
     int first = 0, last = 0;
-    if (!ParseNumber(std::string_view(part).substr(0, dash), first)) return false;
+    if (!WholeNumber(std::string_view(part).substr(0, dash), first)) return false;
     last = first;
-    if (dash != std::string::npos && !ParseNumber(std::string_view(part).substr(dash + 1), last))
+    if (dash != std::string::npos && !WholeNumber(std::string_view(part).substr(dash + 1), last))
       return false;
     if (first < 1 || last > limit || first > last) return false;
     for (int k = first; k <= last; ++k) items.push_back(k);
@@ -96,7 +86,7 @@ CliStatus MarkLevels(Program& p, std::string_view marks) {
       const size_t colon = group.find(':');
       int level = 0;
       std::vector<int> items;
-      if (colon == std::string::npos || !ParseNumber(group.substr(0, colon), level) || level < 1 ||
+      if (colon == std::string::npos || !WholeNumber(group.substr(0, colon), level) || level < 1 ||
           level > sel.levelCount || named[level] ||
           !ParseItems(group.substr(colon + 1), LevelLimit(sel, level), items))
         return UnknownItem(p, group);
@@ -118,7 +108,7 @@ CliStatus MarkFlat(Program& p, std::string_view marks) {
                                 : marks.starts_with("1:") ? marks.substr(2)
                                                           : marks;
   std::vector<int> items;
-  if (!ParseItems(list, UpperMarkIndex(sel), items)) return UnknownItem(p, std::string(marks));
+  if (!ParseItems(list, UpperMarkIndex(sel), items)) return UnknownItem(p, marks);
   for (int item : items) sel.itemMarks[item] = kWholeElement;
   sel.itemMarks[0] = static_cast<int16_t>(
       std::count(sel.itemMarks.begin() + 1, sel.itemMarks.end(), kWholeElement));
@@ -142,13 +132,14 @@ struct NothingFoundWatch {
 };
 
 CliStatus AreaNotFound(const Program& p, const std::string& entry) {
-  return Failure(p, kExitUnknownItem, "No such area: ", "Lieu géographique inconnu: ", entry);
+  return CliFailure(p, kExitUnknownItem,
+                    "No such area: ", "Lieu géographique inconnu: ", Cp437(entry));
 }
 
 CliStatus LoadCodeFile(AreaListView& view, const std::string& name) {
   Program& p = view.program;
   if (OpenChecked(p.machine.files, name, kCodeInputFile, 0) != 0)
-    return Failure(p, kExitOpenError, "Cannot open ", "Impossible d'ouvrir ", name);
+    return CliFailure(p, kExitOpenError, "Cannot open ", "Impossible d'ouvrir ", name);
   view.fileInput = true;
   while (std::optional<std::string> line = NextCodeLine(p)) ProcessAreaEntry(view, *line);
   view.fileInput = false;
@@ -172,8 +163,8 @@ CliStatus ProcessEntry(AreaListView& view, const std::string& entry) {
 
 CliStatus MarkIndexedAreas(Program& p, std::string_view marks) {
   if (!IsOpen(p.machine.files, kCodeFile))
-    return Failure(p, kExitOpenError, "No geographic code file ", "Aucun fichier de codes ",
-                   p.state.dataPath + p.definition.dbCode + ".LOC");
+    return CliFailure(p, kExitOpenError, "No geographic code file ", "Aucun fichier de codes ",
+                      p.state.dataPath + p.definition.dbCode + ".LOC");
   AreaListView view{.program = p};
   view.window.count = AreaCountOf(view);
   for (const std::string& entry : Split(marks, ',')) {
@@ -185,8 +176,8 @@ CliStatus MarkIndexedAreas(Program& p, std::string_view marks) {
 // The text form has no entries: every line of the list, marked through the list itself.
 CliStatus MarkTextAreas(Program& p, std::string_view marks) {
   if (marks != "all" && marks != "*")
-    return Failure(p, kExitUnknownItem, "This geography takes only \"all\": ",
-                   "Cette géographie n'accepte que \"all\": ", std::string(marks));
+    return CliFailure(p, kExitUnknownItem, "This geography takes only \"all\": ",
+                      "Cette géographie n'accepte que \"all\": ", Cp437(marks));
   const int32_t count = std::clamp<int32_t>(p.state.activeAreaCount, 0, kAreaMarkWords);
   std::vector<int16_t>& areaMarks = p.selection.areaMarks;
   std::fill(areaMarks.begin() + 1, areaMarks.begin() + count + 1, kWholeElement);
@@ -203,8 +194,8 @@ CliStatus MarkCharacteristics(Program& p, std::string_view marks) {
   const CliStatus status =
       p.definition.dimensionCount > 0 ? MarkLevels(p, marks) : MarkFlat(p, marks);
   if (status.ok() && p.state.charSelectedCount <= 0)
-    return Failure(p, kExitUnknownItem, "No characteristic selected",
-                   "Aucune caractéristique choisie");
+    return CliFailure(p, kExitUnknownItem, "No characteristic selected",
+                      "Aucune caractéristique choisie");
   return status;
 }
 
@@ -214,7 +205,7 @@ CliStatus MarkAreas(Program& p, std::string_view marks) {
       p.definition.textGeography ? MarkTextAreas(p, marks) : MarkIndexedAreas(p, marks);
   p.state.messageLine.clear();
   if (status.ok() && p.state.geoSelectedCount <= 0)
-    return Failure(p, kExitUnknownItem, "No area selected", "Aucun lieu géographique choisi");
+    return CliFailure(p, kExitUnknownItem, "No area selected", "Aucun lieu géographique choisi");
   return status;
 }
 

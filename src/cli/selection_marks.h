@@ -10,9 +10,9 @@ namespace tbx {
 // Marks the active table's characteristics. marks is "all", or for a table with dimensions
 // "L:items" per level joined by ";" (items "*" or numbers and ranges: "1:2,5;2:*"); a level
 // the text leaves out takes all its items and comes after the others in the cell order, as a
-// level never taken up on the screen does. The levels named are taken up in the order the text names them.
-// A flat table takes the items alone ("1-3,7") or as level 1. Fails on an item the table has
-// not, or when nothing is marked.
+// level never taken up on the screen does. The levels named are taken up in the order the text
+// names them. A flat table takes the items alone ("1-3,7") or as level 1. Fails on an item the
+// table has not, or when nothing is marked.
 CliStatus MarkCharacteristics(Program& program, std::string_view marks);
 
 // Marks areas of the active table's geography. marks is "all", or entries joined by ",", each

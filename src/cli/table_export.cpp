@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -27,16 +26,9 @@ namespace {
 
 constexpr int kBarWidth = 40;
 
-CliStatus Failure(const Program& p, int code, const char* english, const char* french,
-                  const std::string& what) {
-  return {code, Tr(p.state, english, french) + Cp437(what)};
-}
-
 int TableNumber(const Program& p, const std::string& wanted) {
   const DatabaseDefinition& d = p.definition;
-  int number = 0;
-  const auto [end, error] = std::from_chars(wanted.data(), wanted.data() + wanted.size(), number);
-  if (error == std::errc{} && end == wanted.data() + wanted.size())
+  if (int number = 0; WholeNumber(wanted, number))
     return number >= 1 && number <= d.tableCount ? number : 0;
   for (int t = 1; t <= d.tableCount; ++t)
     if (UpperAscii(Trimmed(d.tables[t].tableCode)) == UpperAscii(Cp437(wanted))) return t;
@@ -47,12 +39,13 @@ CliStatus OpenTable(Program& p, const ExportRequest& request) {
   if (CliStatus status = ReadCatalogue(p); !status.ok()) return status;
   const int entry = FindDatabase(p, request.database);
   if (entry == 0)
-    return Failure(p, kExitUnknownDatabase,
-                   "No such database: ", "Base de données inconnue: ", request.database);
+    return CliFailure(p, kExitUnknownDatabase,
+                      "No such database: ", "Base de données inconnue: ", Cp437(request.database));
   ChooseDatabase(p, entry);
   const int table = TableNumber(p, request.table);
   if (table == 0)
-    return Failure(p, kExitUnknownTable, "No such table: ", "Tableau inconnu: ", request.table);
+    return CliFailure(p, kExitUnknownTable,
+                      "No such table: ", "Tableau inconnu: ", Cp437(request.table));
   ChooseTable(p, table);
   return {};
 }
@@ -114,19 +107,27 @@ CliStatus RunStatus(const Program& p, const OutputRun& run, bool completed) {
   return {kExitOpenError, s.messageLine};  // the data file, most often
 }
 
+// The writer run with the bar on standard error and no Esc to stop it, then the run ended as
+// the output menu ends it.
+template <typename Write>
+CliStatus RunToTheEnd(Program& p, const CliSettings& settings, OutputRun& run, Write write) {
+  run.progress = ProgressBar(settings.progress);
+  run.escapePressed = [] { return false; };
+  const bool completed = write();
+  ClearProgressBar(settings.progress);
+  EndOutputRun(p, run, completed);
+  return RunStatus(p, run, completed);
+}
+
 // A subset's files under the base the name gives, as the menu's subset writes them.
 CliStatus WriteSubsetOutput(Program& p, const CliSettings& settings, const std::string& out,
                             std::string& fileName) {
   OutputRun run;
   run.format = kSubsetFormat;
   fileName = run.fileName = SubsetBase(Cp437(out));
-  run.progress = ProgressBar(settings.progress);
-  run.escapePressed = [] { return false; };
   p.state.messageLine.clear();
-  const bool completed = WriteSubset(p, fileName, run, ExistingFiles::Replace);
-  ClearProgressBar(settings.progress);
-  EndOutputRun(p, run, completed);
-  return RunStatus(p, run, completed);
+  return RunToTheEnd(p, settings, run,
+                     [&] { return WriteSubset(p, fileName, run, ExistingFiles::Replace); });
 }
 
 CliStatus WriteOutput(Program& p, const FormatName& format, const CliSettings& settings,
@@ -136,8 +137,8 @@ CliStatus WriteOutput(Program& p, const FormatName& format, const CliSettings& s
   if (format.format == kSubsetFormat) return WriteSubsetOutput(p, settings, out, fileName);
   const std::string name = OutputName(s, format, out);
   if (!ExtensionFits(format, name))
-    return Failure(p, kExitUsage, "The file name's extension must be ",
-                   "L'extension du fichier doit être ", std::string(format.extension));
+    return CliFailure(p, kExitUsage, "The file name's extension must be ",
+                      "L'extension du fichier doit être ", std::string(format.extension));
   // The older worksheet holds fewer areas; the writer would refuse it only once the file is open.
   if (format.format == kLotusFormat && LotusVersion(name) == kWksVersion && !WithinWksSizeLimits(s))
     return {kExitSizeLimit, s.messageLine};
@@ -145,12 +146,7 @@ CliStatus WriteOutput(Program& p, const FormatName& format, const CliSettings& s
   if (CliStatus opened = OpenRunFiles(p, format, name, run); !opened.ok()) return opened;
   fileName = run.fileName;
   run.nameOrder = settings.nameOrder;
-  run.progress = ProgressBar(settings.progress);
-  run.escapePressed = [] { return false; };
-  const bool completed = RunWriter(p, format.format, run);
-  ClearProgressBar(settings.progress);
-  EndOutputRun(p, run, completed);
-  return RunStatus(p, run, completed);
+  return RunToTheEnd(p, settings, run, [&] { return RunWriter(p, format.format, run); });
 }
 
 // ---- every table ----
@@ -177,17 +173,17 @@ CliStatus ListTables(const CliSettings& settings, const std::string& database,
     if (CliStatus status = ReadCatalogue(p); !status.ok()) return status;
     const int only = database.empty() ? 0 : FindDatabase(p, database);
     if (!database.empty() && only == 0)
-      return Failure(p, kExitUnknownDatabase,
-                     "No such database: ", "Base de données inconnue: ", database);
+      return CliFailure(p, kExitUnknownDatabase,
+                        "No such database: ", "Base de données inconnue: ", Cp437(database));
     for (int entry = 1; entry <= p.catalogue.count; ++entry) {
       if (only != 0 && entry != only) continue;
       OpenDatabase(p, entry);
       const std::string name = Cp437ToUtf8(p.state.activeDatabase);
       for (int t = 1; t <= p.definition.tableCount; ++t) {
         const std::string code = Cp437ToUtf8(Trimmed(p.definition.tables[t].tableCode));
-        const std::string part = code.empty() ? std::to_string(t) : SafeFilePart(code);
-        jobs.push_back({name, t, name + " " + (code.empty() ? std::to_string(t) : code),
-                        folder + "/" + SafeFilePart(name) + "_" + part});
+        const std::string shown = code.empty() ? std::to_string(t) : code;
+        jobs.push_back({name, t, name + " " + shown,
+                        folder + "/" + SafeFilePart(name) + "_" + SafeFilePart(shown)});
       }
     }
     return {};
@@ -246,9 +242,10 @@ void RunShareHere(const CliSettings& settings, const ExportRequest& each,
 
 std::vector<JobOutcome> RunJobs(const CliSettings& settings, const ExportRequest& each,
                                 const std::vector<TableJob>& jobs, int processes) {
+  const char* ended = settings.uiEnglish ? ": the process writing it ended unexpectedly"
+                                         : ": le processus qui l'écrivait s'est arrêté inopinément";
   std::vector<JobOutcome> outcomes;
-  for (const TableJob& job : jobs)
-    outcomes.push_back({kExitFatal, job.label + ": the process writing it ended unexpectedly"});
+  for (const TableJob& job : jobs) outcomes.push_back({kExitFatal, job.label + ended});
   const size_t shares = std::min<size_t>(std::max(processes, 1), jobs.size());
   if (shares <= 1) {
     RunShareHere(settings, each, jobs, 0, 1, outcomes);

@@ -2,7 +2,6 @@
 // whatever the number of processes writing them.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <regex>
 #include <sstream>
 
@@ -26,13 +25,6 @@ void ExpectDifOfShape(const std::string& dif, int areas, int cells) {
     ++rows;
   EXPECT_EQ(rows, static_cast<size_t>(areas + 1));
   EXPECT_TRUE(dif.ends_with("EOD\r\n"));
-}
-
-std::map<std::string, std::string> FolderFiles(const std::string& folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : std::filesystem::directory_iterator(folder))
-    files[entry.path().filename().string()] = ReadWholeFile(entry.path().string());
-  return files;
 }
 
 TEST(CliAll, EveryTableOfTheDemoDataIsWrittenOnceAndTheSameWithFourJobs) {

@@ -29,12 +29,6 @@ const std::string kMenuSelection =
     "G35*<Enter>-3502<Enter><Enter>";      // areas
 const std::string kCliSelection = "--db test --table 1 --chars '1:1,3;2:*' --areas '35*,-3502'";
 
-std::map<std::string, std::string> FolderFiles(const std::string& folder) {
-  std::map<std::string, std::string> files;
-  for (const std::string& name : FilesIn(folder)) files[name] = ReadWholeFile(folder + name);
-  return files;
-}
-
 // Each format from the command line and from the output menu, over the same selection: the
 // same files, byte for byte.
 TEST(CliExport, EveryFormatWritesTheFilesTheMenusWrite) {
@@ -77,10 +71,7 @@ TEST(CliExport, EveryFormatWritesTheFilesTheMenusWrite) {
       keys.replace(keys.find('@'), 1, menuOut.path());
       TestProgram t(c.language + data.path() + "<Enter>" + kMenuSelection + "<Enter>" + keys +
                     "<Wait 1ms><Wait 1ms><Wait 1ms><Esc><Esc><Esc>");
-      {
-        TestProgram writer("");
-        WriteCliDatabase(writer.program, data);
-      }
+      WriteCliDatabase(data);
       ::setenv("TBX_ENCODING", c.encoding, 1);
       EXPECT_EQ(RunTbx(t.program, ""), 0);
       ::unsetenv("TBX_ENCODING");
@@ -171,7 +162,7 @@ TEST(CliExport, AreaEntriesMarkWhatTheAreaListMarks) {
   }
 }
 
-TEST(CliExport, CharacteristicSpecsMarkTheirItemsInTheirOrder) {
+TEST(CliExport, CharacteristicMarksTakeTheirItemsInTheirOrder) {
   TempDir data;
   const struct {
     const char* marks;
@@ -200,10 +191,7 @@ TEST(CliExport, CharacteristicSpecsMarkTheirItemsInTheirOrder) {
 // existing file of the name kept as it was.
 TEST(CliExport, EveryFailureHasItsCodeAndLeavesNoFile) {
   TempDir data, out, full;
-  {
-    TestProgram writer("");
-    WriteCliDatabase(writer.program, data);
-  }
+  WriteCliDatabase(data);
   std::filesystem::create_symlink("/dev/full", full.path() + "OUT.DIF");  // a disk full
   const std::string demo = std::string(TBX_SOURCE_DIR) + "/data/demo";
   const std::string base = "export --data '" + data.path() + "' --format dif --out OUT.DIF ";
@@ -257,10 +245,7 @@ TEST(CliExport, EveryFailureHasItsCodeAndLeavesNoFile) {
 // --provenance writes the record beside the file, and verify checks the files against it.
 TEST(CliExport, TheProvenanceRecordIsWrittenAndVerified) {
   TempDir data;
-  {
-    TestProgram writer("");
-    WriteCliDatabase(writer.program, data);
-  }
+  WriteCliDatabase(data);
   const CliRun r = RunCli(
       data.path(), "export --data . " + kCliSelection + " --format dif --out OUT --provenance");
   ASSERT_EQ(r.status, kExitOk) << r.err;
@@ -275,15 +260,36 @@ TEST(CliExport, TheProvenanceRecordIsWrittenAndVerified) {
 
 TEST(CliExport, MessagesComeInTheInterfaceLanguage) {
   TempDir data;
-  {
-    TestProgram writer("");
-    WriteCliDatabase(writer.program, data);
-  }
+  WriteCliDatabase(data);
   const CliRun r = RunCli(data.path(),
                           "export --lang fr --data . --db test --table 9 --chars all "
                           "--areas all --format dif --out X");
   EXPECT_EQ(r.status, kExitUnknownTable);
   EXPECT_EQ(r.err, "tbx: Tableau inconnu: 9\n");
+}
+
+// A name the command line gave comes back in the message as it was typed, accents and all.
+TEST(CliExport, MessagesEchoTheAccentedNamesAsTyped) {
+  TempDir data;
+  WriteCliDatabase(data);
+  const struct {
+    const char* arguments;
+    int code;
+    const char* err;
+  } cases[] = {
+      {"--db Bâse --chars all --areas all", kExitUnknownDatabase,
+       "tbx: Base de données inconnue: Bâse\n"},
+      {"--db test --chars é --areas all", kExitUnknownItem, "tbx: Caractéristique inconnue: é\n"},
+      {"--db test --chars all --areas 'Montréal*'", kExitUnknownItem,
+       "tbx: Lieu géographique inconnu: Montréal*\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const CliRun r = RunCli(data.path(), std::string("export --lang fr --data . --table 1 ") +
+                                             c.arguments + " --format dif --out X");
+    EXPECT_EQ(r.status, c.code);
+    EXPECT_EQ(r.err, c.err);
+  }
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,20 @@ inline void WriteCliDatabase(Program& program, const TempDir& dir) {
     blocks.push_back(block);
   }
   WriteWriterDatabase(program, dir, db, areas, blocks);
+}
+
+// The same database alone, for runs of the binary.
+inline void WriteCliDatabase(const TempDir& dir) {
+  TestProgram writer("");
+  WriteCliDatabase(writer.program, dir);
+}
+
+// Every file of a folder by name, with what it holds.
+inline std::map<std::string, std::string> FolderFiles(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    files[entry.path().filename().string()] = ReadWholeFile(entry.path().string());
+  return files;
 }
 
 struct CliRun {

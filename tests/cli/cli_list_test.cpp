@@ -10,10 +10,7 @@ namespace {
 
 class CliList : public ::testing::Test {
  protected:
-  void SetUp() override {
-    TestProgram writer("");
-    WriteCliDatabase(writer.program, data);
-  }
+  void SetUp() override { WriteCliDatabase(data); }
   TempDir data;
 };
 

@@ -64,10 +64,7 @@ TEST(CliRecord, TheRecordedScriptIsTheSessionsInput) {
 // same screen.
 TEST(CliRecord, ARecordedSessionReplaysToTheSameFilesAndScreen) {
   TempDir data, first, second;
-  {
-    TestProgram writer("");
-    WriteCliDatabase(writer.program, data);
-  }
+  WriteCliDatabase(data);
   const std::string session = "<Wait 10s>" + data.path() +
                               "<Enter>"
                               "C<Enter><Space><Enter><Enter><Ins><Enter><Enter>"
