@@ -16,8 +16,6 @@
 namespace tbx {
 namespace {
 
-constexpr int16_t kWholeElement = -1;  // a flat list marks a whole element
-
 std::vector<std::string> Split(std::string_view text, char separator) {
   std::vector<std::string> parts;
   size_t start = 0;
@@ -53,29 +51,9 @@ bool ParseItems(std::string_view list, int limit, std::vector<int>& items) {
   return true;
 }
 
-int UpperMarkIndex(const SelectionState& sel) {
-  return static_cast<int>(sel.itemMarks.size()) - 1;
-}
-
-// The items a level may mark: its size, within the marks array.
-int LevelLimit(const SelectionState& sel, int level) {
-  return std::min<int>(sel.levelSize[level], UpperMarkIndex(sel));
-}
-
 void MarkLevelItem(SelectionState& sel, int level, int item) {
   sel.itemMarks[item] = static_cast<int16_t>(sel.itemMarks[item] | LevelBit(level));
   sel.itemMarks[0] = static_cast<int16_t>(sel.itemMarks[0] | LevelBit(level));
-}
-
-// The levels taken up in the order the command line names them.
-void TakeUpLevel(SelectionState& sel, int level) {
-  for (int slot = 1; slot <= sel.levelCount; ++slot) {
-    if (sel.levelOrder[slot] == level) return;
-    if (sel.levelOrder[slot] == 0) {
-      sel.levelOrder[slot] = static_cast<int16_t>(level);
-      return;
-    }
-  }
 }
 
 CliStatus MarkLevels(Program& p, std::string_view marks) {
@@ -88,16 +66,16 @@ CliStatus MarkLevels(Program& p, std::string_view marks) {
       std::vector<int> items;
       if (colon == std::string::npos || !WholeNumber(group.substr(0, colon), level) || level < 1 ||
           level > sel.levelCount || named[level] ||
-          !ParseItems(group.substr(colon + 1), LevelLimit(sel, level), items))
+          !ParseItems(group.substr(colon + 1), LevelItemLimit(sel, level), items))
         return UnknownItem(p, group);
       named[level] = true;
-      TakeUpLevel(sel, level);
+      RecordLevelOrder(sel, level);  // in the order the command line names them
       for (int item : items) MarkLevelItem(sel, level, item);
     }
   }
   for (int level = 1; level <= sel.levelCount; ++level)
     if (!named[level])
-      for (int item = 1; item <= LevelLimit(sel, level); ++item) MarkLevelItem(sel, level, item);
+      for (int item = 1; item <= LevelItemLimit(sel, level); ++item) MarkLevelItem(sel, level, item);
   CountLevelSelections(p);
   return {};
 }

@@ -17,6 +17,9 @@ constexpr int16_t LevelBit(int level) {
   return static_cast<int16_t>(1 << level);
 }
 
+// The mark of a whole element: a characteristic of a flat table, or an area.
+constexpr int16_t kWholeElement = -1;
+
 struct SelectionState {
   std::vector<int16_t> areaMarks = std::vector<int16_t>(kAreaMarkWords + 1);
   std::vector<int16_t> itemMarks;

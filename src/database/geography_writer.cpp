@@ -8,14 +8,6 @@
 #include "platform/cp437.h"
 
 namespace tbx {
-namespace {
-
-std::string Padded(std::string text, int width) {
-  text.resize(static_cast<size_t>(std::max(width, 0)), ' ');
-  return text;
-}
-
-}  // namespace
 
 std::string AreaPointerBytes(const AreaPointer& pointer) {
   return LittleEndianBytes(static_cast<uint32_t>(pointer.position), 4) +
@@ -23,7 +15,7 @@ std::string AreaPointerBytes(const AreaPointer& pointer) {
 }
 
 std::string NameKey(const std::string& name, int nameWidth) {
-  return UpperAscii(Padded(name, nameWidth));
+  return UpperAscii(FixedWidth(name, nameWidth));
 }
 
 std::vector<int32_t> NameFileOrdinals(const std::vector<std::string>& names, int nameWidth) {
@@ -55,11 +47,11 @@ IndexedGeographyBytes IndexedGeographyFiles(const std::vector<GeographyArea>& ar
 
 std::string CodeRecordBytes(const std::string& code, int codeWidth, int32_t nameRecord,
                             const std::string& tail) {
-  return Padded(code, codeWidth) + LittleEndianBytes(static_cast<uint32_t>(nameRecord), 2) + tail;
+  return FixedWidth(code, codeWidth) + LittleEndianBytes(static_cast<uint32_t>(nameRecord), 2) + tail;
 }
 
 std::string NameRecordBytes(const std::string& name, int nameWidth, int32_t ordinal) {
-  return Padded(name, nameWidth) + LittleEndianBytes(static_cast<uint32_t>(ordinal), 2);
+  return FixedWidth(name, nameWidth) + LittleEndianBytes(static_cast<uint32_t>(ordinal), 2);
 }
 
 HierarchyBytes HierarchyFiles(const HierarchyContent& hierarchy) {
@@ -73,7 +65,7 @@ HierarchyBytes HierarchyFiles(const HierarchyContent& hierarchy) {
     for (size_t level = 0; level < levels; ++level)
       files.links +=
           LittleEndianBytes(static_cast<uint16_t>(level < area.size() ? area[level] : 0), 2);
-  for (const std::string& name : hierarchy.names) files.names += Padded(name, hierarchy.nameWidth);
+  for (const std::string& name : hierarchy.names) files.names += FixedWidth(name, hierarchy.nameWidth);
   return files;
 }
 

@@ -42,17 +42,6 @@ int ChooseLevel(Program& p) {
   return r.escaped || r.chosen < 0 ? 0 : r.chosen;
 }
 
-// The levels are remembered in the order the user first took them up.
-void RecordLevelOrder(SelectionState& sel, int level) {
-  for (int slot = 1; slot <= sel.levelCount; ++slot) {
-    if (sel.levelOrder[slot] == level) return;
-    if (sel.levelOrder[slot] == 0) {
-      sel.levelOrder[slot] = static_cast<int16_t>(level);
-      return;
-    }
-  }
-}
-
 void SelectLevels(Program& p) {
   while (true) {
     p.state.helpContext = kLevelHelp;

@@ -3,19 +3,10 @@
 #include <algorithm>
 
 #include "core/not_available.h"
+#include "platform/cp437.h"
 #include "retrieval/number_text.h"
 
 namespace tbx {
-namespace {
-
-std::string Filled(std::string_view text, int width, char fill) {
-  const size_t w = std::max(width, 0);
-  std::string field(text.substr(0, w));
-  field.resize(w, fill);
-  return field;
-}
-
-}  // namespace
 
 std::string Trimmed(std::string_view text) {
   const size_t first = text.find_first_not_of(' ');
@@ -28,12 +19,8 @@ std::string RightAligned(std::string_view text, int width) {
   return std::string(pad, ' ') + std::string(text);
 }
 
-std::string FixedWidth(std::string_view text, int width) {
-  return Filled(text, width, ' ');
-}
-
 std::string DottedStub(std::string_view text, int width) {
-  return Filled(text, width, '.');
+  return FixedWidth(text, width, '.');
 }
 
 void AppendPrintedValue(std::string& line, double value, std::string_view picture) {

@@ -12,9 +12,6 @@ std::string Trimmed(std::string_view text);
 // The text right-aligned in width characters; a longer text is kept whole.
 std::string RightAligned(std::string_view text, int width);
 
-// The text followed by blanks, cut to exactly width characters: a field of fixed width.
-std::string FixedWidth(std::string_view text, int width);
-
 // The text followed by dots, cut to exactly width characters: a row's stub.
 std::string DottedStub(std::string_view text, int width);
 

@@ -105,6 +105,13 @@ std::string UpperAscii(std::string text) {
   return text;
 }
 
+std::string FixedWidth(std::string_view text, int width, char fill) {
+  const size_t w = width > 0 ? static_cast<size_t>(width) : 0;
+  std::string field(text.substr(0, w));
+  field.resize(w, fill);
+  return field;
+}
+
 std::string WithoutTrailingBlanks(std::string text) {
   text.erase(text.find_last_not_of(' ') + 1);
   return text;

@@ -22,6 +22,9 @@ std::string Cp437ToUtf8(std::string_view cp437);
 // (names are sorted and searched on texts upper-cased this way).
 std::string UpperAscii(std::string text);
 
+// The text followed by fill characters, cut to exactly width characters: a field of fixed width.
+std::string FixedWidth(std::string_view text, int width, char fill = ' ');
+
 // The text without the blanks at its end.
 std::string WithoutTrailingBlanks(std::string text);
 

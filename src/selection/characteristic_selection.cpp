@@ -14,20 +14,6 @@
 namespace tbx {
 namespace {
 
-constexpr int16_t kWholeElement = -1;
-
-int UpperMarkIndex(const SelectionState& sel) {
-  return static_cast<int>(sel.itemMarks.size()) - 1;
-}
-
-// The items a level's list may show. A descriptor file can run past its dimension's item
-// count (a stray last line, a file of another edition); an item beyond it is not a cell of
-// the table, so a mark on it would be shown as selected and counted nowhere. itemMarks has
-// no room past maxItemCount either.
-int LevelItemLimit(const SelectionState& sel, int level) {
-  return std::min<int>(sel.levelSize[level], UpperMarkIndex(sel));
-}
-
 int MarkedIn(const std::vector<int16_t>& marks, int first, int last, int16_t bit) {
   int marked = 0;
   for (int e = first; e <= last; ++e)
@@ -36,6 +22,27 @@ int MarkedIn(const std::vector<int16_t>& marks, int first, int last, int16_t bit
 }
 
 }  // namespace
+
+int UpperMarkIndex(const SelectionState& sel) {
+  return static_cast<int>(sel.itemMarks.size()) - 1;
+}
+
+// A descriptor file can run past its dimension's item count (a stray last line, a file of
+// another edition); an item beyond it is not a cell of the table, so a mark on it would be
+// shown as selected and counted nowhere. itemMarks has no room past maxItemCount either.
+int LevelItemLimit(const SelectionState& sel, int level) {
+  return std::min<int>(sel.levelSize[level], UpperMarkIndex(sel));
+}
+
+void RecordLevelOrder(SelectionState& sel, int level) {
+  for (int slot = 1; slot <= sel.levelCount; ++slot) {
+    if (sel.levelOrder[slot] == level) return;
+    if (sel.levelOrder[slot] == 0) {
+      sel.levelOrder[slot] = static_cast<int16_t>(level);
+      return;
+    }
+  }
+}
 
 void SelectLevelItems(Program& p, int level, std::string_view heading) {
   OpenLevelFile(DataOf(p), level, false);

@@ -9,6 +9,15 @@
 
 namespace tbx {
 
+// The last index of itemMarks: the most characteristics a flat table's list may mark.
+int UpperMarkIndex(const SelectionState& sel);
+
+// The items a level's list may show and mark: the level's size, within itemMarks.
+int LevelItemLimit(const SelectionState& sel, int level);
+
+// Remembers a level in levelOrder the first time it is taken up; the cells follow that order.
+void RecordLevelOrder(SelectionState& sel, int level);
+
 // Marks items of one level of the active table in the pick list, headed by the level's
 // dimension title (already in the text language).
 void SelectLevelItems(Program& program, int level, std::string_view heading);

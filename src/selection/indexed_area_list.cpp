@@ -19,7 +19,6 @@
 namespace tbx {
 namespace {
 
-constexpr int kTallScreenMode = 12;
 constexpr int kCodeCol = 4;
 constexpr int kTypedCol = 5;
 constexpr int kTypedEchoLastCol = 59;
@@ -334,7 +333,7 @@ void NoteMissingCodeFile(Program& p) {
 
 void OpenAreaList(AreaListView& v) {
   Machine& m = v.program.machine;
-  const bool tall = State(v).screenMode == kTallScreenMode;
+  const bool tall = HasTallText(State(v).screenMode);
   if (tall) SetTallTextMode(m);
   v.lastRow = tall ? kTallAreaListLastRow : kAreaListLastRow;
   v.window.count = AreaCountOf(v);

@@ -19,7 +19,6 @@ namespace {
 constexpr int kShortWindowRows = 20;  // on a 25-row screen
 constexpr int kTallWindowRows = 23;   // on a 28-row screen
 constexpr int kFirstWindowRow = 2;    // of the screen
-constexpr int kTallScreenMode = 12;
 constexpr int kEntryWidth = 75;  // characters shown of an entry, code column included
 constexpr int kLastTextColumn = 79;
 constexpr size_t kMaxSearchLength = 60;
@@ -305,7 +304,7 @@ void HandleKey(PickListView& v, const Key& key) {
 
 void Open(PickListView& v, const PickListRequest& request) {
   Machine& m = v.ui.machine;
-  const bool tall = v.ui.state.screenMode == kTallScreenMode;
+  const bool tall = HasTallText(v.ui.state.screenMode);
   PushScreen(m, v.ui.screens);
   SetColour(m.screen, 7, 0);
   if (tall) SetTallTextMode(m);

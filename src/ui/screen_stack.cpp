@@ -32,6 +32,8 @@ void PopScreen(Machine& m, ScreenStack& stack) {
   RestoreScreenRows(m.screen, 1, std::vector<Cell>(first, first + kScreenWords));
 }
 
+bool HasTallText(int screenMode) { return screenMode == 12; }
+
 void SetTallTextMode(Machine& m) { SetTextRows(m.screen, 28); }
 
 }  // namespace tbx

@@ -10,6 +10,9 @@ void PushScreen(Machine& machine, ScreenStack& stack);
 // Restores the last saved screen; with none saved, plays the warning tune instead.
 void PopScreen(Machine& machine, ScreenStack& stack);
 
+// Whether a screen mode has the 28-row text screen for its long lists: only VGA (mode 12).
+bool HasTallText(int screenMode);
+
 // Switches the text screen to 28 rows (the tall lists of a VGA display).
 void SetTallTextMode(Machine& machine);
 

@@ -81,11 +81,6 @@ int ScreenRow(const GeographyView& v, int entry) {
   return entry - v.window.top + kFirstListRow;
 }
 
-std::string Fitted(std::string text, int width) {
-  text.resize(std::max(width, 0), ' ');
-  return text;
-}
-
 // ---- drawing ----
 
 void DrawEntry(GeographyView& v, int entry) {
@@ -101,11 +96,11 @@ void DrawEntry(GeographyView& v, int entry) {
   const bool real = entry <= sheet.rowCount;
   const std::string& label = real ? sheet.rowLabels[entry] : std::string();
   const std::string code =
-      real ? Fitted(label.substr(0, width), width) : std::string(width, kEmptyCode);
+      real ? FixedWidth(label.substr(0, width), width) : std::string(width, kEmptyCode);
   const std::string rest = label.size() > static_cast<size_t>(width) ? label.substr(width) : "";
   WriteAt(screen, row, kListLeft, std::string(1, real ? MarkOf(v.build, entry) : ' '), kSignMark);
   WriteAt(screen, row, kCodeCol, code, entry == Current(v) ? palette::kCursorBar : palette::kMark);
-  WriteAt(screen, row, kCodeCol + width, Fitted(rest, 75 - width), palette::kListEntry);
+  WriteAt(screen, row, kCodeCol + width, FixedWidth(rest, 75 - width), palette::kListEntry);
 }
 
 void DrawList(GeographyView& v) {
@@ -224,7 +219,7 @@ std::string AskCode(GeographyView& v, int row) {
           Tr(s, "to assign to new area.", "pour le nouveau lieu."), kBright);
   std::string code;
   for (;;) {
-    WriteAt(screen, row, kCodeCol, Fitted(code, CodeWidth(v)), palette::kCursorBar);
+    WriteAt(screen, row, kCodeCol, FixedWidth(code, CodeWidth(v)), palette::kCursorBar);
     Locate(screen, row, kCodeCol + static_cast<int>(code.size()));
     const Key key = ReadKey(v.program.machine, kEnter).key;
     if (key == CharKey(kEsc)) return "";
@@ -265,7 +260,7 @@ void NewArea(GeographyView& v) {
   InsertArea(Sheet(v), at, label);
   RestartBuild(v.build, at);
   v.program.state.messageLine =
-      Tr(v.program.state, "Creating ", "Création de ") + Fitted(code, CodeWidth(v));
+      Tr(v.program.state, "Creating ", "Création de ") + FixedWidth(code, CodeWidth(v));
   Recount(v);
   DrawCount(v);
   DrawList(v);

@@ -54,11 +54,6 @@ int DisplayColOn(const GridSource& g, int j) {
   return displayCol <= g.view.cols.count ? displayCol : 0;
 }
 
-std::string Fitted(std::string text, int width) {
-  text.resize(std::max(width, 0), ' ');
-  return text;
-}
-
 // Right-trimmed, then right-aligned; a text too long keeps its end, where a number or a code
 // differs from its neighbours'.
 std::string RightAligned(const std::string& text, int width) {
@@ -93,7 +88,7 @@ const std::string& StubLabel(const GridSource& g, int displayRow) {
 // ---- pieces ----
 
 void DrawTitle(TextScreen& s, const GridSource& g) {
-  WriteAt(s, kTitleRow, 1, Fitted(g.state.activeTableTitle, kScreenColumns), kTitle);
+  WriteAt(s, kTitleRow, 1, FixedWidth(g.state.activeTableTitle, kScreenColumns), kTitle);
 }
 
 void DrawStubLine(TextScreen& s, const GridSource& g, int line) {
@@ -106,7 +101,7 @@ void DrawStubLine(TextScreen& s, const GridSource& g, int line) {
   const std::string& label = StubLabel(g, displayRow);
   const size_t from = std::min<size_t>(g.view.stubScroll - 1, label.size());
   const uint8_t attr = line == g.view.rows.cursor ? kHighlighted : kStub;
-  WriteAt(s, LineRow(line), 1, Fitted(label.substr(from), width), attr);
+  WriteAt(s, LineRow(line), 1, FixedWidth(label.substr(from), width), attr);
 }
 
 // A value fills its field exactly: one too wide for it shows the "%" and its leading digits,
@@ -168,7 +163,7 @@ void DrawLegendLine(TextScreen& s, const GridSource& g, int j) {
   }
   WriteAt(s, row, 1, id, kHeading);
   const int textCol = 1 + static_cast<int>(id.size());
-  WriteAt(s, row, textCol, Fitted(text, kScreenColumns - textCol + 1), kLegendText);
+  WriteAt(s, row, textCol, FixedWidth(text, kScreenColumns - textCol + 1), kLegendText);
 }
 
 void DrawLegend(TextScreen& s, const GridSource& g) {

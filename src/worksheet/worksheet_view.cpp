@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "platform/text_screen.h"
+#include "ui/screen_stack.h"
 
 namespace tbx {
 namespace {
 
-constexpr int kTallScreenMode = 12;  // VGA: the grid takes the 28-row text mode
 constexpr int kShortKeyLine = 25;
 constexpr int kTallKeyLine = kMaxScreenRows;
 // Rows above and below the values and the legend: the title, the headings and the key line.
@@ -70,7 +70,7 @@ WorksheetView OpenView(const ProgramState& state, const WorksheetDisplayState& d
                   .columnWidth = state.columnWidth,
                   .decimals = state.decimals,
                   .codeWidth = codeWidth,
-                  .keyLine = state.screenMode == kTallScreenMode ? kTallKeyLine : kShortKeyLine};
+                  .keyLine = HasTallText(state.screenMode) ? kTallKeyLine : kShortKeyLine};
   // A stub worked out for narrower columns may leave no room for one of the present width.
   v.stubWidth = std::min<int>(state.stubWidth, kScreenColumns - v.columnWidth);
   const int gridRows = v.keyLine - kFrameRows;  // the values and the legend share these
