@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 
 #include "output/lotus_records.h"
 #include "output/output_file.h"
@@ -35,18 +34,11 @@ constexpr std::array kFormatNames = {
     FormatName{"jsonstat", kJsonStatFormat, "", false},
 };
 
-bool SameLetters(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) ==
-           std::tolower(static_cast<unsigned char>(y));
-  });
-}
-
 }  // namespace
 
 const FormatName* FindFormatName(std::string_view name) {
   const auto it = std::ranges::find_if(
-      kFormatNames, [&](const FormatName& f) { return SameLetters(f.name, name); });
+      kFormatNames, [&](const FormatName& f) { return SameDosName(f.name, name); });
   return it == kFormatNames.end() ? nullptr : &*it;
 }
 
@@ -63,7 +55,7 @@ bool ExtensionFits(const FormatName& format, std::string_view fileName) {
     return (LotusVersion(fileName) == kWksVersion) == (format.extension == ".WKS");
   const size_t point = fileName.rfind('.');
   return point == std::string_view::npos || point < FileNamePart(fileName) ||
-         SameLetters(fileName.substr(point), format.extension);
+         SameDosName(fileName.substr(point), format.extension);
 }
 
 }  // namespace tbx

@@ -79,30 +79,25 @@ std::string OutputName(const ProgramState& s, const FormatName& format, const st
   return name + Extension(s, format);
 }
 
-// Opens the output file, and the label file of a format that has one, for the run.
-CliStatus OpenRunFiles(Program& p, const FormatName& format, const std::string& name,
-                       OutputRun& run) {
+// Opens the output file, and the label file of a format that has one, for the run, replacing
+// any files of their names.
+CliStatus OpenFiles(Program& p, const FormatName& format, const std::string& name,
+                    OutputRun& run) {
   ProgramState& s = p.state;
   run.format = format.format;
   run.fileName = Extension(s, format);
-  const bool labelled = format.format == kCommaFormat || format.format == kDbfFormat;
   s.messageLine.clear();
-  if (OpenOutputFile(p, kOutputFile, name, run.fileName, labelled, ExistingFiles::Replace) != 0)
+  if (OpenRunFiles(p, run, name, ExistingFiles::Replace) != kOutputOpened)
     return {kExitOpenError, s.messageLine + ": " + name};
-  run.toPrinter = p.machine.files.slots[kOutputFile]->printer > 0;
-  if (labelled && OpenLabelFile(p, run.fileName) != 0) {
-    const std::string message = s.messageLine;
-    EndOutputRun(p, run, false);  // the output file goes too
-    return {kExitOpenError, message};
-  }
   return {};
 }
 
-// The end of a run as the output menu ends it, its message turned into a status.
-CliStatus RunStatus(const Program& p, const OutputRun& run, bool completed) {
+// The end of a run as the output menu ends it, its message turned into a status: a completed
+// run over a short data file is one only when its files were put in place.
+CliStatus RunStatus(const Program& p, const OutputRun& run, bool completed, bool placed) {
   const ProgramState& s = p.state;
   if (completed && s.messageLine.empty()) return {};
-  if (completed && run.cellsPastEnd > 0) return {kExitShortDataFile, s.messageLine};
+  if (completed && placed && run.cellsPastEnd > 0) return {kExitShortDataFile, s.messageLine};
   if (run.rowsWritten > 0) return {kExitWriteError, s.messageLine};
   return {kExitOpenError, s.messageLine};  // the data file, most often
 }
@@ -115,8 +110,8 @@ CliStatus RunToTheEnd(Program& p, const CliSettings& settings, OutputRun& run, W
   run.escapePressed = [] { return false; };
   const bool completed = write();
   ClearProgressBar(settings.progress);
-  EndOutputRun(p, run, completed);
-  return RunStatus(p, run, completed);
+  const bool placed = EndOutputRun(p, run, completed);
+  return RunStatus(p, run, completed, placed);
 }
 
 // A subset's files under the base the name gives, as the menu's subset writes them.
@@ -143,7 +138,7 @@ CliStatus WriteOutput(Program& p, const FormatName& format, const CliSettings& s
   if (format.format == kLotusFormat && LotusVersion(name) == kWksVersion && !WithinWksSizeLimits(s))
     return {kExitSizeLimit, s.messageLine};
   OutputRun run;
-  if (CliStatus opened = OpenRunFiles(p, format, name, run); !opened.ok()) return opened;
+  if (CliStatus opened = OpenFiles(p, format, name, run); !opened.ok()) return opened;
   fileName = run.fileName;
   run.nameOrder = settings.nameOrder;
   return RunToTheEnd(p, settings, run, [&] { return RunWriter(p, format.format, run); });

@@ -29,13 +29,6 @@ constexpr int kAnswerLength = 30;  // the field's width; a longer path scrolls i
 constexpr std::array<std::string_view, 11> kDatabaseExtensions = {
     ".DEF", ".EC", ".FC", ".ENG", ".FRE", ".GEO", ".LOC", ".GT", ".GI", ".GN", ".DAT"};
 
-bool SameDosName(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, [](char x, char y) {
-    return std::toupper(static_cast<unsigned char>(x)) ==
-           std::toupper(static_cast<unsigned char>(y));
-  });
-}
-
 bool HasExtension(std::string_view name) {
   return name.find('.', FileNamePart(name)) != std::string_view::npos;
 }
@@ -183,6 +176,13 @@ std::string DefaultExtension(const ProgramState& s, int format) {
   }
 }
 
+bool SameDosName(std::string_view a, std::string_view b) {
+  return std::ranges::equal(a, b, [](char x, char y) {
+    return std::toupper(static_cast<unsigned char>(x)) ==
+           std::toupper(static_cast<unsigned char>(y));
+  });
+}
+
 bool HasLabelFile(int format) {
   return format == kCommaFormat || format == kDbfFormat;
 }
@@ -218,17 +218,17 @@ std::string PrinterRefusedMessage(const ProgramState& s) {
 }
 
 int AskOutputFile(Program& p, int fileNumber, std::string& name, bool withLabelFile) {
-  const std::string answer = AskOutputAnswer(p, !IsBinaryExtension(name));
-  if (IsCancelledAnswer(answer)) {
-    p.state.messageLine = " ";
-    return kOutputCancelled;
-  }
-  return OpenOutputFile(p, fileNumber, answer, name, withLabelFile, ExistingFiles::Ask);
+  return OpenOutputFile(p, fileNumber, AskOutputAnswer(p, !IsBinaryExtension(name)), name,
+                        withLabelFile, ExistingFiles::Ask);
 }
 
 int OpenOutputFile(Program& p, int fileNumber, std::string answer, std::string& name,
                    bool withLabelFile, ExistingFiles existing) {
   ProgramState& s = p.state;
+  if (IsCancelledAnswer(answer)) {
+    s.messageLine = " ";
+    return kOutputCancelled;
+  }
   const bool binary = IsBinaryExtension(name);
   const bool toPrinter = answer == "*";
   if (toPrinter) {

@@ -27,6 +27,9 @@ bool IsBinaryExtension(std::string_view extension);
 // Comma-delimited and DBF keep their labels in a label file beside the output.
 bool HasLabelFile(int format);
 
+// Whether two names are the same but for the case of their letters, as DOS compares them.
+bool SameDosName(std::string_view a, std::string_view b);
+
 // Where the file name starts in a DOS name: after its last "\", "/" or drive ":".
 size_t FileNamePart(std::string_view name);
 
@@ -55,7 +58,8 @@ int AskOutputFile(Program& program, int fileNumber, std::string& name, bool with
 enum class ExistingFiles { Ask, Replace };
 
 // The second half of AskOutputFile, from the answer given ("*" or a file name): the same
-// refusals, the existing files asked about or not, the file opened and name set as there.
+// refusals (an answer that names nothing included), the existing files asked about or not,
+// the file opened and name set as there.
 int OpenOutputFile(Program& program, int fileNumber, std::string answer, std::string& name,
                    bool withLabelFile, ExistingFiles existing);
 

@@ -142,16 +142,20 @@ void RunOutput(Program& p, OutputRun& run, const std::function<bool()>& write) {
 }
 
 bool AskRunFiles(Program& p, OutputRun& run) {
-  const bool labelled = HasLabelFile(run.format);
   run.fileName = DefaultExtension(p.state, run.format);
   if (run.format == kStatsFormat && !AskStatsExtension(p, run.fileName)) return false;
-  if (AskOutputFile(p, kOutputFile, run.fileName, labelled) != kOutputOpened) return false;
+  const std::string answer = AskOutputAnswer(p, !IsBinaryExtension(run.fileName));
+  return OpenRunFiles(p, run, answer, ExistingFiles::Ask) == kOutputOpened;
+}
+
+int OpenRunFiles(Program& p, OutputRun& run, const std::string& answer, ExistingFiles existing) {
+  const bool labelled = HasLabelFile(run.format);
+  if (int err = OpenOutputFile(p, kOutputFile, answer, run.fileName, labelled, existing))
+    return err;
   run.toPrinter = p.machine.files.slots[kOutputFile]->printer > 0;
-  if (labelled && OpenLabelFile(p, run.fileName) != 0) {
-    DiscardOutputFiles(p.machine.files);
-    return false;
-  }
-  return true;
+  const int err = labelled ? OpenLabelFile(p, run.fileName) : kOutputOpened;
+  if (err != kOutputOpened) DiscardOutputFiles(p.machine.files);
+  return err;
 }
 
 void WriteSelection(Program& p, int format) {
@@ -176,25 +180,27 @@ void WriteSelection(Program& p, int format) {
   RunOutput(p, run, [&] { return RunWriter(p, format, run); });
 }
 
-void EndOutputRun(Program& p, const OutputRun& run, bool completed) {
+bool EndOutputRun(Program& p, const OutputRun& run, bool completed) {
   ProgramState& s = p.state;
   if (!completed && run.rowsWritten == 0) {
     DiscardOutputFiles(p.machine.files);
     if (s.messageLine.empty()) s.messageLine.assign(1, ' ');  // stopped at once: nothing to say
-    return;
+    return false;
   }
   const OutputTargets targets = PendingOutputTargets(p.machine.files);
   const CloseErrors e = CommitOutputFiles(p.machine.files);
-  if (e.output == 0 && e.labels == 0) WriteProvenanceRecord(p, run, targets, completed);
-  if (!s.messageLine.empty()) return;  // the writer's own message comes first
+  const bool placed = e.output == 0 && e.labels == 0;
+  if (placed) WriteProvenanceRecord(p, run, targets, completed);
+  if (!s.messageLine.empty()) return placed;  // the writer's own message comes first
   if (e.output != 0 && run.toPrinter)
     s.messageLine = OpenErrorMessage(s);
-  else if (e.output != 0 || e.labels != 0)
+  else if (!placed)
     s.messageLine = WriteErrorMessage(s);
   else if (!completed)
     s.messageLine = InterruptedMessage(s, run);
   else if (run.cellsPastEnd > 0)
     s.messageLine = ShortDataFileMessage(p.machine.files, s, run.cellsPastEnd);
+  return placed;
 }
 
 int16_t LastOutputItem(const ProgramState& s) {

@@ -2,8 +2,10 @@
 // geographic order, the progress notice, the writer, and the message that says how it went.
 #pragma once
 #include <functional>
+#include <string>
 
 #include "core/program.h"
+#include "output/output_file.h"
 #include "output/selection_output.h"
 
 namespace tbx {
@@ -31,6 +33,13 @@ bool RunWriter(Program& program, int format, OutputRun& run);
 // be opened: nothing is left open and messageLine says why (" " when there is nothing to say).
 bool AskRunFiles(Program& program, OutputRun& run);
 
+// The second half of AskRunFiles, from the answer given ("*" or a file name): the output file
+// opened as OpenOutputFile opens it, under the extension run.fileName holds on entry, then the
+// label file of a format that has one; run.fileName and toPrinter set. Returns kOutputOpened,
+// or what the open that failed returned: nothing is then left open and messageLine says why.
+int OpenRunFiles(Program& program, OutputRun& run, const std::string& answer,
+                 ExistingFiles existing);
+
 // A run into the files already open: the progress notice shown while write runs, with the run's
 // progress and Esc poll, then the end of the run as EndOutputRun makes it.
 void RunOutput(Program& program, OutputRun& run, const std::function<bool()>& write);
@@ -42,8 +51,8 @@ void RunOutput(Program& program, OutputRun& run, const std::function<bool()>& wr
 // messageLine then says how it went, unless the writer already said why it could not start:
 // a write or close failure (and then nothing is put in place), the areas an interrupted run
 // wrote, the cells a data file cut short read as 0, " " for a run stopped at once, or
-// nothing for a completed run.
-void EndOutputRun(Program& program, const OutputRun& run, bool completed);
+// nothing for a completed run. Returns whether the files were put in place.
+bool EndOutputRun(Program& program, const OutputRun& run, bool completed);
 
 // The help topic of both output menus, and the item either opens on: the format used last in
 // either, or Print Image before any.

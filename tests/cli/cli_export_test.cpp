@@ -242,6 +242,38 @@ TEST(CliExport, EveryFailureHasItsCodeAndLeavesNoFile) {
   }
 }
 
+// A data file cut short still gives its file, the cells it lacks as 0, under a code of its
+// own; when that file cannot be written (a full disk) nothing is put in place and the run is
+// a write error, however short the data file was.
+TEST(CliExport, AShortDataFileIsReportedOnlyOverAFileWritten) {
+  const struct {
+    bool diskFull;
+    int code;
+    std::string message;
+  } cases[] = {
+      {false, kExitShortDataFile, "Data file TS.DAT is shorter than the table needs: 1 cells"},
+      {true, kExitWriteError, "Error writing output file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.diskFull ? "disk full" : "sound folder");
+    TempDir data, out;
+    WriteCliDatabase(data);
+    const std::string dataFile = data.path() + "TS.DAT";
+    std::filesystem::resize_file(dataFile, std::filesystem::file_size(dataFile) - 8);
+    if (c.diskFull) std::filesystem::create_symlink("/dev/full", out.path() + "OUT.DIF");
+    const CliRun r = RunCli(out.path(), "export --data '" + data.path() +
+                                            "' --db test --table 1 --chars all --areas all "
+                                            "--format dif --out OUT.DIF");
+    EXPECT_EQ(r.status, c.code) << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_EQ(FilesIn(out.path()), std::vector<std::string>{"OUT.DIF"});
+    EXPECT_EQ(std::filesystem::is_symlink(out.path() + "OUT.DIF"), c.diskFull);
+    if (!c.diskFull) {
+      EXPECT_NE(ReadWholeFile(out.path() + "OUT.DIF").find("3601"), std::string::npos);
+    }
+  }
+}
+
 // --provenance writes the record beside the file, and verify checks the files against it.
 TEST(CliExport, TheProvenanceRecordIsWrittenAndVerified) {
   TempDir data;
