@@ -1,7 +1,6 @@
 #include "cli/cli_program.h"
 
 #include <charconv>
-#include <csignal>
 
 #include "database/catalogue.h"
 #include "menus/data_path_prompt.h"
@@ -20,20 +19,6 @@ CliProgram::CliProgram(const CliSettings& settings) {
   program.machine.files.utf8Text = settings.utf8Text;
   s.writeProvenance = settings.provenance;
   s.dataPath = CombineDataPath("", "", Cp437(settings.dataDir));
-}
-
-namespace {
-
-void RemoveAndRaise(int signal) {
-  RemovePendingReplacements();
-  std::signal(signal, SIG_DFL);
-  std::raise(signal);
-}
-
-}  // namespace
-
-void RemoveReplacementsOnSignal() {
-  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) std::signal(signal, RemoveAndRaise);
 }
 
 CliStatus ReadCatalogue(Program& p) {

@@ -28,10 +28,6 @@ struct CliProgram {
   explicit CliProgram(const CliSettings& settings);
 };
 
-// A command stopped by a signal (Ctrl+C, a kill) removes the replacement it was writing, so
-// that neither a partial output nor a stray file is left, and then ends as the signal ends it.
-void RemoveReplacementsOnSignal();
-
 // Reads the catalogue of the data path.
 CliStatus ReadCatalogue(Program& program);
 

@@ -14,6 +14,7 @@
 #include "cli/table_export.h"
 #include "output/provenance.h"
 #include "platform/cp437.h"
+#include "platform/dos_files.h"
 #include "retrieval/extraction.h"
 
 namespace tbx {
@@ -197,7 +198,7 @@ bool IsCommand(int argc, char** argv) {
 }
 
 int RunCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
-  RemoveReplacementsOnSignal();
+  RemoveReplacementsOnSignal();  // from the start, whatever the command goes on to open
   std::vector<char*> args = CommandFirst(argc, argv);
   return Commands().at(args[1])(argc, args.data(), out, err);
 }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
@@ -345,6 +346,38 @@ int OpenReplacement(DosFiles& files, std::string_view name, int number, FileMode
 void RemovePendingReplacements() {
   for (char* path : pendingReplacements)
     if (path[0] != '\0') ::unlink(path);
+}
+
+namespace {
+
+// The signals that end the program; SIGABRT is how an uncaught exception ends it.
+constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT};
+std::atomic<void (*)()> beforeRemoving{nullptr};
+
+// Dies of the same signal once the replacements are gone, so that the parent sees how the
+// program ended.
+extern "C" void RemoveAndDie(int sig) {
+  if (void (*first)() = beforeRemoving.load()) first();
+  RemovePendingReplacements();
+  ::signal(sig, SIG_DFL);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, sig);
+  ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  ::raise(sig);
+  ::_exit(128 + sig);
+}
+
+}  // namespace
+
+// The handler runs once: the other signals that end the program wait behind it.
+void RemoveReplacementsOnSignal(void (*first)()) {
+  beforeRemoving = first;
+  struct sigaction action {};
+  action.sa_handler = RemoveAndDie;
+  sigemptyset(&action.sa_mask);
+  for (int sig : kFatalSignals) sigaddset(&action.sa_mask, sig);
+  for (int sig : kFatalSignals) ::sigaction(sig, &action, nullptr);
 }
 
 int FlushFile(DosFiles& files, int number) {

@@ -67,6 +67,11 @@ int OpenReplacement(DosFiles& files, std::string_view name, int number, FileMode
 // handler: a program killed in the middle of an output leaves neither the output nor a stray
 // replacement behind, the file it was to replace staying as it was.
 void RemovePendingReplacements();
+// Makes a signal that ends the program (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT) remove the
+// pending replacements and then end it as that signal would. first, when given, runs before
+// them and may do only what a signal handler may (the terminal backend gives the terminal
+// back); a later call replaces the first of an earlier one.
+void RemoveReplacementsOnSignal(void (*first)() = nullptr);
 // Writes out what is buffered for a file; returns 0, or the failure number of its first failed
 // write. A free number gives 0.
 int FlushFile(DosFiles& files, int number);

@@ -2,9 +2,14 @@
 
 #include <utility>
 
+#include "platform/dos_files.h"
+
 namespace tbx {
 
-HeadlessBackend::HeadlessBackend(KeyScript script) : script_(std::move(script)) {}
+// A run killed in the middle of an output leaves no half-written replacement behind.
+HeadlessBackend::HeadlessBackend(KeyScript script) : script_(std::move(script)) {
+  RemoveReplacementsOnSignal();
+}
 
 void HeadlessBackend::Present(Machine& m) {
   ++presentCount_;

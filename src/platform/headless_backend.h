@@ -15,6 +15,7 @@ struct ScriptEnded {};
 
 class HeadlessBackend : public Backend {
  public:
+  // Also makes a signal that ends the program remove its pending replacements first.
   explicit HeadlessBackend(KeyScript script);
   void Present(Machine& machine) override;
   void WaitForInput(Machine& machine, int timeoutMs) override;

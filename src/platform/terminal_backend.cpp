@@ -1,9 +1,11 @@
 #include "platform/terminal_backend.h"
 
 #include <curses.h>
+#include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -18,6 +20,7 @@
 
 #include "platform/block_picture.h"
 #include "platform/cp437.h"
+#include "platform/dos_files.h"
 #include "platform/fatal.h"
 #include "platform/sixel.h"
 
@@ -31,8 +34,12 @@ constexpr int kTerminalPauseMs = 1;
 constexpr int kAnswerWaitMs = 300;  // for the device attributes
 
 // What the signal handlers need, set up before any of them can run. Handlers only write these
-// bytes and modes back or raise a flag; everything else happens in the input loop.
+// bytes, modes and files back or raise a flag; everything else happens in the input loop.
 volatile sig_atomic_t terminalTaken = 0;
+// While the terminal is ours, standard error (a library's complaint) goes to a file of its
+// own rather than over the screen, and is written out when the terminal is given back.
+volatile sig_atomic_t heldStderr = -1;   // that file; -1 while standard error is the shell's
+volatile sig_atomic_t shellStderr = -1;  // the shell's standard error meanwhile
 volatile sig_atomic_t resizePending = 0;
 volatile sig_atomic_t stopPending = 0;      // Ctrl+Z
 volatile sig_atomic_t continuePending = 0;  // continued after a stop
@@ -40,13 +47,10 @@ termios shellModes;
 char resetText[512];
 size_t resetLength = 0;
 TerminalBackend* liveBackend = nullptr;  // for the atexit hook
-// The signals that end the program, the terminal given back first; SIGABRT is how an uncaught
-// exception ends it.
-constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT};
 
-void WriteAll(const char* text, size_t length) {
+void WriteAll(const char* text, size_t length, int fd = STDOUT_FILENO) {
   while (length > 0) {
-    ssize_t n = write(STDOUT_FILENO, text, length);
+    ssize_t n = write(fd, text, length);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return;
     text += n;
@@ -82,21 +86,41 @@ bool LoopSignalPending() {
   return resizePending || stopPending || continuePending;
 }
 
-// Gives the terminal back, drops an output half written, and dies of the same signal, so the
-// parent sees how we ended.
-extern "C" void OnFatalSignal(int sig) {
-  RemovePendingReplacements();
+// Standard error goes to a file of its own; without one it stays as it is.
+void HoldStderr() {
+  const int held = memfd_create("tbx-stderr", MFD_CLOEXEC);
+  const int shell = held < 0 ? -1 : fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+  if (shell < 0 || dup2(held, STDERR_FILENO) < 0) {
+    if (held >= 0) close(held);
+    if (shell >= 0) close(shell);
+    return;
+  }
+  shellStderr = shell;
+  heldStderr = held;
+}
+
+// Standard error back as the shell had it, with what it was given meanwhile. Safe in a signal
+// handler.
+void ReleaseStderr() {
+  const int held = heldStderr;
+  if (held < 0) return;
+  heldStderr = -1;
+  dup2(shellStderr, STDERR_FILENO);
+  close(shellStderr);
+  char chunk[512];
+  lseek(held, 0, SEEK_SET);
+  for (ssize_t n; (n = read(held, chunk, sizeof chunk)) > 0;)
+    WriteAll(chunk, static_cast<size_t>(n), STDERR_FILENO);
+  close(held);
+}
+
+// Before a signal ends the program: the terminal as the shell had it, then standard error.
+void GiveBackOnSignal() {
   if (terminalTaken) {
     WriteAll(resetText, resetLength);
     tcsetattr(STDIN_FILENO, TCSANOW, &shellModes);
   }
-  signal(sig, SIG_DFL);
-  sigset_t only;
-  sigemptyset(&only);
-  sigaddset(&only, sig);
-  sigprocmask(SIG_UNBLOCK, &only, nullptr);
-  raise(sig);
-  _exit(128 + sig);
+  ReleaseStderr();
 }
 
 // SA_RESTART: a resize or a stop in the middle of a write to a slow print command, or of the
@@ -111,12 +135,13 @@ void SetHandler(int sig, void (*handler)(int)) {
 }
 
 void InstallSignalHandlers() {
-  for (int sig : kFatalSignals) SetHandler(sig, OnFatalSignal);
+  RemoveReplacementsOnSignal(GiveBackOnSignal);
   for (const LoopSignal& s : kLoopSignals) SetHandler(s.sig, s.handler);
 }
 
+// A signal that ends the program still removes the pending replacements.
 void RemoveSignalHandlers() {
-  for (int sig : kFatalSignals) SetHandler(sig, SIG_DFL);
+  RemoveReplacementsOnSignal();
   for (const LoopSignal& s : kLoopSignals) SetHandler(s.sig, SIG_DFL);
 }
 
@@ -293,6 +318,7 @@ void GiveTerminalBack() {
   curs_set(1);
   endwin();
   terminalTaken = 0;
+  ReleaseStderr();
 }
 
 void GiveBackAtExit() {
@@ -320,6 +346,7 @@ TerminalBackend::TerminalBackend() {
   if (!hooked) std::atexit(GiveBackAtExit);
   hooked = true;
   liveBackend = this;
+  HoldStderr();
   terminalTaken = 1;
   active = true;
   sixels = AskForSixels();
@@ -652,6 +679,7 @@ void TerminalBackend::Suspend() {
 
 void TerminalBackend::Resume() {
   if (active) return;
+  HoldStderr();
   refresh();  // the first refresh after endwin puts the program's modes back
   terminalTaken = 1;
   active = true;

@@ -1,8 +1,13 @@
 // Whole runs of the program binary on the headless backend.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -103,6 +108,49 @@ TEST(HeadlessRun, ScriptThatRunsOutIsReported) {
   // the language prompt times out; the data-path prompt then waits with no keys left
   EXPECT_EQ(r.status, 3);
   EXPECT_NE(r.screen.find("Drive and Path for data?"), std::string::npos) << r.screen;
+}
+
+// Waits on an inotify watch for a write to a file whose name begins with prefix; false when none
+// comes within a minute.
+bool WaitForWriteTo(int watch, const std::string& prefix) {
+  alignas(inotify_event) char events[4096];
+  for (pollfd ready{watch, POLLIN, 0}; poll(&ready, 1, 60000) > 0;) {
+    const ssize_t length = read(watch, events, sizeof events);
+    for (ssize_t at = 0; at < length;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+      if (event->len > 0 && std::string(event->name).starts_with(prefix)) return true;
+      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+    }
+  }
+  return false;
+}
+
+// Killed once the output (every ZIP code of the demo data, as a print image) has begun to
+// write its replacement, the run leaves neither the output nor the replacement.
+TEST(HeadlessRun, KilledInTheMiddleOfAnOutputLeavesNoFileBehind) {
+  TempDir dir;
+  std::filesystem::copy(std::string(TBX_SOURCE_DIR) + "/data/demo", dir.path() + "demo");
+  WriteTextFile(dir.path(), "keys.txt",
+                "Edemo<Enter><Space><Space><Enter><End><Enter><Enter>*<Enter><Enter>C<Ins>"
+                "<Enter><Enter>Pzip.txt<Enter><Enter>");
+  const int watch = inotify_init1(IN_CLOEXEC);
+  ASSERT_GE(inotify_add_watch(watch, dir.path().c_str(), IN_MODIFY), 0);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(dir.path().c_str()) == 0 && freopen("/dev/null", "w", stdout))
+      execl(TBX_BINARY, "tbx", "--keys", "keys.txt", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  const bool writing = WaitForWriteTo(watch, ".tbx-");
+  kill(pid, SIGTERM);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  close(watch);
+  ASSERT_TRUE(writing) << "no replacement was written";
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "status " << status;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    EXPECT_FALSE(entry.path().filename().string().starts_with(".tbx-")) << entry.path();
+  EXPECT_FALSE(std::filesystem::exists(dir.path() + "zip.txt"));
 }
 
 }  // namespace

@@ -45,13 +45,16 @@ tm send-keys -t "$session" -l $'\e[<0;10;10m'
 expect_exit 0
 expect_terminal_restored
 
-# Killed while it waits at the language prompt, or aborted (as an uncaught exception ends it).
+# Killed while it waits at the language prompt, or aborted (as an uncaught exception ends it);
+# what its standard error was given meanwhile is not lost.
 for signal in TERM ABRT; do
   start_tbx 25
   expect_text "English / Fran"
+  echo "complaint before SIG$signal" >>"/proc/$(<"$work/pid")/fd/2"
   kill -"$signal" "$(<"$work/pid")"
   expect_exit $((128 + $(kill -l "$signal")))
   expect_terminal_restored
+  grep -qF "complaint before SIG$signal" "$work/stderr" || fail "standard error lost on SIG$signal"
 done
 
 # A definition that breaks its layout ends with the error report on a terminal given back.
