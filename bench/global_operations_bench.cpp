@@ -11,14 +11,8 @@
 namespace tbx {
 namespace {
 
-Worksheet FullWorksheet() {
-  Worksheet sheet;
-  FillLargestWorksheet(sheet, GrowingValue);
-  return sheet;
-}
-
 void BM_PercentOfCharacteristic(benchmark::State& state) {
-  Worksheet sheet = FullWorksheet();
+  Worksheet sheet = LargestWorksheet(GrowingValue);
   for (auto _ : state) {
     ExpressAsPercentOfCharacteristic(sheet, 1);
     benchmark::DoNotOptimize(sheet.cells.data());

@@ -27,7 +27,7 @@ std::unique_ptr<Grid> OpenFullGrid() {
   auto grid = std::make_unique<Grid>();
   Program& p = *grid->program;
   Worksheet& sheet = p.worksheet;
-  FillLargestWorksheet(sheet, GrowingValue);
+  sheet = LargestWorksheet(GrowingValue);
   MeasureLabels(sheet);
   sheet.justBuilt = true;
   p.state.screenMode = 9;

@@ -17,15 +17,9 @@ double MixedValue(int r, int c) {
   return (r * (2 * c + 1)) % 97 - 40;
 }
 
-Worksheet FullSheet() {
-  Worksheet sheet;
-  FillLargestWorksheet(sheet, MixedValue);
-  return sheet;
-}
-
 // Ranks by the next column each time, so no ranking finds its rows in order already.
 void BM_Rank(benchmark::State& state) {
-  Worksheet sheet = FullSheet();
+  Worksheet sheet = LargestWorksheet(MixedValue);
   int column = 0;
   for (auto _ : state) {
     column = column % kLargestSheetCharacteristics + 1;
@@ -36,7 +30,7 @@ void BM_Rank(benchmark::State& state) {
 BENCHMARK(BM_Rank)->Unit(benchmark::kMicrosecond);
 
 void BM_SortByName(benchmark::State& state) {
-  Worksheet sheet = FullSheet();
+  Worksheet sheet = LargestWorksheet(MixedValue);
   int column = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -51,7 +45,7 @@ BENCHMARK(BM_SortByName)->Unit(benchmark::kMicrosecond);
 
 // An expression of eight operands over every row.
 void BM_ComputeColumn(benchmark::State& state) {
-  const Worksheet sheet = FullSheet();
+  const Worksheet sheet = LargestWorksheet(MixedValue);
   ProgramState programState;
   for (auto _ : state) {
     benchmark::DoNotOptimize(ComputeColumn(programState, sheet, "(#1+#2)*#3-#4/(#5+#6)*(#7-#8)"));

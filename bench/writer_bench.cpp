@@ -7,7 +7,6 @@
 // Lotus sheets hold 8191 areas at most: they are written for the first 8,000.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
-#include <unistd.h>
 
 #include <charconv>
 #include <cstdio>
@@ -23,6 +22,7 @@
 #include "platform/key_script.h"
 #include "retrieval/extraction.h"
 #include "support/extraction_fixture.h"
+#include "support/working_directory.h"
 #include "support/writer_fixture.h"
 
 namespace tbx {
@@ -150,9 +150,8 @@ constexpr Format kFormats[] = {
 // The best of three runs of each, the floor's among them, in one session.
 void BM_Writers(benchmark::State& state) {
   TempDir dir;
-  char previous[4096];
-  if (getcwd(previous, sizeof previous) == nullptr || chdir(dir.path().c_str()) != 0)
-    return state.SkipWithError("no scratch directory");
+  const ChangedDirectory inDir(dir.path());
+  if (!inDir.entered()) return state.SkipWithError("no scratch directory");
   auto program = std::make_unique<Program>();
   auto lotusProgram = std::make_unique<Program>();
   OpenTable(*program, dir, kAreas);
@@ -183,7 +182,6 @@ void BM_Writers(benchmark::State& state) {
       state.counters[std::string(f.label) + "_x_floor"] = floorRate / rate;
     }
   }
-  if (chdir(previous) != 0) state.SkipWithError("cannot go back to the first directory");
 }
 BENCHMARK(BM_Writers)->Iterations(1)->Unit(benchmark::kSecond);
 

@@ -18,6 +18,7 @@
 #include "platform/headless_backend.h"
 #include "startup/startup.h"
 #include "support/fixture_builder.h"
+#include "support/forwarding_backend.h"
 
 namespace tbx {
 namespace {
@@ -26,29 +27,25 @@ constexpr int kZipAreas = 42049;
 
 // A key script's backend whose pauses take real time; it reports a mouse or none, and notes
 // when the script's last key was taken.
-class RealPauses final : public Backend {
+class RealPauses final : public ForwardingBackend {
  public:
-  RealPauses(KeyScript script, bool mouse) : inner(std::move(script)), mouse(mouse) {}
-  void Present(Machine& m) override { inner.Present(m); }
+  RealPauses(KeyScript keys, bool mouse)
+      : ForwardingBackend(script), script(std::move(keys)), mouse(mouse) {}
   void WaitForInput(Machine& m, int timeoutMs) override {
-    const bool keysLeft = !inner.finished();
-    inner.WaitForInput(m, timeoutMs);
-    if (keysLeft && inner.finished()) lastKeyTaken = std::chrono::steady_clock::now();
+    const bool keysLeft = !script.finished();
+    script.WaitForInput(m, timeoutMs);
+    if (keysLeft && script.finished()) lastKeyTaken = std::chrono::steady_clock::now();
   }
   void Pause(Machine& m, int milliseconds) override {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-    inner.Pause(m, milliseconds);
+    script.Pause(m, milliseconds);
   }
-  int64_t NowMs() override { return inner.NowMs(); }
-  bool SupportsMode(int mode) override { return inner.SupportsMode(mode); }
   bool HasMouse() override { return mouse; }
-  void Suspend() override {}
-  void Resume() override {}
 
   std::chrono::steady_clock::time_point lastKeyTaken;
 
  private:
-  HeadlessBackend inner;
+  HeadlessBackend script;  // the base forwards to it
   bool mouse;
 };
 

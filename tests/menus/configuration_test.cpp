@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <memory>
@@ -17,6 +16,7 @@
 #include "support/fixture_builder.h"
 #include "support/screen_expect.h"
 #include "support/test_program.h"
+#include "support/working_directory.h"
 #include "ui/help_source.h"
 
 namespace tbx {
@@ -374,18 +374,13 @@ TEST(ShellToDos, TheBannerSaysHowToComeBack) {
 }
 
 // Start-up runs in the data directory, which also holds the help file.
-class StartUpWithHelp : public ::testing::Test {
+class StartUpWithHelp : public InTempDir {
  protected:
   void SetUp() override {
-    ASSERT_EQ(getcwd(previous, sizeof previous), previous);
-    ASSERT_EQ(chdir(dir.path().c_str()), 0);
     WriteTextFile(dir.path(), "TBX.HLP",
                   BuildHelpFile({{"Main Menu", "Menu principal", {"text"}, {"texte"}}}));
     WriteDatabase(dir, OneTable("TEST"));
   }
-  void TearDown() override { ASSERT_EQ(chdir(previous), 0); }
-  TempDir dir;
-  char previous[4096];
 };
 
 // The prompts before the first menu have no help topic: F1 says so on the prompt's line, which

@@ -7,6 +7,7 @@
 #include "platform/cp437.h"
 #include "support/fixture_builder.h"
 #include "support/test_program.h"
+#include "support/working_directory.h"
 
 namespace tbx {
 namespace {
@@ -38,12 +39,10 @@ TEST(DataPath, AnswersCombine) {
 TEST(DataPath, OneCharacterAnswersNamingAFolderAreThatFolder) {
   TempDir dir;
   std::filesystem::create_directory(dir.path() + "d");
-  const std::filesystem::path before = std::filesystem::current_path();
-  std::filesystem::current_path(dir.path());
+  const ChangedDirectory inDir(dir.path());
   EXPECT_EQ(CombineDataPath("", "", "d"), "d\\");
   EXPECT_EQ(CombineDataPath("", "", "e"), "e:");  // no such folder: the drive
   EXPECT_EQ(CombineDataPath("", "", "."), ".\\");
-  std::filesystem::current_path(before);
 }
 
 // A path as long as the system takes is typed in the prompt's 40 columns.

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +15,7 @@
 #include "platform/cp437.h"
 #include "support/extraction_fixture.h"
 #include "support/test_program.h"
+#include "support/working_directory.h"
 #include "support/writer_fixture.h"
 
 namespace tbx {
@@ -92,11 +92,9 @@ TEST(MappingOutput, MapDataMapTheFirstCharacteristic) {
 }
 
 // An output menu answer typed in the scratch directory, the current one.
-class MappingRunTest : public ::testing::Test {
+class MappingRunTest : public InTempDir {
  protected:
   void SetUp() override {
-    ASSERT_EQ(getcwd(previous, sizeof previous), previous);
-    ASSERT_EQ(chdir(dir.path().c_str()), 0);
     // The mapping program: a script that writes its arguments, one per line, after those of
     // the runs before.
     viewer = dir.path() + "map viewer's";
@@ -107,14 +105,9 @@ class MappingRunTest : public ::testing::Test {
     ASSERT_EQ(chmod(viewer.c_str(), 0755), 0);
     setenv("TBX_MAPVIEWER", viewer.c_str(), 1);
   }
-  void TearDown() override {
-    unsetenv("TBX_MAPVIEWER");
-    ASSERT_EQ(chdir(previous), 0);
-  }
+  void TearDown() override { unsetenv("TBX_MAPVIEWER"); }
   std::string Runs() const { return ReadWholeFile(dir.path() + "runs"); }
-  TempDir dir;
   std::string viewer;
-  char previous[4096];
 };
 
 TEST_F(MappingRunTest, TheChartMapMenuRunsTheMappingProgramOnPlotsDat) {

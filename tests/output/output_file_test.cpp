@@ -2,7 +2,6 @@
 #include "output/output_file.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -17,24 +16,18 @@
 #include "retrieval/extraction.h"
 #include "support/fixture_builder.h"
 #include "support/test_program.h"
+#include "support/working_directory.h"
 
 namespace tbx {
 namespace {
 
 // Names are typed relative to the scratch directory, as a user types them in the current one.
-class OutputFileTest : public ::testing::Test {
+class OutputFileTest : public InTempDir {
  protected:
-  void SetUp() override {
-    ASSERT_EQ(getcwd(previous, sizeof previous), previous);
-    ASSERT_EQ(chdir(dir.path().c_str()), 0);
-  }
   void TearDown() override {
     unsetenv("TBX_LPT1");
     unsetenv("TBX_LPT2");
-    ASSERT_EQ(chdir(previous), 0);
   }
-  TempDir dir;
-  char previous[4096];
 };
 
 TEST(OutputFileNames, DefaultExtensions) {

@@ -4,7 +4,6 @@
 #include "output/output_menu.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -20,7 +19,9 @@
 #include "startup/startup.h"
 #include "support/data_file_builder.h"
 #include "support/extraction_fixture.h"
+#include "support/forwarding_backend.h"
 #include "support/test_program.h"
+#include "support/working_directory.h"
 
 namespace tbx {
 namespace {
@@ -65,16 +66,9 @@ void WriteAgeBySexFiles(const TempDir& dir, const FixtureDatabase& db) {
 }
 
 // Answers are typed relative to the scratch directory, the current one.
-class OutputMenuTest : public ::testing::Test {
+class OutputMenuTest : public InTempDir {
  protected:
-  void SetUp() override {
-    ASSERT_EQ(getcwd(previous, sizeof previous), previous);
-    ASSERT_EQ(chdir(dir.path().c_str()), 0);
-  }
-  void TearDown() override {
-    unsetenv("TBX_LPT1");
-    ASSERT_EQ(chdir(previous), 0);
-  }
+  void TearDown() override { unsetenv("TBX_LPT1"); }
   // Table 2 open, ages 1 and 2 by both sexes, areas 1 and 2 marked.
   void Select(Program& p) {
     const FixtureDatabase db = AgeBySex();
@@ -91,8 +85,6 @@ class OutputMenuTest : public ::testing::Test {
     std::sort(names.begin(), names.end());
     return names;
   }
-  TempDir dir;
-  char previous[4096];
 };
 
 // The prompt shown when F1 is pressed in it.
@@ -243,23 +235,13 @@ TEST_F(OutputMenuTest, TheEndOfARunKeepsWhatItWroteAndSaysHowFarItWent) {
 
 // The test's own backend, on which every poll for Esc reads the script however little time
 // has passed since the last one: the script then says before which area Esc comes.
-class EveryPollLooks final : public Backend {
+class EveryPollLooks final : public ForwardingBackend {
  public:
-  explicit EveryPollLooks(Backend& inner) : inner(inner) {}
-  void Present(Machine& m) override { inner.Present(m); }
-  void WaitForInput(Machine& m, int timeoutMs) override { inner.WaitForInput(m, timeoutMs); }
+  using ForwardingBackend::ForwardingBackend;
   void Pause(Machine& m, int milliseconds) override {
     m.nextEscapeLook = {};
     inner.Pause(m, milliseconds);
   }
-  int64_t NowMs() override { return inner.NowMs(); }
-  bool SupportsMode(int mode) override { return inner.SupportsMode(mode); }
-  bool HasMouse() override { return inner.HasMouse(); }
-  void Suspend() override { inner.Suspend(); }
-  void Resume() override { inner.Resume(); }
-
- private:
-  Backend& inner;
 };
 
 // Esc during a whole run: before the first area (the DBF's measuring pass included) nothing is
@@ -440,12 +422,12 @@ TEST_F(OutputMenuTest, AWholeRunWritesADifFileAndACodeList) {
                 "F"                 // Output selected data to File
                 "D"
                 "OUT<Enter>"
-                "<Enter>"                         // DIF, in code order
-                "<Wait 1ms><Wait 1ms><Wait 1ms>"  // the run looks for Esc before each area
+                "<Enter>" +  // DIF, in code order
+                kRunEscapeLooks +
                 "L"
                 "AREAS<Enter>"
-                "N"  // the code list, in name order
-                "<Wait 1ms><Wait 1ms><Wait 1ms>"
+                "N" +  // the code list, in name order
+                kRunEscapeLooks +
                 "<Esc>"         // back to the main menu
                 "<Esc><Esc>");  // leave the program
   EXPECT_EQ(RunTbx(t.program, ""), 0);

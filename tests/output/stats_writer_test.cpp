@@ -186,7 +186,7 @@ TEST(StatsWriter, WorksheetToEitherPackage) {
     Program& p = f.t.program;
     const std::string name = f.dir.path() + "WS" + std::string(package.file).substr(3);
     TestProgram keys(std::string("S") + (package.file == std::string(kStata.file) ? "S" : "P") +
-                     name + "<Enter><Wait 1ms><Wait 1ms><Wait 1ms><Esc>");
+                     name + "<Enter>" + kRunEscapeLooks + "<Esc>");
     std::swap(p.machine.backend, keys.program.machine.backend);
     Worksheet& w = p.worksheet;
     AllocateWorksheet(w, 2, 4);
@@ -253,7 +253,6 @@ TEST(StatsWriter, WholeRunWritesBothPackagesFromTheMenus) {
   if (auto why = MissingStatsReader()) GTEST_SKIP() << *why;
   ReaderTable f;
   WriteTextFile(f.dir.path(), "CODES.TXT", "0022\r\nA002\r\n");
-  const std::string waits = "<Wait 1ms><Wait 1ms><Wait 1ms>";  // the run looks for Esc
   const BinaryRun r =
       RunBinary(f.dir,
                 "<Enter>"                                         // the data path
@@ -262,8 +261,8 @@ TEST(StatsWriter, WholeRunWritesBothPackagesFromTheMenus) {
                 "GCODES.TXT<Enter><Enter>"                        // both areas
                 "<Enter>S<Esc>"  // to the output menu; the package menu left: nothing
                 "SSOUT<Enter>N" +
-                    waits +                    // Stata, in name order
-                    "SPOUT<Enter>N" + waits +  // SPSS
+                    kRunEscapeLooks +                    // Stata, in name order
+                    "SPOUT<Enter>N" + kRunEscapeLooks +  // SPSS
                     "<Esc><Esc><Esc>");
   EXPECT_EQ(r.status, 0) << r.screen;
   for (const Package& package : {kStata, kSpss}) {

@@ -1,7 +1,6 @@
 // Text outputs in UTF-8 (TBX_ENCODING=utf-8): the same files as in code page 437, their
 // accented letters in UTF-8; the comma-delimited file headed by its columns' labels.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -17,6 +16,7 @@
 #include "support/extraction_fixture.h"
 #include "support/independent_reader.h"
 #include "support/test_program.h"
+#include "support/working_directory.h"
 #include "support/writer_fixture.h"
 
 namespace tbx {
@@ -117,9 +117,7 @@ TEST(Utf8Output, TheEnvironmentChoosesTheEncodingAtStartUp) {
   FixtureDatabase db;
   db.tables = {{"T1", 4, 0, {}, "Only table", "Seul tableau"}};
   WriteDefinitionFile(dir.path(), db);
-  char previous[4096];
-  ASSERT_EQ(getcwd(previous, sizeof previous), previous);
-  ASSERT_EQ(chdir(dir.path().c_str()), 0);
+  const ChangedDirectory inDir(dir.path());
   for (const auto& c : cases) {
     SCOPED_TRACE(c.setting ? c.setting : "unset");
     if (c.setting)
@@ -135,7 +133,6 @@ TEST(Utf8Output, TheEnvironmentChoosesTheEncodingAtStartUp) {
     EXPECT_EQ(t.program.machine.files.utf8Text, c.utf8);
   }
   unsetenv("TBX_ENCODING");
-  ASSERT_EQ(chdir(previous), 0);
 }
 
 }  // namespace

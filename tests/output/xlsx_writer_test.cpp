@@ -18,6 +18,7 @@
 #include "retrieval/extraction.h"
 #include "support/binary_output.h"
 #include "support/independent_reader.h"
+#include "support/working_directory.h"
 #include "support/writer_fixture.h"
 
 namespace tbx {
@@ -180,13 +181,11 @@ TEST(XlsxWriter, ASelectionOverTheSheetsLimitsIsRefusedBeforeAnyFile) {
   // From the menu: E chooses the workbook, and a name asked would wait for keys the script
   // does not have.
   TempDir dir;
-  const std::filesystem::path previous = std::filesystem::current_path();
-  std::filesystem::current_path(dir.path());
+  const ChangedDirectory inDir(dir.path());
   TestProgram t("E");
   t.program.state.geoSelectedCount = 2;
   t.program.state.charSelectedCount = 16383;
   OutputMenu(t.program);
-  std::filesystem::current_path(previous);
   EXPECT_EQ(t.program.state.messageLine, "Selection exceeds maximum allowable size");
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }

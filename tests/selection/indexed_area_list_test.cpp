@@ -1,13 +1,13 @@
 #include "selection/indexed_area_list.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "database/area_marks.h"
 #include "platform/cp437.h"
 #include "selection/geography_selection.h"
 #include "support/area_list_fixture.h"
 #include "support/screen_expect.h"
+#include "support/working_directory.h"
 
 namespace tbx {
 namespace {
@@ -185,17 +185,13 @@ TEST(IndexedAreaList, TypedEntryMovesTheWindowAndMarks) {
 // Runs a visit in the fixture's directory, where the region lists of the mapping program are
 // missing, so F5 goes on to ask for a file name.
 bool RunVisitInDirectory(AreaListFixture& f) {
-  char previous[4096];
-  EXPECT_EQ(getcwd(previous, sizeof previous), previous);
-  EXPECT_EQ(chdir(f.dir.path().c_str()), 0);
-  bool ended = true;
+  const ChangedDirectory inDir(f.dir.path());
   try {
     RunIndexedAreaList(f.program());
   } catch (const ScriptEnded&) {
-    ended = false;
+    return false;
   }
-  EXPECT_EQ(chdir(previous), 0);
-  return ended;
+  return true;
 }
 
 TEST(IndexedAreaList, CallingProgramStartsWithAFileOfCodes) {

@@ -13,7 +13,8 @@ double GrowingValue(int r, int c) {
   return r * 1234.5 + c / 10.0;
 }
 
-void FillLargestWorksheet(Worksheet& sheet, double (*value)(int r, int c)) {
+Worksheet LargestWorksheet(double (*value)(int r, int c)) {
+  Worksheet sheet;
   AllocateWorksheet(sheet, kLargestSheetAreas, kLargestSheetCharacteristics);
   sheet.rowCount = kLargestSheetAreas;
   sheet.colCount = kLargestSheetCharacteristics;
@@ -23,6 +24,7 @@ void FillLargestWorksheet(Worksheet& sheet, double (*value)(int r, int c)) {
     sheet.colLabels[c] = "Population by age group " + std::to_string(c);
   for (int r = 1; r <= kLargestSheetAreas; ++r)
     for (int c = 1; c <= kLargestSheetCharacteristics; ++c) SheetCell(sheet, r, c) = value(r, c);
+  return sheet;
 }
 
 }  // namespace tbx

@@ -11,7 +11,7 @@ constexpr int kLargestSheetCharacteristics = 89;
 // Values that grow along the rows, with a fraction from the column.
 double GrowingValue(int r, int c);
 
-// Fills the sheet, cell (r, c) holding value(r, c).
-void FillLargestWorksheet(Worksheet& sheet, double (*value)(int r, int c));
+// The sheet, filled: cell (r, c) holds value(r, c).
+Worksheet LargestWorksheet(double (*value)(int r, int c));
 
 }  // namespace tbx

@@ -1,11 +1,11 @@
 #include "ui/area_chooser.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "support/fixture_builder.h"
 #include "support/screen_expect.h"
 #include "support/test_program.h"
+#include "support/working_directory.h"
 
 namespace tbx {
 namespace {
@@ -13,14 +13,7 @@ namespace {
 const CellColour kHighlight{0, 7};
 
 // The level files are read from the current directory, as the mapping program keeps them.
-struct AreaChooserTest : ::testing::Test {
-  TempDir dir;
-  char previous[4096] = {};
-  void SetUp() override {
-    ASSERT_EQ(getcwd(previous, sizeof previous), previous);
-    ASSERT_EQ(chdir(dir.path().c_str()), 0);
-  }
-  void TearDown() override { ASSERT_EQ(chdir(previous), 0); }
+struct AreaChooserTest : InTempDir {
   void Level(const std::string& name, const std::string& lines) {
     WriteTextFile(dir.path(), name, lines);
   }

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <optional>
@@ -15,6 +14,7 @@
 #include "support/fixture_builder.h"
 #include "support/screen_expect.h"
 #include "support/test_program.h"
+#include "support/working_directory.h"
 #include "ui/help_file.h"
 
 namespace tbx {
@@ -24,21 +24,17 @@ namespace {
 // back, so the rest of the suite runs where it started.
 struct SearchPlaces {
   std::optional<std::string> savedPath;
-  std::string savedDir;
+  ChangedDirectory inDir;
 
-  SearchPlaces(const std::string& dir, const std::string& path) {
+  SearchPlaces(const std::string& dir, const std::string& path) : inDir(dir) {
     if (const char* p = std::getenv("PATH")) savedPath = p;
-    char cwd[4096];
-    savedDir = getcwd(cwd, sizeof cwd) ? cwd : ".";
     setenv("PATH", path.c_str(), 1);
-    EXPECT_EQ(chdir(dir.c_str()), 0) << dir;
   }
   ~SearchPlaces() {
     if (savedPath)
       setenv("PATH", savedPath->c_str(), 1);
     else
       unsetenv("PATH");
-    EXPECT_EQ(chdir(savedDir.c_str()), 0);
   }
 };
 

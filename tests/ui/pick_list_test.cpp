@@ -6,6 +6,7 @@
 
 #include "platform/cp437.h"
 #include "platform/screen_dump.h"
+#include "support/forwarding_backend.h"
 #include "support/screen_expect.h"
 #include "support/test_program.h"
 
@@ -64,22 +65,15 @@ int BarRow(const TextScreen& screen) {
 
 // Hands every wait on to the script, first letting the test look at the screen (or mark it)
 // as the list stands before the key of that wait.
-struct WatchingBackend : Backend {
-  HeadlessBackend& script;
+struct WatchingBackend : ForwardingBackend {
   std::function<void(Machine&, int)> atWait;  // waits numbered from 0
   int waits = 0;
-  WatchingBackend(HeadlessBackend& s, std::function<void(Machine&, int)> f)
-      : script(s), atWait(std::move(f)) {}
-  void Present(Machine& m) override { script.Present(m); }
+  WatchingBackend(HeadlessBackend& script, std::function<void(Machine&, int)> f)
+      : ForwardingBackend(script), atWait(std::move(f)) {}
   void WaitForInput(Machine& m, int timeoutMs) override {
     atWait(m, waits++);
-    script.WaitForInput(m, timeoutMs);
+    inner.WaitForInput(m, timeoutMs);
   }
-  int64_t NowMs() override { return script.NowMs(); }
-  bool SupportsMode(int mode) override { return script.SupportsMode(mode); }
-  bool HasMouse() override { return script.HasMouse(); }
-  void Suspend() override {}
-  void Resume() override {}
 };
 
 TEST(PickList, ShortListLayout) {
