@@ -10,6 +10,7 @@
 #include "startup/startup.h"
 #include "support/data_file_builder.h"
 #include "support/extraction_fixture.h"
+#include "support/test_program.h"
 
 namespace tbx {
 namespace {
@@ -70,7 +71,7 @@ TEST(CliExport, EveryFormatWritesTheFilesTheMenusWrite) {
       std::string keys = c.menuKeys;
       keys.replace(keys.find('@'), 1, menuOut.path());
       TestProgram t(c.language + data.path() + "<Enter>" + kMenuSelection + "<Enter>" + keys +
-                    "<Wait 1ms><Wait 1ms><Wait 1ms><Esc><Esc><Esc>");
+                    kRunEscapeLooks + "<Esc><Esc><Esc>");
       WriteCliDatabase(data);
       ::setenv("TBX_ENCODING", c.encoding, 1);
       EXPECT_EQ(RunTbx(t.program, ""), 0);

@@ -5,6 +5,7 @@
 #include "cli/exit_codes.h"
 #include "cli_fixture.h"
 #include "platform/key_script.h"
+#include "support/test_program.h"
 
 namespace tbx {
 namespace {
@@ -69,8 +70,8 @@ TEST(CliRecord, ARecordedSessionReplaysToTheSameFilesAndScreen) {
                               "<Enter>"
                               "C<Enter><Space><Enter><Enter><Ins><Enter><Enter>"
                               "G35??01<Enter><Enter>"
-                              "<Enter>DOUT.DIF<Enter><Enter>"
-                              "<Wait 1ms><Wait 1ms><Wait 1ms><Esc>";
+                              "<Enter>DOUT.DIF<Enter><Enter>" +
+                              kRunEscapeLooks + "<Esc>";
   WriteTextFile(first.path(), "session.txt", session);
   const CliRun recorded =
       RunCli(first.path(), "--keys session.txt --record rec.txt --dump-screen screen.txt");

@@ -135,10 +135,8 @@ TEST(DemoData, WholeRunWritesAStatesHouseholdsToAFile) {
                 "<Space><Enter><Enter>"     // one income group
                 "G01<Enter><Space><Enter>"  // Select Geography: to FIPS 01, marked
                 "<Enter>C" +
-                out.path() +
-                "OUT<Enter><Enter>"               // comma-delimited, code order
-                "<Wait 1ms><Wait 1ms><Wait 1ms>"  // the run looks for Esc before each area
-                "<Esc><Esc><Esc>");
+                out.path() + "OUT<Enter><Enter>" +  // comma-delimited, code order
+                kRunEscapeLooks + "<Esc><Esc><Esc>");
   EXPECT_EQ(RunTbx(t.program, ""), 0) << ScreenText(t.screen());
   EXPECT_TRUE(t.backend.finished()) << ScreenText(t.screen());
   const std::string expected =
@@ -168,9 +166,8 @@ std::map<std::string, std::vector<double>> DifRows(const std::string& dif) {
 // written in four formats that all hold the source's figures.
 TEST(DemoData, WorksheetOfTwoStatesWrittenInEveryFormat) {
   TempDir out;
-  const std::string waits = "<Wait 1ms><Wait 1ms><Wait 1ms>";  // a run looks for Esc
   auto file = [&](const char* key, const char* name) {
-    return std::string(key) + out.path() + name + "<Enter>" + waits;
+    return std::string(key) + out.path() + name + "<Enter>" + kRunEscapeLooks;
   };
   TestProgram t("e" + kDemo + "<Enter>" +
                 "<Space><Space>"                            // the product and message files
@@ -252,8 +249,7 @@ TEST(DemoData, WorksheetOperationsFromComputedColumnToUndo) {
                 "OA<End><Enter>"                                 // % of the new area
                 "<Down><Down><Down><Down><Enter><Esc><Esc>"      // and undone
                 "WC" +
-                out.path() + "OPS.PRN<Enter><Wait 1ms><Wait 1ms><Wait 1ms>" +
-                "<Esc><Esc>Y<Esc><Esc>");
+                out.path() + "OPS.PRN<Enter>" + kRunEscapeLooks + "<Esc><Esc>Y<Esc><Esc>");
   EXPECT_EQ(RunTbx(t.program, ""), 0) << ScreenText(t.screen());
   EXPECT_TRUE(t.backend.finished()) << ScreenText(t.screen());
 

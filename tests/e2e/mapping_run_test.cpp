@@ -3,7 +3,6 @@
 // pick list and charted, the mapping program run on PLOTS.DAT each time.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -14,6 +13,7 @@
 #include "support/data_file_builder.h"
 #include "support/fixture_builder.h"
 #include "support/test_program.h"
+#include "support/working_directory.h"
 #include "support/writer_fixture.h"
 
 namespace tbx {
@@ -22,20 +22,16 @@ namespace {
 class MappingRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(getcwd(previous, sizeof previous), previous);
-    ASSERT_EQ(chdir(work.path().c_str()), 0);
+    ASSERT_TRUE(inWork.entered());  // the viewer writes into the current directory
     const std::string viewer = work.path() + "viewer";
     WriteTextFile(work.path(), "viewer",
                   "#!/bin/sh\necho \"$*\" >> runs\ncp PLOTS.DAT plots$(wc -l < runs)\n");
     ASSERT_EQ(chmod(viewer.c_str(), 0755), 0);
     setenv("TBX_MAPVIEWER", viewer.c_str(), 1);
   }
-  void TearDown() override {
-    unsetenv("TBX_MAPVIEWER");
-    ASSERT_EQ(chdir(previous), 0);
-  }
+  void TearDown() override { unsetenv("TBX_MAPVIEWER"); }
   TempDir data, work;
-  char previous[4096];
+  ChangedDirectory inWork{work.path()};  // after work: left before work is removed
 };
 
 TEST_F(MappingRun, ChartedFromTheMenuAndFromTheWorksheet) {

@@ -45,7 +45,7 @@ std::string Selection(const TempDir& dir) {
 // A file written from an output menu: its key, its name, code order when the menu asks for
 // it, and a key for each area's look for Esc.
 std::string Output(const char* key, const std::string& path, bool asksOrder) {
-  return key + path + "<Enter>" + (asksOrder ? "<Enter>" : "") + "<Wait 1ms><Wait 1ms><Wait 1ms>";
+  return key + path + "<Enter>" + (asksOrder ? "<Enter>" : "") + kRunEscapeLooks;
 }
 
 double Figure(size_t area, size_t cell) {

@@ -216,7 +216,7 @@ TEST_F(OutputMenuTest, TheEndOfARunKeepsWhatItWroteAndSaysHowFarItWent) {
     run.rowsToWrite = 2;
     run.rowsWritten = c.rowsWritten;
     run.cellsPastEnd = c.cellsPastEnd;
-    EndOutputRun(t.program, run, c.completed);
+    EXPECT_EQ(EndOutputRun(t.program, run, c.completed), c.kept);
     EXPECT_EQ(s.messageLine, c.message);
     EXPECT_FALSE(IsOpen(files, kOutputFile));
     EXPECT_FALSE(IsOpen(files, kLabelFile));

@@ -2,7 +2,6 @@
 // written, a folder that cannot hold files. Every format reports it on the message line in
 // the interface language, and none of them says "Output completed" over a partial file.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -12,7 +11,9 @@
 #include "platform/cp437.h"
 #include "retrieval/extraction.h"
 #include "support/extraction_fixture.h"
+#include "support/forwarding_backend.h"
 #include "support/test_program.h"
+#include "support/working_directory.h"
 #include "support/writer_fixture.h"
 
 namespace tbx {
@@ -56,14 +57,8 @@ std::string Keys(const Format& f, const std::string& runKeys, const std::string&
 }
 
 // Answers are typed relative to the scratch directory, the current one.
-class WriteErrorsTest : public ::testing::Test {
+class WriteErrorsTest : public InTempDir {
  protected:
-  void SetUp() override {
-    ASSERT_EQ(getcwd(previous, sizeof previous), previous);
-    ASSERT_EQ(chdir(dir.path().c_str()), 0);
-  }
-  void TearDown() override { ASSERT_EQ(chdir(previous), 0); }
-
   // A flat table of three characteristics over two areas, everything marked.
   void Select(Program& p) {
     std::vector<std::vector<double>> blocks = {{1.5, 2, 3}, {4, 5, 6}};
@@ -81,9 +76,6 @@ class WriteErrorsTest : public ::testing::Test {
     SettleOutputMessage(t.program.state);
     return t.program.state.messageLine;
   }
-
-  TempDir dir;
-  char previous[4096];
 };
 
 TEST_F(WriteErrorsTest, AFullDeviceIsAWriteErrorInEveryFormat) {
@@ -108,22 +100,16 @@ TEST_F(WriteErrorsTest, AFullDeviceIsAWriteErrorInEveryFormat) {
 
 // The test's own backend, which removes a folder the first time the program waits for a
 // key with the output file open (the order menu, or the run's first poll for Esc).
-class FolderRemover final : public Backend {
+class FolderRemover final : public ForwardingBackend {
  public:
-  FolderRemover(Backend& inner, std::string folder) : inner(inner), folder(std::move(folder)) {}
+  FolderRemover(Backend& inner, std::string folder)
+      : ForwardingBackend(inner), folder(std::move(folder)) {}
   void Present(Machine& m) override {
     if (IsOpen(m.files, kOutputFile)) fs::remove_all(folder);
     inner.Present(m);
   }
-  void WaitForInput(Machine& m, int timeoutMs) override { inner.WaitForInput(m, timeoutMs); }
-  int64_t NowMs() override { return inner.NowMs(); }
-  bool SupportsMode(int mode) override { return inner.SupportsMode(mode); }
-  bool HasMouse() override { return inner.HasMouse(); }
-  void Suspend() override { inner.Suspend(); }
-  void Resume() override { inner.Resume(); }
 
  private:
-  Backend& inner;
   std::string folder;
 };
 

@@ -7,6 +7,7 @@
 #include <climits>
 #include <functional>
 
+#include "support/forwarding_backend.h"
 #include "support/test_program.h"
 
 namespace tbx {
@@ -155,9 +156,9 @@ TEST(PollEscape, LooksAtOnceAfterAnotherKeyRead) {
 }
 
 // Records how the polls use the backend: how often they look, the longest they wait.
-class WatchedBackend final : public Backend {
+class WatchedBackend final : public ForwardingBackend {
  public:
-  explicit WatchedBackend(Backend& inner) : inner(inner) {}
+  using ForwardingBackend::ForwardingBackend;
   void Present(Machine& m) override {
     ++looks;
     inner.Present(m);
@@ -170,18 +171,12 @@ class WatchedBackend final : public Backend {
     Note(milliseconds);
     inner.Pause(m, milliseconds);
   }
-  int64_t NowMs() override { return inner.NowMs(); }
-  bool SupportsMode(int mode) override { return inner.SupportsMode(mode); }
-  bool HasMouse() override { return inner.HasMouse(); }
-  void Suspend() override { inner.Suspend(); }
-  void Resume() override { inner.Resume(); }
 
   int looks = 0;
   int longestWaitMs = 0;  // INT_MAX for a wait without a time-out
 
  private:
   void Note(int ms) { longestWaitMs = std::max(longestWaitMs, ms < 0 ? INT_MAX : ms); }
-  Backend& inner;
 };
 
 TEST(PollEscape, NeverWaitsAndLooksOnlyNowAndThen) {

@@ -1,11 +1,11 @@
 #include "startup/startup.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "support/fixture_builder.h"
 #include "support/screen_expect.h"
 #include "support/test_program.h"
+#include "support/working_directory.h"
 
 namespace tbx {
 namespace {
@@ -68,16 +68,7 @@ TEST(ScreenProbe, FirstAcceptedModeWins) {
 }
 
 // Start-up runs in the data directory, as `make run` does.
-class StartUpInDirectory : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_EQ(getcwd(previous, sizeof previous), previous);
-    ASSERT_EQ(chdir(dir.path().c_str()), 0);
-  }
-  void TearDown() override { ASSERT_EQ(chdir(previous), 0); }
-  TempDir dir;
-  char previous[4096];
-};
+class StartUpInDirectory : public InTempDir {};
 
 TEST_F(StartUpInDirectory, LanguageSwitchSkipsTheBannerAndPrompt) {
   FixtureDatabase db;

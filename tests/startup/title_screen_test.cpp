@@ -13,6 +13,7 @@
 #include "support/png_file.h"
 #include "support/screen_expect.h"
 #include "support/test_program.h"
+#include "support/working_directory.h"
 
 namespace tbx {
 namespace {
@@ -79,16 +80,7 @@ TEST(TitleScreen, RefusedModeDrawsNothing) {
   EXPECT_EQ(t.machine().videoMode, 0);
 }
 
-class TitleAtStartUp : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_EQ(getcwd(previous, sizeof previous), previous);
-    ASSERT_EQ(chdir(dir.path().c_str()), 0);
-  }
-  void TearDown() override { ASSERT_EQ(chdir(previous), 0); }
-  TempDir dir;
-  char previous[4096];
-};
+class TitleAtStartUp : public InTempDir {};
 
 // /NOVGA on a display that could show mode 12: the title in mode 9, with the banner and the
 // prompt printed over it.
