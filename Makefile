@@ -3,14 +3,22 @@ BUILD ?= build
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc)
 
-.PHONY: all build run test bench soak fuzz install package clean
+.PHONY: all setup build run test bench soak fuzz install package clean
 
 all: build
 
-$(BUILD)/CMakeCache.txt:
+# What the machine lacks is installed first (tools/setup.sh): for the build and the program, or
+# for the tests as well (the targets below that set SETUP = test, and every target they build).
+# On a complete machine it installs nothing and takes a few milliseconds.
+SETUP ?= run
+test bench soak fuzz: SETUP = test
+setup:
+	bash tools/setup.sh $(SETUP)
+
+$(BUILD)/CMakeCache.txt: | setup
 	cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX)
 
-build: $(BUILD)/CMakeCache.txt
+build: setup $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
 # Runs on the bundled demo data: the data path prompt's default (Enter) is the current directory.
@@ -44,7 +52,7 @@ FUZZ_DIR = $(CURDIR)/$(FUZZ_BUILD)
 # Every execution writes its database to a scratch directory: in memory it runs twice as fast.
 FUZZ_TMP ?= $(if $(wildcard /dev/shm),/dev/shm,/tmp)
 
-$(FUZZ_BUILD)/CMakeCache.txt:
+$(FUZZ_BUILD)/CMakeCache.txt: | setup
 	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DTBX_FUZZ=ON
 
 fuzz: $(FUZZ_BUILD)/CMakeCache.txt

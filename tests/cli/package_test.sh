@@ -1,14 +1,13 @@
 #!/usr/bin/env bash
 # The Debian package: built with CPack from a build tree, unpacked into a scratch root with
 # dpkg -x, and run from there: the version, the help file found beside the installed tree,
-# and an export of the installed demo data. Skipped (status 77) where the Debian tools are
-# missing.
+# and an export of the installed demo data. Fails where the Debian tools are missing.
 set -euo pipefail
 build="$1"
 for tool in cpack dpkg-deb dpkg-shlibdeps; do
   if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is not installed (apt-get install dpkg-dev)"
-    exit 77
+    echo "$tool is not installed (tools/setup.sh installs dpkg-dev)"
+    exit 1
   fi
 done
 scratch="$(mktemp -d)"

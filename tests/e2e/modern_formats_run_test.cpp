@@ -110,7 +110,7 @@ void ExpectDataset(const std::string& path, bool worksheet) {
 }
 
 TEST(ModernFormatsRun, TheOutputMenuWritesEachFormatOfTheSourceFigures) {
-  if (auto why = MissingModernReader()) GTEST_SKIP() << *why;
+  if (auto why = MissingModernReader()) FAIL() << *why;
   TempDir dir;
   WriteDatabase(dir);
   TempDir out;
@@ -125,7 +125,7 @@ TEST(ModernFormatsRun, TheOutputMenuWritesEachFormatOfTheSourceFigures) {
 }
 
 TEST(ModernFormatsRun, TheWorksheetWritesEachFormatOfTheSourceFigures) {
-  if (auto why = MissingModernReader()) GTEST_SKIP() << *why;
+  if (auto why = MissingModernReader()) FAIL() << *why;
   TempDir dir;
   WriteDatabase(dir);
   TempDir out;

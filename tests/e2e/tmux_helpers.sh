@@ -3,6 +3,8 @@
 # and session (the tmux session name). Everything is removed when the script ends.
 # shellcheck shell=bash
 
+command -v tmux >/dev/null || { echo "FAIL: tmux is not installed (tools/setup.sh installs it)"; exit 1; }
+
 sockets=()  # one private tmux server per run: a server that is ending refuses a new session
 lastPane=""
 

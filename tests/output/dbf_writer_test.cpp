@@ -193,7 +193,7 @@ TEST(DbfWriter, EscLeavesATableOfTheRecordsWritten) {
 // table as the header describes it: fields, widths, records, values and the date.
 TEST(DbfWriter, ReadByDbview) {
   if (std::system("command -v dbview > /dev/null 2>&1") != 0)
-    GTEST_SKIP() << "dbview is not installed (apt-get install dbview), so no outside reader";
+    FAIL() << "dbview is not installed (tools/setup.sh installs it), so no outside reader";
   DbfFixture f(2, {{12.345, -12.345}, {NA, -2500000000.0}});
   const DbfDate today = DbfToday();
   ASSERT_TRUE(f.Run().completed);

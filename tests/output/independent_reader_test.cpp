@@ -147,7 +147,7 @@ void ExpectValues(const Rows& rows, const std::vector<std::vector<double>>& valu
 }
 
 TEST(IndependentReader, CommaDelimitedValuesAndLabelFile) {
-  if (auto why = MissingReader()) GTEST_SKIP() << *why;
+  if (auto why = MissingReader()) FAIL() << *why;
   ReaderFixture f;
   const WrittenFiles w = Write(f, kComma, WriteCommaSelection);
   ASSERT_TRUE(w.completed);
@@ -166,7 +166,7 @@ TEST(IndependentReader, CommaDelimitedValuesAndLabelFile) {
 }
 
 TEST(IndependentReader, DifValuesAndLabels) {
-  if (auto why = MissingReader()) GTEST_SKIP() << *why;
+  if (auto why = MissingReader()) FAIL() << *why;
   ReaderFixture f;
   const WrittenFiles w = Write(f, kDif, WriteDifSelection);
   ASSERT_TRUE(w.completed);
@@ -185,7 +185,7 @@ TEST(IndependentReader, DifValuesAndLabels) {
 // 1-2-3 reads its labels in Latin-1: the join of the labels' parts comes back as the middle
 // dot it looks like, and a name's letters as they are, beyond those of French too.
 TEST(IndependentReader, LotusWorksheetsOfBothReleases) {
-  if (auto why = MissingReader()) GTEST_SKIP() << *why;
+  if (auto why = MissingReader()) FAIL() << *why;
   for (const ReadFormat& format : {kWk1, kWks}) {
     SCOPED_TRACE(format.name);
     ReaderFixture f;
@@ -206,7 +206,7 @@ TEST(IndependentReader, LotusWorksheetsOfBothReleases) {
 }
 
 TEST(IndependentReader, DbaseTableAndLabelFile) {
-  if (auto why = MissingReader()) GTEST_SKIP() << *why;
+  if (auto why = MissingReader()) FAIL() << *why;
   ReaderFixture f;
   const WrittenFiles w = Write(f, kDbf, WriteDbfSelection);
   ASSERT_TRUE(w.completed);
@@ -226,7 +226,7 @@ TEST(IndependentReader, DbaseTableAndLabelFile) {
 // The first area holds whole numbers only, so the run settles no decimals; the later
 // fractions are stored all the same, and read back as they are.
 TEST(IndependentReader, LotusAndDbaseKeepTheFractionsOfLaterAreas) {
-  if (auto why = MissingReader()) GTEST_SKIP() << *why;
+  if (auto why = MissingReader()) FAIL() << *why;
   for (const ReadFormat& format : {kWk1, kWks, kDbf}) {
     SCOPED_TRACE(format.name);
     ReaderFixture f({{1, 2, 3, 4}, {7.9, 0.5, -12.345, -2.61}});
@@ -248,7 +248,7 @@ int DifCount(const std::string& file, const std::string& topic) {
 // The DBF measures every value before it writes its header; Esc there leaves a table of no
 // records.
 TEST(IndependentReader, EscLeavesAWholeFileOfTheAreasWritten) {
-  if (auto why = MissingReader()) GTEST_SKIP() << *why;
+  if (auto why = MissingReader()) FAIL() << *why;
   for (const ReadFormat& format : {kDif, kComma, kWk1, kWks, kDbf}) {
     for (int escapeAt = 1; escapeAt <= format.measuringPolls + 2; ++escapeAt) {
       SCOPED_TRACE(std::string(format.name) + ", Esc at poll " + std::to_string(escapeAt));
@@ -276,7 +276,7 @@ TEST(IndependentReader, EscLeavesAWholeFileOfTheAreasWritten) {
 // A quote inside a string is doubled, as the readers of both formats take it: a lone one would
 // run the string on through the rest of the file.
 TEST(IndependentReader, QuotesInsideLabelsAndCodes) {
-  if (auto why = MissingReader()) GTEST_SKIP() << *why;
+  if (auto why = MissingReader()) FAIL() << *why;
   for (const ReadFormat& format : {kDif, kComma}) {
     SCOPED_TRACE(format.name);
     TempDir dir;
@@ -302,7 +302,7 @@ TEST(IndependentReader, QuotesInsideLabelsAndCodes) {
 // The worksheet's files, read back as the selection's are: the same values, and a sheet of
 // fewer areas than characteristics with its areas as the columns.
 TEST(IndependentReader, WorksheetFilesOfEveryFormat) {
-  if (auto why = MissingReader()) GTEST_SKIP() << *why;
+  if (auto why = MissingReader()) FAIL() << *why;
   const struct {
     const ReadFormat& format;
     void (*writer)(Program&);

@@ -44,7 +44,7 @@ std::string CommaValue(const Rows& comma, size_t area, size_t cell) {
 }
 
 TEST(JsonStatWriter, EveryValueFoundByItsCategoriesIsTheCommaDelimitedValue) {
-  if (auto why = MissingModernReader()) GTEST_SKIP() << *why;
+  if (auto why = MissingModernReader()) FAIL() << *why;
   ReaderTable f("", true);
   ASSERT_TRUE(Write(f.t.program, f.dir).completed);
   const Rows lines = ReadJsonStat(Path(f.dir));
@@ -104,7 +104,7 @@ TEST(JsonStatWriter, TheFirstDimensionTakenUpRunsSlowest) {
   EXPECT_EQ(dataset["size"], nlohmann::json({1, 2, 2}));
   EXPECT_EQ(dataset["dimension"]["B"]["category"]["index"], nlohmann::json({"1", "3"}));
   EXPECT_EQ(dataset["value"], nlohmann::json({11, 21, 13, 23}));
-  if (auto why = MissingModernReader()) GTEST_SKIP() << *why;
+  if (auto why = MissingModernReader()) FAIL() << *why;
   EXPECT_EQ(LinesOf(ReadJsonStat(Path(dir)), "cell"), (Rows{{"X001", "1", "1", "11"},
                                                             {"X001", "1", "2", "21"},
                                                             {"X001", "3", "1", "13"},
@@ -130,7 +130,7 @@ TEST(JsonStatWriter, AFlatTableHasOneDimensionOfItsCharacteristics) {
 }
 
 TEST(JsonStatWriter, EscLeavesADatasetOfTheAreasWritten) {
-  if (auto why = MissingModernReader()) GTEST_SKIP() << *why;
+  if (auto why = MissingModernReader()) FAIL() << *why;
   ReaderTable f;
   RunReport report;
   EXPECT_FALSE(Write(f.t.program, f.dir, StoppedAt(WriteJsonStat, 2, report)).completed);

@@ -65,7 +65,7 @@ Rows WideRows(const Rows& cells) {
 }
 
 TEST(SqliteWriter, TheLongTableJoinedBackIsTheCommaDelimitedFile) {
-  if (auto why = MissingModernReader()) GTEST_SKIP() << *why;
+  if (auto why = MissingModernReader()) FAIL() << *why;
   ReaderTable f;
   ASSERT_TRUE(RunBinaryWriter(f.t.program, f.dir, "OUT.SQLITE", WriteSqlite, false).completed);
   const WrittenFiles comma = RunWriter(f.t.program, f.dir, WriteCommaSelection, true);
@@ -104,7 +104,7 @@ Rows Tables(const std::string& path) {
 }
 
 TEST(SqliteWriter, ARetrievalIntoTheSameFileAddsItsTablesUnderTheTablesCode) {
-  if (auto why = MissingModernReader()) GTEST_SKIP() << *why;
+  if (auto why = MissingModernReader()) FAIL() << *why;
   TempDir scratch;
   const std::string path = scratch.path() + "BOTH.SQLITE";
   ReaderTable f(MenuRun(path, false) + MenuRun(path, true) + MenuRun(path, true));
@@ -135,7 +135,7 @@ TEST(SqliteWriter, ARetrievalIntoTheSameFileAddsItsTablesUnderTheTablesCode) {
 // A run given up (Esc before the first area) keeps the database as it was; a file that is no
 // database is replaced whole, as the user asked.
 TEST(SqliteWriter, WhatTheFileHeldIsKeptOrReplacedAsAsked) {
-  if (auto why = MissingModernReader()) GTEST_SKIP() << *why;
+  if (auto why = MissingModernReader()) FAIL() << *why;
   TempDir scratch;
   const std::string database = scratch.path() + "KEPT.SQLITE";
   const std::string text = scratch.path() + "TEXT.SQLITE";
@@ -152,7 +152,7 @@ TEST(SqliteWriter, WhatTheFileHeldIsKeptOrReplacedAsAsked) {
 }
 
 TEST(SqliteWriter, EscKeepsTheAreasWritten) {
-  if (auto why = MissingModernReader()) GTEST_SKIP() << *why;
+  if (auto why = MissingModernReader()) FAIL() << *why;
   ReaderTable f;
   RunReport report;
   const WrittenFiles w =

@@ -75,7 +75,7 @@ void ExpectObservations(const ReaderTable& f, const StatsFileRead& read, size_t 
 }
 
 TEST(StatsWriter, VariablesLabelsAndValuesAsTheReadersSeeThem) {
-  if (auto why = MissingStatsReader()) GTEST_SKIP() << *why;
+  if (auto why = MissingStatsReader()) FAIL() << *why;
   for (const Package& package : {kStata, kSpss}) {
     SCOPED_TRACE(package.file);
     ReaderTable f;
@@ -93,7 +93,7 @@ TEST(StatsWriter, VariablesLabelsAndValuesAsTheReadersSeeThem) {
 // Esc before the second area leaves a file of the first one written; a geography of fewer marks
 // than the count said ends the run short of it. Both files hold the areas written and no more.
 TEST(StatsWriter, AShortRunLeavesAFileOfTheAreasWritten) {
-  if (auto why = MissingStatsReader()) GTEST_SKIP() << *why;
+  if (auto why = MissingStatsReader()) FAIL() << *why;
   for (const Package& package : {kStata, kSpss}) {
     SCOPED_TRACE(package.file);
     ReaderTable stopped;
@@ -124,7 +124,7 @@ std::string Letters(size_t count) {
 // shows a few bytes fewer of a label with accents that fills the field, so the field is read as it
 // stands). Every "é" is two bytes in UTF-8.
 TEST(StatsWriter, LongLabelsAreCutAfterAWholeCharacter) {
-  if (auto why = MissingStatsReader()) GTEST_SKIP() << *why;
+  if (auto why = MissingStatsReader()) FAIL() << *why;
   const std::string accents(300, '\x82');
   constexpr size_t kSpssFileLabelAt = 109;
   for (const Package& package : {kStata, kSpss}) {
@@ -179,7 +179,7 @@ TEST(StatsWriter, SpssRefusesMoreVariablesThanItsDictionaryHolds) {
 // The worksheet's rows are its areas whatever their number, each label split into its code
 // and its name, in the order the worksheet holds them.
 TEST(StatsWriter, WorksheetToEitherPackage) {
-  if (auto why = MissingStatsReader()) GTEST_SKIP() << *why;
+  if (auto why = MissingStatsReader()) FAIL() << *why;
   for (const Package& package : {kStata, kSpss}) {
     SCOPED_TRACE(package.file);
     ReaderTable f;
@@ -250,7 +250,7 @@ BinaryRun RunBinary(const TempDir& dir, const std::string& keys) {
 // with its areas from a file of codes (a program started with a language switch asks for one
 // first), with the setting of the environment that gives each file its provenance record.
 TEST(StatsWriter, WholeRunWritesBothPackagesFromTheMenus) {
-  if (auto why = MissingStatsReader()) GTEST_SKIP() << *why;
+  if (auto why = MissingStatsReader()) FAIL() << *why;
   ReaderTable f;
   WriteTextFile(f.dir.path(), "CODES.TXT", "0022\r\nA002\r\n");
   const BinaryRun r =

@@ -55,7 +55,7 @@ void ExpectAreaRow(const std::vector<std::string>& row, const ReaderTable& f, si
 }
 
 TEST(XlsxWriter, OpenpyxlReadsTheTableTheHeaderAndTheNotes) {
-  if (auto why = MissingModernReader()) GTEST_SKIP() << *why;
+  if (auto why = MissingModernReader()) FAIL() << *why;
   ReaderTable f("", true);
   ASSERT_TRUE(Write(f).completed);
   const Rows lines = ReadWorkbookSheet(Path(f), 1);
@@ -101,7 +101,7 @@ TEST(XlsxWriter, OpenpyxlReadsTheTableTheHeaderAndTheNotes) {
 }
 
 TEST(XlsxWriter, SheetJsReadsTheSameValuesAndCodes) {
-  if (auto why = MissingModernReader()) GTEST_SKIP() << *why;
+  if (auto why = MissingModernReader()) FAIL() << *why;
   ReaderTable f;
   ASSERT_TRUE(Write(f).completed);
   const Rows rows = ReadBack(Path(f));
@@ -124,7 +124,7 @@ TEST(XlsxWriter, SheetJsReadsTheSameValuesAndCodes) {
 }
 
 TEST(XlsxWriter, TheSheetIsNamedAsExcelTakesIt) {
-  if (auto why = MissingModernReader()) GTEST_SKIP() << *why;
+  if (auto why = MissingModernReader()) FAIL() << *why;
   const struct {
     std::string title;
     std::string sheet;
@@ -150,7 +150,7 @@ TEST(XlsxWriter, TheSheetIsNamedAsExcelTakesIt) {
 // Esc before the second area leaves a workbook of the first; before the first, the driver
 // keeps no file.
 TEST(XlsxWriter, EscLeavesAWorkbookOfTheAreasWritten) {
-  if (auto why = MissingModernReader()) GTEST_SKIP() << *why;
+  if (auto why = MissingModernReader()) FAIL() << *why;
   ReaderTable f;
   RunReport report;
   EXPECT_FALSE(Write(f, StoppedAt(WriteXlsx, 2, report)).completed);

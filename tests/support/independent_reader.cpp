@@ -37,9 +37,9 @@ std::optional<std::string> MissingReader() {
   if (!Succeeds("node --version"))
     return "node is not installed, so the files cannot be read by SheetJS";
   if (!std::filesystem::exists(kReaderDir + "/node_modules/xlsx/package.json"))
-    return "the xlsx package is missing: npm install --prefix tests/readers xlsx@0.18.5";
+    return "the xlsx package is missing: tools/setup.sh installs it";
   if (!Succeeds("command -v dbview"))
-    return "dbview is not installed (apt-get install dbview), so no second reader of dBASE";
+    return "dbview is not installed (tools/setup.sh installs dbview), so no second reader of dBASE";
   return std::nullopt;
 }
 
@@ -74,11 +74,11 @@ Rows ReadBack(const std::string& path, const std::string& options) {
 std::optional<std::string> MissingModernReader() {
   if (auto why = MissingReader()) return why;
   if (!std::filesystem::exists(kReaderDir + "/node_modules/jsonstat-toolkit/package.json"))
-    return "jsonstat-toolkit is missing: npm ci --prefix tests/readers";
+    return "jsonstat-toolkit is missing: tools/setup.sh installs it";
   if (!Succeeds("command -v sqlite3"))
-    return "the sqlite3 shell is not installed (apt-get install sqlite3)";
+    return "the sqlite3 shell is not installed (tools/setup.sh installs sqlite3)";
   if (!PythonWith("openpyxl"))
-    return "openpyxl is not installed (apt-get install python3-openpyxl)";
+    return "openpyxl is not installed (tools/setup.sh installs python3-openpyxl)";
   return std::nullopt;
 }
 
@@ -161,8 +161,8 @@ std::string Stripped(const std::string& field) {
 }  // namespace
 
 std::optional<std::string> MissingStatsReader() {
-  if (!PythonWith("pandas")) return "pandas is not installed (apt-get install python3-pandas)";
-  if (!Succeeds("command -v pspp")) return "GNU PSPP is not installed (apt-get install pspp)";
+  if (!PythonWith("pandas")) return "pandas is not installed (tools/setup.sh installs python3-pandas)";
+  if (!Succeeds("command -v pspp")) return "GNU PSPP is not installed (tools/setup.sh installs pspp)";
   return std::nullopt;
 }
 
