@@ -1,19 +1,28 @@
 // The output formats written whole, as the output menu writes them, over a table of 10,000 areas
 // of 255 cells (2 % not available, whole numbers and values of one and two places), beside a
-// floor: the same count of numbers turned into text by std::to_chars and written to a file, the
-// least any text format can cost. For each format: million cells a second, the ratio to the
-// floor (the aim: within 2, comma-delimited and DIF within 1.5) and the memory the write took
-// above what the program held before it (the aim: under 16 MB, whatever the table's size).
-// Lotus sheets hold 8191 areas at most: they are written for the first 8,000.
+// floor: the bytes of the comma-delimited file, and of the DIF file, made the fastest way there
+// is, from the data file read once into memory, into one buffer and one write. The floors' bytes
+// are checked against the writers' files first: a difference fails the run. For each format:
+// million cells a second, the ratio to its floor (the comma-delimited floor for the formats that
+// have none of their own; the aim: within 2, comma-delimited and DIF within 1.5) and the memory
+// the write took above what the program held before it (the aim: under 16 MB, whatever the
+// table's size). Lotus sheets hold 8191 areas and 254 value columns at most: they are written
+// for the first 8,000 areas and 240 characteristics, the largest sheet of the table the program
+// writes in a round number.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/not_available.h"
@@ -31,6 +40,7 @@ namespace {
 constexpr int kAreas = 10000;
 constexpr int kCells = 255;
 constexpr int kLotusAreas = 8000;
+constexpr int kLotusCells = 240;
 
 // Cell k of area n: 2 % not available, the rest in thirds whole, of one place and of two.
 double CellValue(int n, int k) {
@@ -58,16 +68,23 @@ std::vector<FixtureArea> Areas() {
   return areas;
 }
 
-// The table written to dir, open in program with every cell and `areas` areas marked.
-void OpenTable(Program& program, const TempDir& dir, int areas) {
+// One table of a dimension of kCells characteristics, its data file TS.DAT.
+FixtureDatabase TableDatabase() {
   FixtureDatabase db = WriterDatabase({{"D1", kCells, "Item", "Article"}});
   db.codeWidthParts = {5, 0, 0};
+  return db;
+}
+
+// The table written to dir, open in program with its first `cells` characteristics and
+// `areas` areas marked.
+void OpenTable(Program& program, const TempDir& dir, int areas, int cells) {
+  const FixtureDatabase db = TableDatabase();
   std::vector<std::vector<double>> blocks(kAreas, std::vector<double>(kCells));
   for (int n = 1; n <= kAreas; ++n)
     for (int k = 1; k <= kCells; ++k) blocks[n - 1][k - 1] = CellValue(n, k);
   WriteWriterDatabase(program, dir, db, Areas(), blocks);
   std::vector<int> items;
-  for (int k = 1; k <= kCells; ++k) items.push_back(k);
+  for (int k = 1; k <= cells; ++k) items.push_back(k);
   MarkLevelItems(program, 1, items);
   MarkAllAreas(program, areas);
 }
@@ -104,82 +121,245 @@ Cost Measure(Work work) {
   return {ProcessSeconds() - start, static_cast<double>(MemoryKb("VmHWM") - before) / 1024};
 }
 
-// The numbers of the table as text after commas, a line per area, into a file.
-void WriteFloor(const std::string& path) {
-  std::FILE* out = std::fopen(path.c_str(), "wb");
-  std::vector<char> buffer(1 << 16);
-  std::setvbuf(out, buffer.data(), _IOFBF, buffer.size());
-  char line[kCells * 32];
-  for (int n = 1; n <= kAreas; ++n) {
-    char* at = line;
-    for (int k = 1; k <= kCells; ++k) {
-      *at++ = ',';
-      at = std::to_chars(at, line + sizeof line, CellValue(n, k)).ptr;
-    }
-    *at++ = '\r';
-    *at++ = '\n';
-    std::fwrite(line, 1, static_cast<size_t>(at - line), out);
+// The best of three runs.
+template <typename Work>
+Cost Best(Work work) {
+  Cost fastest = Measure(work);
+  for (int run = 2; run <= 3; ++run) {
+    const Cost next = Measure(work);
+    if (next.seconds < fastest.seconds) fastest = next;
   }
+  return fastest;
+}
+
+// The floors. The table's data file holds each area's cells as doubles, the areas one after
+// another; its values are whole or of at most two places, which the floors take as known.
+
+struct FloorTable {
+  std::vector<FixtureArea> areas = Areas();
+  std::vector<std::string> labels;  // the characteristics', in column order
+  std::string title;
+};
+
+FloorTable TableText() {
+  const FixtureDatabase db = TableDatabase();
+  FloorTable table;
+  for (int k = 1; k <= kCells; ++k)
+    table.labels.push_back(FixtureItemText(db.dbCode + db.dimensions[0].code, k, true));
+  table.title = db.tables[0].titleEn;
+  return table;
+}
+
+// The whole file, or as much of it as could be read: the comparison with the writer's file
+// tells a short read.
+std::unique_ptr<char[]> ReadData(const std::string& path) {
+  const size_t size = std::filesystem::file_size(path);
+  auto data = std::make_unique_for_overwrite<char[]>(size);
+  std::FILE* in = std::fopen(path.c_str(), "rb");
+  const size_t read = in != nullptr ? std::fread(data.get(), 1, size, in) : 0;
+  std::memset(data.get() + read, 0, size - read);
+  if (in != nullptr) std::fclose(in);
+  return data;
+}
+
+double Cell(const char* data, int n, int k) {
+  double value;
+  std::memcpy(&value, data + sizeof value * ((n - 1) * size_t{kCells} + (k - 1)), sizeof value);
+  return value;
+}
+
+char* Put(char* at, std::string_view text) {
+  std::memcpy(at, text.data(), text.size());
+  return at + text.size();
+}
+
+char* PutQuoted(char* at, std::string_view text) {
+  *at++ = '"';
+  at = Put(at, text);
+  *at++ = '"';
+  return at;
+}
+
+char* PutWhole(char* at, uint64_t number) {
+  return std::to_chars(at, at + 24, number).ptr;
+}
+
+// A value of at most two places as the writers show it: "12", "12.5", ".05", "-3.25".
+char* PutValue(char* at, double value) {
+  const double scaled = value * 100;
+  const int64_t hundredths = static_cast<int64_t>(scaled + (scaled < 0 ? -0.5 : 0.5));
+  if (hundredths < 0) *at++ = '-';
+  const uint64_t magnitude =
+      hundredths < 0 ? 0 - static_cast<uint64_t>(hundredths) : static_cast<uint64_t>(hundredths);
+  const uint64_t whole = magnitude / 100, part = magnitude % 100;
+  if (whole != 0 || part == 0) at = PutWhole(at, whole);
+  if (part == 0) return at;
+  *at++ = '.';
+  *at++ = static_cast<char>('0' + part / 10);
+  if (part % 10 != 0) *at++ = static_cast<char>('0' + part % 10);
+  return at;
+}
+
+// Room for the whole file: every cell's text is shorter than this, and so is every line beside
+// the cells'.
+constexpr size_t kCellRoom = 32;
+constexpr size_t kLineRoom = 64;
+
+// The bytes from start to at written to path in one write.
+void WriteBuffer(const std::string& path, const char* start, const char* at) {
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  if (out == nullptr) return;  // the comparison with the writer's file tells it
+  std::fwrite(start, 1, static_cast<size_t>(at - start), out);
   std::fclose(out);
 }
 
-// One output through the output menu's run: the name typed, then the code order.
+void WriteCommaFloor(const FloorTable& table, const std::string& dataPath,
+                     const std::string& path) {
+  const auto data = ReadData(dataPath);
+  const auto buffer =
+      std::make_unique_for_overwrite<char[]>((kAreas + 1) * (kCells * kCellRoom + kLineRoom));
+  char* at = Put(buffer.get(), "Geos:");
+  for (int k = 1; k <= kCells; ++k) at = PutWhole(Put(at, ",#"), static_cast<uint64_t>(k));
+  at = Put(at, "\r\n");
+  for (int n = 1; n <= kAreas; ++n) {
+    at = PutQuoted(at, table.areas[n - 1].code);
+    for (int k = 1; k <= kCells; ++k) {
+      const double value = Cell(data.get(), n, k);
+      if (value == NA) {
+        at = Put(at, ",\"@NA\"");
+        continue;
+      }
+      *at++ = ',';
+      at = PutValue(at, value);
+    }
+    at = Put(at, "\r\n");
+  }
+  WriteBuffer(path, buffer.get(), at);
+}
+
+char* PutDifLabel(char* at, std::string_view label) {
+  return Put(PutQuoted(Put(at, "1,0\r\n"), label), "\r\n");
+}
+
+char* PutDifHeader(char* at, const FloorTable& table) {
+  at = PutQuoted(Put(at, "TABLE\r\n0,1\r\n"), table.title);
+  at = PutWhole(Put(at, "\r\nVECTORS\r\n0,"), kCells + 1);
+  at = PutWhole(Put(at, "\r\n\"\"\r\nTUPLES\r\n0,"), kAreas + 1);
+  at = Put(at, "\r\n\"\"\r\nDATA\r\n0,0\r\n\"\"\r\n-1,0\r\nBOT\r\n");
+  at = PutDifLabel(at, "Geos:");
+  for (const std::string& label : table.labels) at = PutDifLabel(at, label);
+  return at;
+}
+
+void WriteDifFloor(const FloorTable& table, const std::string& dataPath, const std::string& path) {
+  const auto data = ReadData(dataPath);
+  const auto buffer =
+      std::make_unique_for_overwrite<char[]>((kAreas + 2) * (kCells * kCellRoom + kLineRoom));
+  char* at = PutDifHeader(buffer.get(), table);
+  for (int n = 1; n <= kAreas; ++n) {
+    at = PutDifLabel(Put(at, "-1,0\r\nBOT\r\n"), table.areas[n - 1].code);
+    for (int k = 1; k <= kCells; ++k) {
+      const double value = Cell(data.get(), n, k);
+      at =
+          value == NA ? Put(at, "0,0\r\nNA\r\n") : Put(PutValue(Put(at, "0,"), value), "\r\nV\r\n");
+    }
+  }
+  at = Put(at, "-1,0\r\nEOD\r\n");
+  WriteBuffer(path, buffer.get(), at);
+}
+
+// One output as the output menu makes it: the selection's size checked, then the run, the name
+// typed and the code order. The file is left in place.
 bool WriteFormat(Program& program, int format, const std::string& name) {
+  if (!WithinSizeLimits(program.state, format)) return false;
   HeadlessBackend keys(ParseKeyScript(name + "<Enter><Enter>"));
   program.machine.backend = &keys;
   WriteSelection(program, format);
   program.machine.backend = nullptr;
-  std::remove(name.c_str());
-  std::remove("OUT.TXT");
   return program.state.messageLine.empty();
 }
+
+void RemoveOutput(const std::string& name) {
+  std::remove(name.c_str());
+  std::remove("OUT.TXT");
+}
+
+struct Floor {
+  const char* label;
+  void (*write)(const FloorTable&, const std::string& dataPath, const std::string& path);
+};
+
+enum FloorIndex { kCommaFloor, kDifFloor };
+constexpr Floor kFloors[] = {{"comma floor", WriteCommaFloor}, {"dif floor", WriteDifFloor}};
 
 struct Format {
   const char* label;
   int format;
   const char* name;
   int areas;
+  int cells;
+  FloorIndex floor;  // the one its ratio is to
+  bool floorsBytes;  // whether that floor makes this format's bytes
 };
 
 constexpr Format kFormats[] = {
-    {"comma", kCommaFormat, "OUT.PRN", kAreas},      {"dif", kDifFormat, "OUT.DIF", kAreas},
-    {"print", kPrintImageFormat, "OUT.PRN", kAreas}, {"wk1", kLotusFormat, "OUT.WK1", kLotusAreas},
-    {"dbf", kDbfFormat, "OUT.DBF", kAreas},
+    {"comma", kCommaFormat, "OUT.PRN", kAreas, kCells, kCommaFloor, true},
+    {"dif", kDifFormat, "OUT.DIF", kAreas, kCells, kDifFloor, true},
+    {"print", kPrintImageFormat, "OUT.PRN", kAreas, kCells, kCommaFloor, false},
+    {"wk1", kLotusFormat, "OUT.WK1", kLotusAreas, kLotusCells, kCommaFloor, false},
+    {"dbf", kDbfFormat, "OUT.DBF", kAreas, kCells, kCommaFloor, false},
 };
 
-// The best of three runs of each, the floor's among them, in one session.
+// Whether the floor's file holds the bytes of the format's own.
+bool FloorMatches(Program& program, const Format& f, const FloorTable& table) {
+  const bool written = WriteFormat(program, f.format, f.name);
+  kFloors[f.floor].write(table, "TS.DAT", "FLOOR.TXT");
+  const bool same = written && ReadWholeFile(f.name) == ReadWholeFile("FLOOR.TXT");
+  RemoveOutput(f.name);
+  std::remove("FLOOR.TXT");
+  return same;
+}
+
+// The floors and every format, the best of three runs of each, in one session.
 void BM_Writers(benchmark::State& state) {
   TempDir dir;
   const ChangedDirectory inDir(dir.path());
   if (!inDir.entered()) return state.SkipWithError("no scratch directory");
   auto program = std::make_unique<Program>();
   auto lotusProgram = std::make_unique<Program>();
-  OpenTable(*program, dir, kAreas);
-  OpenTable(*lotusProgram, dir, kLotusAreas);
-  const auto best = [](auto work) {
-    Cost fastest = Measure(work);
-    for (int run = 2; run <= 3; ++run) {
-      const Cost next = Measure(work);
-      if (next.seconds < fastest.seconds) fastest = next;
-    }
-    return fastest;
-  };
+  OpenTable(*program, dir, kAreas, kCells);
+  OpenTable(*lotusProgram, dir, kLotusAreas, kLotusCells);
+  const FloorTable table = TableText();
+  for (const Format& f : kFormats)
+    if (f.floorsBytes && !FloorMatches(*program, f, table))
+      return state.SkipWithError((std::string(f.label) + ": the floor's bytes differ").c_str());
   for (auto _ : state) {
-    const Cost floor = best([] {
-      WriteFloor("FLOOR.TXT");
-      std::remove("FLOOR.TXT");
-    });
-    const double floorRate = kAreas * double{kCells} / floor.seconds / 1e6;
-    std::printf("%-8s %10s %9s %9s\n", "format", "Mcells/s", "x floor", "peak MB");
-    std::printf("%-8s %10.1f %9s %9.1f\n", "floor", floorRate, "1.0", floor.megabytes);
+    std::printf("%-12s %10s %9s %9s\n", "format", "Mcells/s", "x floor", "peak MB");
+    double floorRate[std::size(kFloors)] = {};
+    for (size_t i = 0; i < std::size(kFloors); ++i) {
+      const Cost cost = Best([&] {
+        kFloors[i].write(table, "TS.DAT", "FLOOR.TXT");
+        std::remove("FLOOR.TXT");
+      });
+      floorRate[i] = kAreas * double{kCells} / cost.seconds / 1e6;
+      std::printf("%-12s %10.1f %9s %9.1f\n", kFloors[i].label, floorRate[i], "1.0",
+                  cost.megabytes);
+    }
     for (const Format& f : kFormats) {
       Program& p = f.areas == kAreas ? *program : *lotusProgram;
       bool written = true;
-      const Cost cost = best([&] { written = WriteFormat(p, f.format, f.name) && written; });
-      if (!written) state.SkipWithError(f.label);
-      const double rate = f.areas * double{kCells} / cost.seconds / 1e6;
-      std::printf("%-8s %10.1f %9.2f %9.1f\n", f.label, rate, floorRate / rate, cost.megabytes);
-      state.counters[std::string(f.label) + "_x_floor"] = floorRate / rate;
+      const Cost cost = Best([&] {
+        written = WriteFormat(p, f.format, f.name) && written;
+        RemoveOutput(f.name);
+      });
+      if (!written)
+        return state.SkipWithError(
+            (std::string(f.label) + " not written:" + p.state.messageLine).c_str());
+      const double rate = f.areas * static_cast<double>(f.cells) / cost.seconds / 1e6;
+      const double ratio = floorRate[f.floor] / rate;
+      std::printf("%-12s %10.1f %9.2f %9.1f  (to the %s)\n", f.label, rate, ratio, cost.megabytes,
+                  kFloors[f.floor].label);
+      state.counters[std::string(f.label) + "_x_floor"] = ratio;
     }
   }
 }

@@ -49,11 +49,12 @@ class RealPauses final : public ForwardingBackend {
   bool mouse;
 };
 
-// Language, data path, ZIP (the last database), both characteristics, every area, then the
-// comma-delimited output in code order. The script ends there, so the run's polls find no
-// key, and the output menu that follows it ends the session.
+// Language, data path, the two product pages, ZIP (the last database), both characteristics,
+// every area, then the comma-delimited output in code order. The script ends there, so the
+// run's polls find no key, and the output menu that follows it ends the session.
 std::string ZipOutputKeys(const std::string& outputDir) {
-  return "e" TBX_DEMO_DIR "/<Enter><Enter><End><Enter>C<Ins><Enter>G*<Enter><Enter><Enter>C" +
+  return "e" TBX_DEMO_DIR
+         "/<Enter><Space><Space><Enter><End><Enter>C<Ins><Enter>G*<Enter><Enter><Enter>C" +
          outputDir + "OUT<Enter><Enter>";
 }
 
