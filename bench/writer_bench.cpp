@@ -4,11 +4,10 @@
 // is, from the data file read once into memory, into one buffer and one write. The floors' bytes
 // are checked against the writers' files first: a difference fails the run. For each format:
 // million cells a second, the ratio to its floor (the comma-delimited floor for the formats that
-// have none of their own; the aim: within 2, comma-delimited and DIF within 1.5) and the memory
-// the write took above what the program held before it (the aim: under 16 MB, whatever the
-// table's size). Lotus sheets hold 8191 areas and 254 value columns at most: they are written
-// for the first 8,000 areas and 240 characteristics, the largest sheet of the table the program
-// writes in a round number.
+// have none of their own) and the memory the write took above what the program held before it.
+// Lotus sheets hold 8191 areas and 254 value columns at most: they are written for the first
+// 8,000 areas and 240 characteristics, the largest sheet of the table the program writes in a
+// round number.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
