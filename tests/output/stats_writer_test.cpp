@@ -189,10 +189,11 @@ TEST(StatsWriter, StringVariablesHoldTheLongestNameWhole) {
 }
 
 // PSPP lists each value in its variable's own format: every place of the column's values shows,
-// though the first area's whole values settle no decimals for the run.
+// though the first area's whole values settle no decimals for the run; a column of more places
+// than a format holds is shown in E form with every digit.
 TEST(StatsWriter, SpssFormatsShowEveryPlaceOfTheirValues) {
   if (auto why = MissingStatsReader()) FAIL() << *why;
-  ReaderTable f("", false, {{1, 2, 3, 4}, {.125, 30000.5, 3000.05, -1234567.0625}});
+  ReaderTable f("", false, {{-1234567, 2, 3, 4}, {.125, 30000.5, 3000.05, 1.25e-40}});
   ASSERT_TRUE(Write(f, kSpss).completed);
   const StatsFileRead read = kSpss.read(f.dir.path() + kSpss.file, 0);  // the file's formats
   ASSERT_EQ(read.values.size(), 2u);
