@@ -3,7 +3,6 @@
 // column order, so that the numbered columns of the first line can be told apart. A file
 // written in UTF-8 is one for the programs of today: its first line names the columns by their
 // labels instead.
-#include <cmath>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,14 +38,15 @@ std::string LabelLine(const std::vector<std::string>& labels) {
   return line;
 }
 
-// A worksheet's values keep the blank that stands for the sign of one that is not negative.
+// A worksheet's values keep the blank that stands for the sign of one that is not negative, as
+// the number text has it: a zero of either sign is " 0".
 void AppendValueField(std::string& line, CommaSource source, double value) {
   if (value == NA) {
     line += ",\"@NA\"";
     return;
   }
   line += ',';
-  if (source == CommaSource::Worksheet && !std::signbit(value)) line += ' ';
+  if (source == CommaSource::Worksheet && !(value < 0)) line += ' ';
   AppendBareNumber(line, value);
 }
 

@@ -96,15 +96,14 @@ std::string DbfCodeField(std::string_view areaLabel, int width) {
 
 void MeasureDbfNumber(DbfNumberNeeds& needs, double value) {
   if (!Written(value)) return;
-  const NumberDigits digits = DigitsOf(value, NumberPrecision::Double);
-  const int wholeWidth = std::max(digits.pointAt, 1) + (value < 0 ? 1 : 0);
-  if (wholeWidth > kMostWidth) {
+  const NumberRoom room = NumberRoomOf(value);
+  if (room.wholeWidth > kMostWidth) {
     const int scaled = static_cast<int>(ScaledText(value, kMostWidth).size());
     needs.scaledWidth = std::max(needs.scaledWidth, scaled);
     return;
   }
-  needs.wholeWidth = std::max(needs.wholeWidth, wholeWidth);
-  needs.places = std::max(needs.places, digits.count - digits.pointAt);
+  needs.wholeWidth = std::max(needs.wholeWidth, room.wholeWidth);
+  needs.places = std::max(needs.places, room.places);
 }
 
 DbfNumberShape DbfFieldShape(const DbfNumberNeeds& needs, int minimumWidth) {

@@ -93,7 +93,7 @@ TableSink DbfSink(DosFiles& files) {
   TableSink sink;
   sink.format = kDbfFormat;
   sink.headerStyle = LabelStyle::Full;
-  sink.measure = [table](double value) { MeasureDbfNumber(table->needs, value); };
+  sink.measure = [table](int, double value) { MeasureDbfNumber(table->needs, value); };
   sink.column = [table](const std::string& label) { table->labels.push_back(label); };
   sink.beforeRows = [table](const SinkSetup& setup) { WriteHeader(*table, setup); };
   sink.row = [table](const std::string& label) { StartRecord(*table, label); };

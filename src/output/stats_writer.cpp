@@ -22,6 +22,7 @@
 #include "platform/dos_files.h"
 #include "platform/fatal.h"
 #include "retrieval/extraction.h"
+#include "retrieval/number_text.h"
 #include "ui/popup_menu.h"
 #include "ui/screen_stack.h"
 
@@ -36,16 +37,19 @@ const MenuDescription kPackageMenu{
     {{"Stata file (.DTA)", "Fichier Stata (.DTA)"}, {"SPSS file (.SAV)", "Fichier SPSS (.SAV)"}}};
 
 // What each package holds: Stata counts the characters of its labels (80 at most), SPSS the
-// bytes (255 of a variable label, 64 of the file label). A string variable is given room for
-// every character of its text in UTF-8, up to Stata's widest fixed string.
+// bytes (255 of a variable label, 64 of the file label). A string variable is as wide as the
+// longest of its values in UTF-8, up to Stata's widest fixed string.
 struct LabelRoom {
   size_t chars;
   size_t bytes;
 };
 constexpr LabelRoom kStataLabel{80, 320}, kSpssLabel{255, 255}, kSpssFileLabel{64, 64};
 constexpr size_t kMaxStringBytes = 2045;  // a Stata str2045
-constexpr size_t kUtf8BytesPerCp437 = 3;
-constexpr int kUnknownLabelWidth = 80;  // a row label's room when the table does not say it
+
+// SPSS shows a number in a format of at most 40 positions and 16 places: F (plain) where the
+// values fit it, else E with as many digits as the values have.
+constexpr int kSpssWidest = 40, kSpssMostPlaces = 16, kSpssNarrowest = 8;
+constexpr int kSpssExponentRoom = 8;  // the sign, the first digit, the point and "E+000"
 
 // The end of a Stata file after its data, when ReadStat does not write it: no long strings,
 // no value labels.
@@ -67,6 +71,8 @@ struct StatsFile {
   std::string title;
   std::vector<std::string> labels;  // of the columns, in CP437
   size_t codeWidth = 0;
+  size_t codeBytes = 1, nameBytes = 1;  // the longest code and name, in UTF-8
+  std::vector<NumberRoom> columnRooms;  // SPSS: what each column's values take, measured first
   int32_t rowsAnnounced = 0;                    // the number of observations the file starts with
   std::vector<readstat_variable_t*> variables;  // code, name, then the values
   size_t nextVariable = 0;
@@ -136,17 +142,36 @@ std::string PackageText(const std::string& cp437, LabelRoom room) {
   return Utf8Prefix(Cp437ToUtf8(WithoutTrailingBlanks(cp437)), room.chars, room.bytes);
 }
 
-size_t StringWidth(int cp437Chars) {
-  return std::clamp<size_t>(static_cast<size_t>(std::max(cp437Chars, 0)) * kUtf8BytesPerCp437, 1,
-                            kMaxStringBytes);
+// A row's code and name, each as the file holds it.
+AreaParts StoredArea(const std::string& label, size_t codeWidth) {
+  const AreaParts area = SplitAreaLabel(label, static_cast<int>(codeWidth));
+  return {Cp437ToUtf8(area.code), Cp437ToUtf8(area.name)};
 }
 
-// SPSS shows the values with the run's decimals, in columns as wide as the run's (a value too
-// wide for them is shown in E notation).
-std::string SpssFormat(const SinkSetup& setup) {
-  const int decimals = std::clamp(setup.decimals, 0, 16);
-  const int width = std::clamp(setup.columnWidth + decimals + 2, 8, 40);
-  return "F" + std::to_string(width) + "." + std::to_string(decimals);
+void MeasureArea(StatsFile& f, const std::string& label) {
+  const AreaParts area = StoredArea(label, f.codeWidth);
+  f.codeBytes = std::max(f.codeBytes, area.code.size());
+  f.nameBytes = std::max(f.nameBytes, area.name.size());
+}
+
+void MeasureValue(StatsFile& f, int column, double value) {
+  if (IsMissingValue(value)) return;
+  if (f.columnRooms.size() <= static_cast<size_t>(column)) f.columnRooms.resize(column + 1);
+  NumberRoom& room = f.columnRooms[column];
+  const NumberRoom needs = NumberRoomOf(value);
+  room = {std::max(room.wholeWidth, needs.wholeWidth), std::max(room.places, needs.places),
+          std::max(room.digits, needs.digits)};
+}
+
+// Every place of a column's values shown, and at least the run's decimals.
+std::string SpssFormat(const NumberRoom& room, int decimals) {
+  const int places = std::max(room.places, std::clamp(decimals, 0, kSpssMostPlaces));
+  const int width = std::max(room.wholeWidth, 1) + (places > 0 ? places + 1 : 0);
+  if (places <= kSpssMostPlaces && width <= kSpssWidest)
+    return "F" + std::to_string(std::max(width, kSpssNarrowest)) + "." + std::to_string(places);
+  const int digits = std::clamp(room.digits, 1, kSpssMostPlaces + 1);
+  return "E" + std::to_string(digits - 1 + kSpssExponentRoom + 1) + "." +
+         std::to_string(digits - 1);
 }
 
 readstat_variable_t* AddString(StatsFile& f, const char* name, size_t width) {
@@ -160,11 +185,8 @@ void BeginFile(StatsFile& f, const SinkSetup& setup) {
   const LabelRoom fileLabel = f.package == Package::Stata ? kStataLabel : kSpssFileLabel;
   readstat_set_data_writer(w, WriteBytes);
   readstat_writer_set_file_label(w, PackageText(f.title, fileLabel).c_str());
-  // A row's label is its code then "- " and its name; the widest known label gives the room.
-  const int labelWidth = std::max(setup.print.areaLabelWidth, setup.print.stubWidth);
-  f.variables.push_back(AddString(f, "code", StringWidth(static_cast<int>(f.codeWidth))));
-  f.variables.push_back(
-      AddString(f, "name", StringWidth(labelWidth > 0 ? labelWidth : kUnknownLabelWidth)));
+  f.variables.push_back(AddString(f, "code", std::min(f.codeBytes, kMaxStringBytes)));
+  f.variables.push_back(AddString(f, "name", std::min(f.nameBytes, kMaxStringBytes)));
   for (size_t i = 0; i < f.labels.size(); ++i) {
     const std::string name = "v" + std::to_string(i + 1);
     readstat_variable_t* v = readstat_add_variable(w, name.c_str(), READSTAT_TYPE_DOUBLE, 0);
@@ -175,7 +197,10 @@ void BeginFile(StatsFile& f, const SinkSetup& setup) {
     if (kept != full && f.package == Package::Stata)
       readstat_add_note(w, (name + ": " + full).c_str());
     readstat_variable_set_measure(v, READSTAT_MEASURE_SCALE);
-    if (f.package == Package::Spss) readstat_variable_set_format(v, SpssFormat(setup).c_str());
+    if (f.package == Package::Spss) {
+      const NumberRoom room = i < f.columnRooms.size() ? f.columnRooms[i] : NumberRoom{};
+      readstat_variable_set_format(v, SpssFormat(room, setup.decimals).c_str());
+    }
     f.variables.push_back(v);
   }
   if (f.package == Package::Spss) {
@@ -189,10 +214,9 @@ void BeginFile(StatsFile& f, const SinkSetup& setup) {
   if (!f.failed) Check(f, readstat_validate_metadata(w));
 }
 
-void Insert(StatsFile& f, const std::string& cp437) {
+void Insert(StatsFile& f, const std::string& utf8) {
   readstat_variable_t* v = f.variables[f.nextVariable++];
-  const std::string text =
-      Utf8Prefix(Cp437ToUtf8(cp437), SIZE_MAX, readstat_variable_get_storage_width(v));
+  const std::string text = Utf8Prefix(utf8, SIZE_MAX, readstat_variable_get_storage_width(v));
   Check(f, readstat_insert_string_value(f.writer.get(), v, text.c_str()));
 }
 
@@ -204,7 +228,7 @@ void EndRowWhenFull(StatsFile& f) {
 void BeginRow(StatsFile& f, const std::string& label) {
   if (f.failed || !Check(f, readstat_begin_row(f.writer.get()))) return;
   f.nextVariable = 0;
-  const AreaParts area = SplitAreaLabel(label, static_cast<int>(f.codeWidth));
+  const AreaParts area = StoredArea(label, f.codeWidth);
   Insert(f, area.code);
   Insert(f, area.name);
   EndRowWhenFull(f);
@@ -284,6 +308,11 @@ TableSink StatsSink(DosFiles& files, std::string_view fileName) {
     file->rowsAnnounced = setup.rows;
   };
   sink.column = [file](const std::string& label) { file->labels.push_back(label); };
+  // The string variables' widths and SPSS's formats are in the header: the rows are measured
+  // first, the labels alone for Stata (no value is read for them).
+  sink.measureRow = [file](const std::string& label) { MeasureArea(*file, label); };
+  if (file->package == Package::Spss)
+    sink.measure = [file](int column, double value) { MeasureValue(*file, column, value); };
   sink.beforeRows = [file](const SinkSetup& setup) { BeginFile(*file, setup); };
   sink.row = [file](const std::string& label) { BeginRow(*file, label); };
   sink.cell = [file](double value, const std::string&) { AddValue(*file, value); };

@@ -35,9 +35,17 @@ PassesDone RunValuePasses(const TableSink& sink, const SinkSetup& setup,
                           const SinkProgress& progress, const RowsPass& rows) {
   SinkProgress rowsProgress = progress;
   bool measured = true;
-  if (sink.measure) {
+  if (sink.measure || sink.measureRow) {
     TableSink measuring;
-    measuring.cell = [&sink](double value, const std::string&) { sink.measure(value); };
+    int column = 0;
+    measuring.row = [&sink, &column](const std::string& label) {
+      column = 0;
+      if (sink.measureRow) sink.measureRow(label);
+    };
+    if (sink.measure)
+      measuring.cell = [&sink, &column](double value, const std::string&) {
+        sink.measure(column++, value);
+      };
     measured = rows(measuring, HalfProgress(progress, 0));
     rowsProgress = HalfProgress(progress, 50);
   }

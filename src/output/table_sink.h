@@ -49,9 +49,12 @@ struct TableSink {
   int format = 0;  // the output menu's number of the format: the geographic order it asks for
   LabelStyle headerStyle = LabelStyle::Full;
   std::optional<LabelStyle> cellLabelStyle;  // a label with every value
-  // Every value before beforeRows, for a sink whose header states what its fields must hold
-  // (their widths and places): a first pass over all the values gives them here.
-  std::function<void(double value)> measure;
+  // Every row label and value before beforeRows, for a sink whose header states what its
+  // fields must hold (their widths and places): a first pass over the rows gives them here,
+  // each value with its column (from 0). A sink that measures the labels alone has them without
+  // a value being read.
+  std::function<void(const std::string& label)> measureRow;
+  std::function<void(int column, double value)> measure;
   std::function<void(const SinkSetup& setup)> start;       // the shape known, nothing read yet
   std::function<void(const std::string& label)> column;    // none: the sink has no header
   std::function<void(const SinkSetup& setup)> beforeRows;  // everything settled
@@ -97,7 +100,7 @@ struct PassesDone {
 };
 
 // What every driver does once the setup's shape, numbers and layout are filled and the header
-// is given: the measuring pass of a sink with a measure (the first half of the progress),
+// is given: the measuring pass of a sink that measures (the first half of the progress),
 // beforeRows, the rows (the rest of the progress), then the end. When Esc stops the measuring
 // pass, beforeRows still comes and no row follows; in either pass the sink's stopped then
 // closes the file it has begun.

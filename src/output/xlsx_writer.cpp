@@ -1,8 +1,8 @@
 // The Excel workbook, written by libxlsxwriter into the output's pending file: a sheet named
 // after the table with its title in A1, a bold header row of the characteristic labels under
 // it (frozen, with the code and name columns), a row per area with its code as text and its
-// name, the values as numbers shown with the run's decimals and nothing in a not-available
-// cell; then a sheet "Notes" of where the table came from. The rows go to disk as they come
+// name, the values as numbers, each shown with every place it has (and at least the run's
+// decimals), and nothing in a not-available cell; then a sheet "Notes" of where the table came from. The rows go to disk as they come
 // (the library's constant-memory mode), so a table of any size takes little memory; the
 // workbook itself is put together when the run ends, or when Esc stops it with the areas
 // written so far.
@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "platform/cp437.h"
 #include "platform/fatal.h"
 #include "retrieval/extraction.h"
+#include "retrieval/number_text.h"
 
 namespace tbx {
 namespace {
@@ -28,6 +30,7 @@ constexpr lxw_row_t kTitleRow = 0, kHeaderRow = 1;
 constexpr lxw_col_t kCodeColumn = 0, kNameColumn = 1, kFirstValueColumn = 2;
 constexpr size_t kSheetNameLength = 31;
 constexpr double kNarrowest = 8, kWidest = 100;  // a column's width, in characters
+constexpr int kMostPlaces = 30;                   // that a number format of Excel shows
 
 size_t Utf8Length(const std::string& text) {
   return static_cast<size_t>(
@@ -68,8 +71,21 @@ std::string DataSheetName(const SinkSetup& setup) {
   return "Table";
 }
 
-std::string NumberFormat(int decimals) {
-  return decimals > 0 ? "0." + std::string(decimals, '0') : "0";
+std::string Places(int places) {
+  return places > 0 ? "0." + std::string(places, '0') : "0";
+}
+
+// The format of a value's cell: as many places as the value has, at least the run's decimals;
+// a value of more places than a format shows takes the E form with every digit. Formats are
+// told apart by a number: the places shown, or past kMostPlaces the digits of an E form.
+int NumberFormatKey(double value, int decimals) {
+  const NumberRoom room = NumberRoomOf(value);
+  const int places = std::max(room.places, std::clamp(decimals, 0, kMostPlaces));
+  return places <= kMostPlaces ? places : kMostPlaces + room.digits;
+}
+
+std::string NumberFormatText(int key) {
+  return key <= kMostPlaces ? Places(key) : Places(key - kMostPlaces - 1) + "E+00";
 }
 
 struct XlsxBook {
@@ -77,7 +93,8 @@ struct XlsxBook {
   lxw_workbook* book = nullptr;
   lxw_worksheet* sheet = nullptr;
   lxw_format* bold = nullptr;
-  lxw_format* number = nullptr;
+  std::map<int, lxw_format*> numbers;  // by NumberFormatKey, made as the values need them
+  int decimals = 0;
   lxw_error error = LXW_NO_ERROR;  // the first one
   std::vector<std::string> labels;
   SinkNotes notes;
@@ -133,8 +150,7 @@ void Open(XlsxBook& b, const SinkSetup& setup) {
   }
   b.bold = workbook_add_format(b.book);
   format_set_bold(b.bold);
-  b.number = workbook_add_format(b.book);
-  format_set_num_format(b.number, NumberFormat(setup.decimals).c_str());
+  b.decimals = setup.decimals;
   WriteHeader(b, setup);
 }
 
@@ -150,10 +166,20 @@ void StartRow(XlsxBook& b, const std::string& label) {
   Text(b, b.sheet, b.row, kNameColumn, name);
 }
 
+lxw_format* NumberCellFormat(XlsxBook& b, double value) {
+  const int key = NumberFormatKey(value, b.decimals);
+  lxw_format*& format = b.numbers[key];
+  if (!format) {
+    format = workbook_add_format(b.book);
+    format_set_num_format(format, NumberFormatText(key).c_str());
+  }
+  return format;
+}
+
 void WriteValue(XlsxBook& b, double value) {
   if (!b.sheet) return;
   if (!IsMissingValue(value))
-    Check(b, worksheet_write_number(b.sheet, b.row, b.column, value, b.number));
+    Check(b, worksheet_write_number(b.sheet, b.row, b.column, value, NumberCellFormat(b, value)));
   ++b.column;
 }
 

@@ -17,10 +17,6 @@ uint8_t ByteAt(std::string_view bytes, size_t i) {
   return i < bytes.size() ? static_cast<uint8_t>(bytes[i]) : 0;
 }
 
-double Checked(double value) {
-  return std::isfinite(value) ? value : NA;
-}
-
 // The double nearest the first 15 significant digits of a number. Kept out of line, so that
 // the test for an unscaled value stays in the decoding of every cell.
 [[gnu::noinline]] double Rounded15(double product) {
@@ -45,7 +41,7 @@ double Scaled(double product, double scale) {
 double DecodeByte(std::string_view bytes, double scale, bool signedValues) {
   int byte = ByteAt(bytes, 0);
   if (signedValues && byte > 127) byte -= 256;
-  return Checked(Scaled(byte * scale, scale));
+  return CellValue(Scaled(byte * scale, scale));
 }
 
 double DecodeInteger(std::string_view bytes, int typeCode, double scale, bool signedValues) {
@@ -61,7 +57,7 @@ double DecodeInteger(std::string_view bytes, int typeCode, double scale, bool si
     number = static_cast<int32_t>(raw);
   }
   double value = static_cast<double>(number) * scale;
-  return value == -32768.0 ? NA : Checked(Scaled(value, scale));
+  return value == -32768.0 ? NA : CellValue(Scaled(value, scale));
 }
 
 // The stored bytes are the most significant ones of a little-endian number of `size` bytes;
@@ -85,13 +81,13 @@ uint64_t HighOrderBytes(std::string_view bytes) {
 double DecodeSingle(std::string_view bytes, double scale) {
   float single = std::bit_cast<float>(static_cast<uint32_t>(HighOrderBytes<4>(bytes)));
   if (single == NA) return NA;
-  return Checked(Scaled(static_cast<double>(single) * scale, scale));
+  return CellValue(Scaled(static_cast<double>(single) * scale, scale));
 }
 
 double DecodeDouble(std::string_view bytes, double scale) {
   double number = std::bit_cast<double>(HighOrderBytes<8>(bytes));
   if (number == static_cast<double>(NA)) return NA;
-  return Checked(Scaled(number * scale, scale));
+  return CellValue(Scaled(number * scale, scale));
 }
 
 bool IsDigit(char c) {

@@ -266,6 +266,11 @@ NumberDigits DigitsOf(double value, NumberPrecision precision) {
   return {d.count, d.pointAt};
 }
 
+NumberRoom NumberRoomOf(double value) {
+  const NumberDigits d = DigitsOf(value, NumberPrecision::Double);
+  return {std::max(d.pointAt, 1) + (value < 0 ? 1 : 0), std::max(d.count - d.pointAt, 0), d.count};
+}
+
 std::string NumberText(double value, NumberPrecision precision) {
   char text[kNumberTextRoom];
   return std::string(text, WriteNumberText(text, value, precision));

@@ -22,8 +22,8 @@ constexpr size_t kNumberTextRoom = 32;
 // point after the first, then E (single) or D (double), the exponent's sign and at least two
 // digits (" 1.234568E+07", " 1.5D+20"). A single value is first rounded to single precision.
 // Not-available cells are the callers' business: each writer tests for NA before it asks for
-// text, since each shows it differently. Infinities and NaNs, which no cell decodes to, come
-// out as " inf", "-inf" and " nan".
+// text, since each shows it differently. Infinities and NaNs, which no cell holds (a result
+// that is not finite is not available), come out as " inf", "-inf" and " nan".
 // Written at out, which holds kNumberTextRoom characters; returns the end of the text.
 char* WriteNumberText(char* out, double value, NumberPrecision precision);
 std::string NumberText(double value, NumberPrecision precision);
@@ -35,6 +35,16 @@ struct NumberDigits {
   int pointAt = 0;
 };
 NumberDigits DigitsOf(double value, NumberPrecision precision);
+
+// What a finite value's number text (double precision) takes written plain, for a writer that
+// shows every value whole: the sign and the whole part (the "0" of a fraction counted), the
+// places after the point and the significant digits (".125": 1, 3, 3; "-1500000": 8, 0, 2).
+struct NumberRoom {
+  int wholeWidth = 0;
+  int places = 0;
+  int digits = 0;
+};
+NumberRoom NumberRoomOf(double value);
 
 // A value in a numeric picture of "#" digit positions with at most one ".": rounded (halves
 // away from zero) to the places after the point and right-aligned in the picture's width

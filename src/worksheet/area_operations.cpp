@@ -43,7 +43,7 @@ void AccumulateRow(Worksheet& sheet, int target, int row, char sign) {
     if (sum == NA || value == NA)
       sum = NA;
     else
-      sum = sign == '+' ? sum + value : sum - value;
+      sum = CellValue(sign == '+' ? sum + value : sum - value);
   }
 }
 

@@ -99,13 +99,13 @@ double Apply(char op, double left, double right) {
   if (right == NA || left == NA) return NA;
   switch (op) {
     case '+':
-      return left + right;
+      return CellValue(left + right);
     case '-':
-      return left - right;
+      return CellValue(left - right);
     case '*':
-      return left * right;
+      return CellValue(left * right);
     default:
-      return right == 0 ? NA : left / right;
+      return right == 0 ? NA : CellValue(left / right);
   }
 }
 

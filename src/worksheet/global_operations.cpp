@@ -44,7 +44,7 @@ void ExpressAsPercent(Worksheet& sheet, const LineWalk& walk, int base, double u
       if (!usable)
         cell = NA;
       else if (cell != NA)
-        cell = cell / divisor * kPercent;
+        cell = CellValue(cell / divisor * kPercent);
     }
   }
 }
@@ -54,7 +54,7 @@ void MultiplyBack(Worksheet& sheet, const LineWalk& walk) {
     const double divisor = Place(sheet, walk, line, 0);
     for (int place = 1; place <= walk.length; ++place) {
       double& cell = Place(sheet, walk, line, place);
-      if (cell != NA) cell = cell * divisor / kPercent;
+      if (cell != NA) cell = CellValue(cell * divisor / kPercent);
     }
   }
 }

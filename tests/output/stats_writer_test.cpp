@@ -20,6 +20,7 @@
 #include "retrieval/extraction.h"
 #include "startup/startup.h"
 #include "support/binary_output.h"
+#include "support/data_file_builder.h"
 #include "support/extraction_fixture.h"
 #include "support/independent_reader.h"
 #include "support/test_program.h"
@@ -92,13 +93,17 @@ TEST(StatsWriter, VariablesLabelsAndValuesAsTheReadersSeeThem) {
 
 // Esc before the second area leaves a file of the first one written; a geography of fewer marks
 // than the count said ends the run short of it. Both files hold the areas written and no more.
+// The areas are measured first (one poll each): Esc there, or before the first area is written,
+// leaves no file.
 TEST(StatsWriter, AShortRunLeavesAFileOfTheAreasWritten) {
   if (auto why = MissingStatsReader()) FAIL() << *why;
+  constexpr int kMeasuringPolls = 2;
   for (const Package& package : {kStata, kSpss}) {
     SCOPED_TRACE(package.file);
     ReaderTable stopped;
     RunReport report;
-    EXPECT_FALSE(Write(stopped, package, StoppedAt(WriteStats, 2, report)).completed);
+    EXPECT_FALSE(
+        Write(stopped, package, StoppedAt(WriteStats, kMeasuringPolls + 2, report)).completed);
     EXPECT_EQ(report.rowsWritten, 1);
     ExpectObservations(stopped, ReadBack(stopped, package), 1);
 
@@ -107,8 +112,11 @@ TEST(StatsWriter, AShortRunLeavesAFileOfTheAreasWritten) {
     EXPECT_TRUE(Write(fewer, package).completed);
     ExpectObservations(fewer, ReadBack(fewer, package), 2);
 
-    ReaderTable atOnce;
-    EXPECT_EQ(Write(atOnce, package, StoppedAt(WriteStats, 1, report)).output, "");
+    for (int escapeAt : {1, kMeasuringPolls + 1}) {
+      ReaderTable atOnce;
+      EXPECT_EQ(Write(atOnce, package, StoppedAt(WriteStats, escapeAt, report)).output, "");
+      EXPECT_EQ(report.rowsWritten, 0);
+    }
   }
 }
 
@@ -148,6 +156,52 @@ TEST(StatsWriter, LongLabelsAreCutAfterAWholeCharacter) {
       EXPECT_NE(w.output.find("v1: " + Letters(300)), std::string::npos) << "kept in a note";
     } else
       EXPECT_EQ(w.output.substr(kSpssFileLabelAt, 64), "a" + Letters(31) + " ");
+  }
+}
+
+// An old text geography's definition gives no width of its names, and a line holds its name
+// whole: each string variable is as wide as the longest of its values in UTF-8 ("É" takes two
+// bytes), so the name is read back whole.
+TEST(StatsWriter, StringVariablesHoldTheLongestNameWhole) {
+  if (auto why = MissingStatsReader()) FAIL() << *why;
+  const std::vector<std::string> names{"Ile-du-Prince-Édouard", "Yukon"};
+  for (const Package& package : {kStata, kSpss}) {
+    SCOPED_TRACE(package.file);
+    TempDir dir;
+    TestProgram t("");
+    FixtureDatabase db;
+    db.formatVersion = 8601;
+    db.codeWidthParts = {2, 0, 0};
+    db.widthCode = -8;
+    db.areaCount = 2;
+    db.tables = {{"T1", 1, 0, {}, "Names", "Noms"}};
+    OpenFixtureDatabase(t.program, dir, db);
+    WriteGeoListFile(dir.path(), db, {{"11", Cp437(names[0]), {}, {}}, {"60", names[1], {}, {}}});
+    WriteDescriptorFiles(dir.path(), db, "TS", 1);
+    WriteTextFile(dir.path(), "TS.DAT", AreaBlock(1, {7}, -8) + AreaBlock(1, {8}, -8));
+    MarkCharacteristics(t.program, {1});
+    MarkAllAreas(t.program, 2);
+    ASSERT_TRUE(RunBinaryWriter(t.program, dir, package.file, WriteStats, false).completed);
+    const StatsFileRead read = package.read(dir.path() + package.file, 1);
+    ASSERT_EQ(read.values.size(), 2u);
+    for (size_t a = 0; a < 2; ++a) EXPECT_EQ(read.values[a].at(1), names[a]);
+  }
+}
+
+// PSPP lists each value in its variable's own format: every place of the column's values shows,
+// though the first area's whole values settle no decimals for the run; a column of more places
+// than a format holds is shown in E form with every digit.
+TEST(StatsWriter, SpssFormatsShowEveryPlaceOfTheirValues) {
+  if (auto why = MissingStatsReader()) FAIL() << *why;
+  ReaderTable f("", false, {{-1234567, 2, 3, 4}, {.125, 30000.5, 3000.05, 1.25e-40}});
+  ASSERT_TRUE(Write(f, kSpss).completed);
+  const StatsFileRead read = kSpss.read(f.dir.path() + kSpss.file, 0);  // the file's formats
+  ASSERT_EQ(read.values.size(), 2u);
+  for (size_t n = 0; n < 2; ++n) {
+    const size_t a = 1 - n;  // in name order
+    ASSERT_EQ(read.values[n].size(), 6u);
+    for (size_t c = 0; c < 4; ++c)
+      EXPECT_EQ(std::stod(read.values[n][c + 2]), f.values[a][c]) << read.values[n][c + 2];
   }
 }
 

@@ -2,14 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/not_available.h"
 #include "output/lotus_records.h"
 #include "platform/headless_backend.h"
+#include "worksheet/column_operations.h"
 #include "support/fixture_builder.h"
+#include "support/independent_reader.h"
 #include "support/screen_expect.h"
 #include "support/test_program.h"
 
@@ -94,6 +98,87 @@ TEST(WorksheetOutput, DbaseTablesHoldEveryRowAndRefuseTooManyColumns) {
   Fill(t.program, 1, 256);
   WriteWorksheetDbf(t.program);
   EXPECT_EQ(t.program.state.messageLine, "Selection exceeds maximum allowable size");
+}
+
+// A zero of either sign keeps the blank of the sign in the worksheet's comma-delimited file, as
+// every other zero does: one held as it is and one computed as (1.5 - 16384) x 0.
+TEST(WorksheetOutput, ANegativeZeroKeepsTheSignBlank) {
+  TempDir dir;
+  TestProgram t(dir.path() + "Z.PRN<Enter>");
+  Program& p = t.program;
+  Fill(p, 1, 3, {-0.0, 0, 0});
+  p.worksheet.colCount = 2;
+  const std::optional<std::vector<double>> zero =
+      ComputeColumn(p.state, p.worksheet, "(1.5-16384)*0");
+  ASSERT_TRUE(zero && InsertColumn(p.worksheet, 3, *zero));
+  WriteWorksheetComma(p);
+  EXPECT_EQ(ReadWholeFile(dir.path() + "Z.PRN"), "\"Geos:\",#1,#2,#3\r\n\"A001\", 0, 0, 0\r\n");
+}
+
+// A computed column that overflows (#1*1E308*10) is not available in every format: no "inf"
+// anywhere, and each file shows the cell as it shows a cell not available from the start (area
+// 2's first one), as its reader takes it back.
+TEST(WorksheetOutput, AnOverflowIsNotAvailableInEveryFormat) {
+  if (auto why = MissingReader()) FAIL() << *why;
+  if (auto why = MissingModernReader()) FAIL() << *why;
+  if (auto why = MissingStatsReader()) FAIL() << *why;
+  enum class Reader { Text, SheetJs, Stata, JsonStat };
+  const struct {
+    const char* keys;
+    const char* file;
+    Reader reader;
+    const char* notAvailable;  // in a text file: a cell not available
+  } formats[] = {
+      {"D", "W.DIF", Reader::Text, "0,0\r\nNA\r\n"},
+      {"C", "W.PRN", Reader::Text, ",\"@NA\""},
+      {"P", "P.PRN", Reader::Text, ""},
+      {"W", "W.WK1", Reader::SheetJs, ""},
+      {"B", "W.DBF", Reader::SheetJs, ""},
+      {"E", "W.XLSX", Reader::SheetJs, ""},
+      {"SS", "W.DTA", Reader::Stata, ""},
+      {"J", "W.JSON", Reader::JsonStat, ""},
+  };
+  for (const auto& format : formats) {
+    SCOPED_TRACE(format.file);
+    TempDir dir;
+    const std::string path = dir.path() + format.file;
+    TestProgram t(std::string(format.keys) + path + "<Enter>");
+    Program& p = t.program;
+    Fill(p, 2, 2, {3, 0, NA, 0});
+    p.worksheet.colCount = 1;  // room for the computed column
+    const std::optional<std::vector<double>> overflow =
+        ComputeColumn(p.state, p.worksheet, "#1*1E308*10");
+    ASSERT_TRUE(overflow && InsertColumn(p.worksheet, 2, *overflow));
+    EXPECT_THROW(WorksheetToFileMenu(p), ScriptEnded);
+    const std::string bytes = ReadWholeFile(path);
+    ASSERT_FALSE(bytes.empty());
+    if (format.reader == Reader::Text) {
+      EXPECT_EQ(bytes.find("inf"), std::string::npos) << bytes;
+      size_t count = 0;
+      for (size_t at = 0; *format.notAvailable && (at = bytes.find(format.notAvailable, at)) !=
+                                                      std::string::npos;
+           ++at)
+        ++count;
+      if (*format.notAvailable) EXPECT_EQ(count, 3u) << bytes;
+    } else if (format.reader == Reader::JsonStat) {
+      EXPECT_EQ(bytes.find("inf"), std::string::npos) << bytes;
+      const Rows cells = LinesOf(ReadJsonStat(path), "cell");
+      ASSERT_EQ(cells.size(), 4u);
+      EXPECT_EQ(std::count_if(cells.begin(), cells.end(), [](const auto& c) {
+                  return c.back() == "null";
+                }), 3);
+    } else {
+      // The last two rows are the areas, their last two fields the values.
+      const Rows rows = format.reader == Reader::Stata ? ReadStataFile(path).values : ReadBack(path);
+      ASSERT_GE(rows.size(), 2u);
+      const std::vector<std::string>& first = rows[rows.size() - 2];
+      const std::vector<std::string>& second = rows.back();
+      ASSERT_GE(first.size(), 2u);
+      ASSERT_EQ(second.size(), first.size());
+      EXPECT_EQ(std::stod(first[first.size() - 2]), 3);
+      EXPECT_EQ(first.back(), second[second.size() - 2]) << "as a cell not available";
+    }
+  }
 }
 
 // The menu starts on the format used last in either output menu, and on its first item once

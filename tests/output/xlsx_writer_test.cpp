@@ -1,5 +1,5 @@
 // The Excel workbook read back by openpyxl and by SheetJS: the title, the bold header of the
-// labels, the codes as text, the values as numbers with the run's decimals, the cells not
+// labels, the codes as text, the values as numbers showing every place, the cells not
 // available left empty, the notes sheet; the sheet's name as Excel takes it; Esc; and a
 // selection too large for a sheet refused before any file is named.
 #include "output/xlsx_writer.h"
@@ -98,6 +98,21 @@ TEST(XlsxWriter, OpenpyxlReadsTheTableTheHeaderAndTheNotes) {
       std::find_if(notes.begin(), notes.end(), [](const auto& row) { return row[0] == "s:Date"; });
   ASSERT_NE(date, notes.end());
   EXPECT_TRUE(std::regex_match((*date)[1], std::regex("s:\\d{4}-\\d\\d-\\d\\d"))) << (*date)[1];
+}
+
+// Each value's format shows every place it has, whatever the first area settles for the run
+// (no decimals here: its values are whole); one of more places than a format shows takes the E
+// form with all its digits.
+TEST(XlsxWriter, EveryPlaceOfAValueShows) {
+  if (auto why = MissingModernReader()) FAIL() << *why;
+  ReaderTable f("", false, {{1, 2, 3, 4}, {.125, 30000.5, 3000.05, 1.25e-40}});
+  ASSERT_TRUE(Write(f).completed);
+  const Rows styles = LinesOf(ReadWorkbookSheet(Path(f), 1), "style");
+  ASSERT_EQ(styles.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(styles[2].begin() + 2, styles[2].end()),
+            (std::vector<std::string>{"|0", "|0", "|0", "|0"}));
+  EXPECT_EQ(std::vector<std::string>(styles[3].begin() + 2, styles[3].end()),
+            (std::vector<std::string>{"|0.000", "|0.0", "|0.00", "|0.00E+00"}));
 }
 
 TEST(XlsxWriter, SheetJsReadsTheSameValuesAndCodes) {

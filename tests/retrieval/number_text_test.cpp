@@ -122,6 +122,15 @@ TEST(NumberText, DigitsOfWhatTheTextShows) {
     EXPECT_EQ(d.count, count) << value;
     EXPECT_EQ(d.pointAt, pointAt) << value;
   }
+  // The room of the plain text: sign and whole part, places, digits.
+  const std::vector<std::tuple<double, int, int, int>> rooms = {
+      {.125, 1, 3, 3}, {-1500000, 8, 0, 2}, {30000.5, 5, 1, 6}, {-0.05, 2, 2, 1}, {0, 1, 0, 0}};
+  for (const auto& [value, wholeWidth, places, digits] : rooms) {
+    const NumberRoom room = NumberRoomOf(value);
+    EXPECT_EQ(room.wholeWidth, wholeWidth) << value;
+    EXPECT_EQ(room.places, places) << value;
+    EXPECT_EQ(room.digits, digits) << value;
+  }
 }
 
 }  // namespace

@@ -127,6 +127,19 @@ TEST(AreaOperations, ANotAvailableCellStaysNotAvailable) {
   EXPECT_EQ(b.NewArea(), (std::vector<double>{NA, 40}));
 }
 
+// A sum beyond the largest number is not available, for good: taking the area back out does
+// not bring a value back.
+TEST(AreaOperations, AnOverflowingSumIsNotAvailable) {
+  Building b;
+  SheetCell(b.w, 1, 1) = 1e308;
+  SheetCell(b.w, 2, 1) = 1e308;
+  ApplyAreaSign(b.w, b.build, 1, '+');
+  ApplyAreaSign(b.w, b.build, 2, '+');
+  EXPECT_EQ(b.NewArea(), (std::vector<double>{NA, 30}));
+  ApplyAreaSign(b.w, b.build, 2, '-');
+  EXPECT_EQ(b.NewArea(), (std::vector<double>{NA, 10}));
+}
+
 TEST(AreaOperations, OnlyARealRowOtherThanTheNewAreaIsAnOperand) {
   Building b;
   for (const int row : {0, 5, 6}) EXPECT_FALSE(ApplyAreaSign(b.w, b.build, row, '+')) << row;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -98,6 +99,33 @@ TEST(ColumnExpression, Evaluation) {
       EXPECT_EQ(std::vector<double>(result->begin() + 1, result->end()), c.values) << c.expression;
     }
   }
+}
+
+// A result that is not finite is not available, whatever leads to it, and a zero result has no
+// sign: every screen and file then shows the cell as it shows any other.
+TEST(ColumnExpression, OverflowIsNotAvailableAndZeroHasNoSign) {
+  const double n = NA;
+  const struct {
+    const char* expression;
+    std::vector<double> values;
+  } cases[] = {
+      {"#1*1E308*10", {n, n, n}},
+      {"#2*1E308*10", {n, 0, n}},
+      {"#1*1E308-#1*1E308", {n, n, n}},  // what an overflow leads to
+      {"#1*1E308*10*0", {n, n, n}},
+      {"#3/.5*1E308", {n, n, n}},
+  };
+  const Worksheet sheet = Sheet();
+  for (const auto& c : cases) {
+    ProgramState state;
+    const std::optional<std::vector<double>> result = ComputeColumn(state, sheet, c.expression);
+    ASSERT_TRUE(result) << c.expression;
+    EXPECT_EQ(std::vector<double>(result->begin() + 1, result->end()), c.values) << c.expression;
+  }
+  ProgramState state;
+  const std::optional<std::vector<double>> zero = ComputeColumn(state, sheet, "(1.5-16384)*0");
+  ASSERT_TRUE(zero);
+  for (int r = 1; r <= 3; ++r) EXPECT_FALSE(std::signbit((*zero)[r])) << "row " << r;
 }
 
 TEST(ColumnExpression, FrenchMessages) {

@@ -105,6 +105,18 @@ TEST(GlobalOperations, PercentagesKeepTheirDivisorsAndNaDivisorsWithdrawTheUndo)
   }
 }
 
+// A percentage beyond the largest number is not available, and stays so through the undo.
+TEST(GlobalOperations, AnOverflowingPercentageIsNotAvailable) {
+  Worksheet sheet = SheetOf({{1e307, 1}, {1e-5, 2}});
+  ExpressAsPercentOfArea(sheet, 2);
+  EXPECT_EQ(ValuesOf(sheet), (Grid{{na, 50}, {100, 100}}));
+  UndoLastOperation(sheet);
+  EXPECT_TRUE(NearlyEqual(ValuesOf(sheet), {{na, 1}, {1e-5, 2}}));
+  sheet = SheetOf({{1e307, 1e-300}, {1, 1}});
+  ExpressAsPercentOfCharacteristic(sheet, 2);
+  EXPECT_EQ(ValuesOf(sheet)[0], (std::vector<double>{na, 100}));
+}
+
 const Grid kAwkward = {{1.0 / 3, 2.7e11, na}, {-7.25, 1e-3, 123456.789}, {3, 0.1, 9.99}};
 
 TEST(GlobalOperations, UndoAfterAPercentageGivesTheValuesBack) {
