@@ -52,6 +52,15 @@ size_t CodeLength(const std::string& line) {
   return kept - (line.starts_with('-') ? 1 : 0) - (line.find('*') < kept ? 1 : 0);
 }
 
+std::string LongLineMessage(const ProgramState& s, size_t line, const std::string& name,
+                            size_t width) {
+  const std::string number = std::to_string(line), chars = std::to_string(width);
+  if (s.uiEnglish)
+    return "Line " + number + " of " + name + " is longer than a code (" + chars + " characters)";
+  return "La ligne " + number + " de " + name + Cp437(" dépasse la longueur d'un code (") + chars +
+         Cp437(" caractères)");
+}
+
 CodeFileLoad Refuse(Program& p, CodeFileLoad why, const std::string& message) {
   p.state.messageLine = message;
   Sound(p.machine, kMessageTone, 1);
@@ -88,15 +97,8 @@ CodeFileLoad LoadCodeFile(AreaListView& v, const std::string& name) {
   std::vector<std::string> lines = Lines(file.text);
   const size_t width = static_cast<size_t>(std::max<int>(p.definition.codeWidth, 0));
   for (size_t n = 0; n < lines.size(); ++n)
-    if (CodeLength(lines[n]) > width) {
-      const std::string line = std::to_string(n + 1), chars = std::to_string(width);
-      return Refuse(p, CodeFileLoad::kLineTooLong,
-                    p.state.uiEnglish
-                        ? "Line " + line + " of " + name + " is longer than a code (" + chars +
-                              " characters)"
-                        : "La ligne " + line + " de " + name + Cp437(" dépasse la longueur d'un code (") +
-                              chars + Cp437(" caractères)"));
-    }
+    if (CodeLength(lines[n]) > width)
+      return Refuse(p, CodeFileLoad::kLineTooLong, LongLineMessage(p.state, n + 1, name, width));
   v.codeLines = std::move(lines);
   v.nextCodeLine = 0;
   v.fileInput = true;

@@ -106,8 +106,8 @@ TEST(CliAll, ATermToTheParentEndsEveryWorkerAndLeavesNoReplacement) {
   const pid_t pid = fork();
   if (pid == 0) {
     if (freopen("/dev/null", "w", stdout) && freopen(err.c_str(), "w", stderr))
-      execl(TBX_BINARY, "tbx", "export", "--all", "--data", data.c_str(), "--db", "INC",
-            "--format", "dif", "--out", folder.c_str(), "--jobs", "2", static_cast<char*>(nullptr));
+      execl(TBX_BINARY, "tbx", "export", "--all", "--data", data.c_str(), "--db", "INC", "--format",
+            "dif", "--out", folder.c_str(), "--jobs", "2", static_cast<char*>(nullptr));
     _exit(127);
   }
   const bool writing = WaitForEventOn(watch, ".tbx-");

@@ -215,9 +215,10 @@ TEST(CliExport, EveryFailureHasItsCodeAndLeavesNoFile) {
       {base + "--db test --table 1 --chars all --areas @MISSING.TXT", kExitOpenError,
        "Cannot open MISSING.TXT"},
       {base + "--db test --table 1 --chars all --areas @" + data.path() + "LONG.TXT",
-       kExitUnknownItem, "Line 2 of " + data.path() + "LONG.TXT is longer than a code (6 characters)"},
-      {base + "--db test --table 1 --chars all --areas @" + data.path() + "BIG.TXT",
-       kExitOpenError, data.path() + "BIG.TXT is larger than 16 MiB"},
+       kExitUnknownItem,
+       "Line 2 of " + data.path() + "LONG.TXT is longer than a code (6 characters)"},
+      {base + "--db test --table 1 --chars all --areas @" + data.path() + "BIG.TXT", kExitOpenError,
+       data.path() + "BIG.TXT is larger than 16 MiB"},
       {"export --data '" + demo +
            "' --db pop --table 1 --chars all --areas all --format csv "
            "--out OUT.DIF",

@@ -251,9 +251,9 @@ TEST(IndexedAreaList, ALineLongerThanACodeRefusesTheFile) {
     EXPECT_EQ(p.state.geoSelectedCount, c.marked);
     EXPECT_EQ(p.state.messageLine, c.message);
     if (!c.message.empty()) {
-      EXPECT_TRUE(ScreenRowIs(f.t.screen(), 25,
-                              std::string(40 - c.message.size() / 2 - 1, ' ') +
-                                  Cp437ToUtf8(c.message)));
+      EXPECT_TRUE(
+          ScreenRowIs(f.t.screen(), 25,
+                      std::string(40 - c.message.size() / 2 - 1, ' ') + Cp437ToUtf8(c.message)));
       EXPECT_EQ(p.machine.speaker.log.back().frequency, 100);
     }
   }
