@@ -114,13 +114,19 @@ CliStatus AreaNotFound(const Program& p, const std::string& entry) {
                     "No such area: ", "Lieu géographique inconnu: ", Cp437(entry));
 }
 
-CliStatus LoadCodeFile(AreaListView& view, const std::string& name) {
+CliStatus MarkFromCodeFile(AreaListView& view, const std::string& name) {
   Program& p = view.program;
-  if (OpenChecked(p.machine.files, name, kCodeInputFile, 0) != 0)
-    return CliFailure(p, kExitOpenError, "Cannot open ", "Impossible d'ouvrir ", name);
-  view.fileInput = true;
-  while (std::optional<std::string> line = NextCodeLine(p)) ProcessAreaEntry(view, *line);
-  view.fileInput = false;
+  switch (LoadCodeFile(view, name)) {
+    case CodeFileLoad::kLoaded:
+      break;
+    case CodeFileLoad::kNotOpened:
+      return CliFailure(p, kExitOpenError, "Cannot open ", "Impossible d'ouvrir ", name);
+    case CodeFileLoad::kUnreadable:
+      return {kExitOpenError, p.state.messageLine};
+    case CodeFileLoad::kLineTooLong:
+      return {kExitUnknownItem, p.state.messageLine};
+  }
+  while (std::optional<std::string> line = NextCodeLine(view)) ProcessAreaEntry(view, *line);
   if (!p.state.messageLine.empty()) return {kExitUnknownItem, p.state.messageLine + ": " + name};
   return {};
 }
@@ -128,7 +134,7 @@ CliStatus LoadCodeFile(AreaListView& view, const std::string& name) {
 CliStatus ProcessEntry(AreaListView& view, const std::string& entry) {
   Program& p = view.program;
   p.state.messageLine.clear();
-  if (entry.starts_with('@')) return LoadCodeFile(view, Cp437(entry.substr(1)));
+  if (entry.starts_with('@')) return MarkFromCodeFile(view, Cp437(entry.substr(1)));
   const std::string text = entry == "all" ? "*" : Cp437(entry);
   // A whole code, which typed on the screen would only move the list, is looked up as a line
   // of a file of codes is: exactly, and marked. The other forms are taken as typed.

@@ -1,6 +1,5 @@
 #include "cli/table_export.h"
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "cli/selection_marks.h"
+#include "cli/worker_signals.h"
 #include "menus/open_database.h"
 #include "output/lotus_records.h"
 #include "output/output_file.h"
@@ -188,6 +188,7 @@ CliStatus ListTables(const CliSettings& settings, const std::string& database,
 struct JobOutcome {
   int code = kExitOk;
   std::string line;  // UTF-8, one line
+  bool reported = false;
 };
 
 JobOutcome RunJob(const CliSettings& settings, const ExportRequest& each, const TableJob& job) {
@@ -196,9 +197,12 @@ JobOutcome RunJob(const CliSettings& settings, const ExportRequest& each, const 
   request.table = std::to_string(job.table);
   request.outFile = job.outFile;
   const ExportResult r = ExportTable(settings, request);
-  if (!r.status.ok()) return {r.status.code, job.label + ": " + Cp437ToUtf8(r.status.message)};
-  return {kExitOk, job.label + " -> " + Cp437ToUtf8(r.fileName) + ": " + std::to_string(r.areas) +
-                       " areas, " + std::to_string(r.cells) + " cells each"};
+  if (!r.status.ok())
+    return {r.status.code, job.label + ": " + Cp437ToUtf8(r.status.message), true};
+  return {kExitOk,
+          job.label + " -> " + Cp437ToUtf8(r.fileName) + ": " + std::to_string(r.areas) +
+              " areas, " + std::to_string(r.cells) + " cells each",
+          true};
 }
 
 // Jobs k, k + n, k + 2n... in a process of its own (the file table keeps process-wide records
@@ -226,7 +230,7 @@ void ReadShare(int fd, std::vector<JobOutcome>& outcomes) {
   int code = 0;
   std::string line;
   while (in >> index >> code && std::getline(in, line))
-    if (index < outcomes.size()) outcomes[index] = {code, line.substr(1)};
+    if (index < outcomes.size()) outcomes[index] = {code, line.substr(1), true};
 }
 
 void RunShareHere(const CliSettings& settings, const ExportRequest& each,
@@ -235,43 +239,82 @@ void RunShareHere(const CliSettings& settings, const ExportRequest& each,
   for (size_t i = first; i < jobs.size(); i += step) outcomes[i] = RunJob(settings, each, jobs[i]);
 }
 
-std::vector<JobOutcome> RunJobs(const CliSettings& settings, const ExportRequest& each,
-                                const std::vector<TableJob>& jobs, int processes) {
-  const char* ended = settings.uiEnglish ? ": the process writing it ended unexpectedly"
-                                         : ": le processus qui l'écrivait s'est arrêté inopinément";
-  std::vector<JobOutcome> outcomes;
-  for (const TableJob& job : jobs) outcomes.push_back({kExitFatal, job.label + ended});
-  const size_t shares = std::min<size_t>(std::max(processes, 1), jobs.size());
-  if (shares <= 1) {
-    RunShareHere(settings, each, jobs, 0, 1, outcomes);
-    return outcomes;
-  }
-  std::fflush(nullptr);
-  std::vector<std::pair<pid_t, int>> children;
-  std::vector<size_t> unstarted;
+struct Worker {
+  pid_t pid;
+  int fd;  // the read end of its pipe
+};
+
+// The shares in processes of their own, their outcomes put in; the shares no process could
+// be started for are returned. A signal that ends the run goes on to the processes, and is
+// returned once they have all ended.
+int RunShareProcesses(const CliSettings& settings, const ExportRequest& each,
+                      const std::vector<TableJob>& jobs, size_t shares,
+                      std::vector<JobOutcome>& outcomes, std::vector<size_t>& unstarted) {
+  SignalsToWorkers signals;
+  std::vector<Worker> workers;
   for (size_t k = 0; k < shares; ++k) {
     int fds[2];
     const pid_t pid = ::pipe(fds) == 0 ? ::fork() : -1;
     if (pid == 0) {
+      signals.InWorker();
       ::close(fds[0]);
       RunShare(settings, each, jobs, k, shares, fds[1]);
       ::_exit(0);
     }
     if (pid < 0) {
-      unstarted.push_back(k);  // written here once the others are done
+      unstarted.push_back(k);
       continue;
     }
     ::close(fds[1]);
-    children.emplace_back(pid, fds[0]);
+    signals.Started(pid);
+    workers.push_back({pid, fds[0]});
   }
+  signals.Forward();
   // Each child writes only its own pipe, so reading them one after the other cannot stall.
-  for (auto [pid, fd] : children) {
-    ReadShare(fd, outcomes);
-    ::close(fd);
-    ::waitpid(pid, nullptr, 0);
+  for (const Worker& worker : workers) {
+    ReadShare(worker.fd, outcomes);
+    ::close(worker.fd);
+    signals.Reap(worker.pid);
   }
-  for (size_t k : unstarted) RunShareHere(settings, each, jobs, k, shares, outcomes);
-  return outcomes;
+  return signals.End();
+}
+
+struct JobsRun {
+  std::vector<JobOutcome> outcomes;  // one per job, in the jobs' order
+  int signal = 0;                    // the signal that stopped the run; 0 none
+};
+
+JobsRun RunJobs(const CliSettings& settings, const ExportRequest& each,
+                const std::vector<TableJob>& jobs, int processes) {
+  const char* ended = settings.uiEnglish ? ": the process writing it ended unexpectedly"
+                                         : ": le processus qui l'écrivait s'est arrêté inopinément";
+  JobsRun run;
+  for (const TableJob& job : jobs) run.outcomes.push_back({kExitFatal, job.label + ended});
+  const size_t shares = std::min<size_t>(std::max(processes, 1), jobs.size());
+  if (shares <= 1) {
+    RunShareHere(settings, each, jobs, 0, 1, run.outcomes);
+    return run;
+  }
+  std::fflush(nullptr);
+  std::vector<size_t> unstarted;
+  run.signal = RunShareProcesses(settings, each, jobs, shares, run.outcomes, unstarted);
+  if (run.signal != 0) return run;
+  // written here once the others are done
+  for (size_t k : unstarted) RunShareHere(settings, each, jobs, k, shares, run.outcomes);
+  return run;
+}
+
+// The run stopped by a signal: the tables written or refused before it, then the end the
+// signal brings.
+[[noreturn]] void EndInterrupted(const CliSettings& settings, const JobsRun& run,
+                                 std::ostream& out) {
+  for (const JobOutcome& o : run.outcomes)
+    if (o.reported) out << o.line << "\n";
+  out << std::flush;
+  std::cerr << (settings.uiEnglish ? "tbx: interrupted, no other table written\n"
+                                   : "tbx: interrompu, aucun autre tableau écrit\n")
+            << std::flush;
+  EndBySignal(run.signal);
 }
 
 }  // namespace
@@ -305,8 +348,10 @@ CliStatus ExportAllTables(const CliSettings& settings, const ExportRequest& each
     return status;
   CliSettings quiet = settings;
   quiet.progress = false;  // the summary lines say how it goes
+  const JobsRun run = RunJobs(quiet, each, tables, jobs);
+  if (run.signal != 0) EndInterrupted(settings, run, out);
   CliStatus first;
-  for (const JobOutcome& o : RunJobs(quiet, each, tables, jobs)) {
+  for (const JobOutcome& o : run.outcomes) {
     out << o.line << "\n";
     if (first.ok() && o.code != kExitOk) first = {o.code, Cp437(o.line)};
   }

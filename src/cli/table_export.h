@@ -35,7 +35,10 @@ ExportResult ExportTable(const CliSettings& settings, const ExportRequest& reque
 // folder each.outFile, one file per table named by database and table code, in each.format,
 // written by jobs processes side by side, each table's characteristics and areas all. A
 // summary line per file goes to out, in the catalogue's order; the status is the first
-// failure's.
+// failure's. A signal that ends the run (SIGINT, SIGTERM, SIGHUP, SIGQUIT) goes on to the
+// processes writing, which remove what they were writing; once they have ended, the lines of
+// the tables done are written, standard error says the run was interrupted, and the process
+// ends by that signal.
 CliStatus ExportAllTables(const CliSettings& settings, const ExportRequest& each, int jobs,
                           std::ostream& out);
 

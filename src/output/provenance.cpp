@@ -2,7 +2,6 @@
 
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -12,6 +11,7 @@
 #include "database/descriptor_files.h"
 #include "output/output_file.h"
 #include "output/text_columns.h"
+#include "platform/bounded_file.h"
 #include "platform/cp437.h"
 #include "platform/dos_files.h"
 #include "platform/dos_path.h"
@@ -178,6 +178,54 @@ Json Record(Program& p, const OutputRun& run, const OutputTargets& targets, bool
   return record;
 }
 
+// A file a record names, as verify checks it.
+struct RecordedFile {
+  std::string path;
+  std::string sha256;  // "" when the record has none (the file could not be read then)
+};
+
+bool IsDigest(const Json& value) {
+  if (!value.is_string()) return false;
+  const std::string& text = value.get_ref<const std::string&>();
+  return text.size() == 64 && text.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
+
+// The problem with one entry of a list ("" none), or the file it names put into files.
+std::string RecordedEntry(const Json& entry, const std::string& where,
+                          std::vector<RecordedFile>& files) {
+  if (!entry.is_object()) return where + " is not an object";
+  const auto path = entry.find("path");
+  if (path == entry.end()) return where + " has no path";
+  if (!path->is_string()) return where + ".path is not a string";
+  const std::string& text = path->get_ref<const std::string&>();
+  if (text.empty()) return where + ".path is empty";
+  if (text.find('\0') != std::string::npos) return where + ".path holds a NUL character";
+  const auto digest = entry.find("sha256");
+  if (digest == entry.end() || (!digest->is_null() && !IsDigest(*digest)))
+    return where + ".sha256 is neither a SHA-256 digest nor null";
+  files.push_back({text, digest->is_null() ? "" : digest->get<std::string>()});
+  return "";
+}
+
+// The files a record names, inputs then outputs; what is wrong with it when it is not a
+// record of at least one output.
+std::string RecordedFiles(const std::string& text, std::vector<RecordedFile>& files) {
+  const Json record = Json::parse(text, nullptr, false);
+  if (record.is_discarded() || !record.is_object()) return "is not a JSON object";
+  for (const char* list : {"inputs", "outputs"}) {
+    const auto entries = record.find(list);
+    if (entries == record.end() || !entries->is_array())
+      return std::string("has no list of ") + list;
+    if (entries->empty() && std::string_view(list) == "outputs") return "names no output";
+    for (size_t k = 0; k < entries->size(); ++k) {
+      const std::string where = std::string(list) + "[" + std::to_string(k) + "]";
+      if (std::string problem = RecordedEntry((*entries)[k], where, files); !problem.empty())
+        return problem;
+    }
+  }
+  return "";
+}
+
 void ReportFailure(ProgramState& s) {
   if (s.messageLine.empty())
     s.messageLine = Tr(s, "Error writing provenance record", "Erreur d'écriture de la provenance");
@@ -210,28 +258,23 @@ void WriteProvenanceRecord(Program& p, const OutputRun& run, const OutputTargets
 }
 
 int VerifyProvenance(const std::string& recordPath, std::ostream& out) {
-  std::ifstream in(recordPath, std::ios::binary);
-  const Json record = Json::parse(std::istreambuf_iterator<char>(in), {}, nullptr, false);
-  if (!in.is_open() || record.is_discarded() || !record.is_object()) {
-    out << "cannot read the provenance record " << recordPath << "\n";
+  const BoundedFile file = ReadBoundedFile(recordPath, kRecordSizeLimit);
+  if (file.outcome != FileReadOutcome::kRead) {
+    out << "the provenance record " << recordPath << " "
+        << FileReadProblem(file.outcome, kRecordSizeLimit, true) << "\n";
+    return 2;
+  }
+  std::vector<RecordedFile> files;
+  if (const std::string problem = RecordedFiles(file.text, files); !problem.empty()) {
+    out << "the provenance record " << recordPath << " " << problem << "\n";
     return 2;
   }
   int status = 0;
-  for (const char* list : {"inputs", "outputs"}) {
-    const auto files = record.find(list);
-    if (files == record.end() || !files->is_array()) {
-      out << "the provenance record " << recordPath << " has no list of " << list << "\n";
-      return 2;
-    }
-    for (const Json& file : *files) {
-      const std::string path = file.value("path", "");
-      const std::string expected =
-          file.value("sha256", Json(nullptr)).is_string() ? file["sha256"].get<std::string>() : "";
-      const std::optional<std::string> digest = Sha256OfFile(path);
-      const char* verdict = !digest ? "MISSING" : *digest == expected ? "OK" : "CHANGED";
-      if (!digest || *digest != expected) status = 1;
-      out << verdict << "  " << path << "\n";
-    }
+  for (const RecordedFile& recorded : files) {
+    const std::optional<std::string> digest = Sha256OfFile(recorded.path);
+    const char* verdict = !digest ? "MISSING" : *digest == recorded.sha256 ? "OK" : "CHANGED";
+    if (!digest || *digest != recorded.sha256) status = 1;
+    out << verdict << "  " << recorded.path << "\n";
   }
   return status;
 }

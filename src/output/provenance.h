@@ -28,9 +28,11 @@ OutputTargets PendingOutputTargets(const DosFiles& files);
 void WriteProvenanceRecord(Program& program, const OutputRun& run, const OutputTargets& targets,
                            bool completed);
 
-// clang-format off
-// Recomputes the hashes a provenance record names and reports each file as matching or not; 0 when all match, 1 when some differ or are missing, 2 when the record cannot be read.
+// Recomputes the hashes a provenance record names and reports each file as matching or not;
+// 0 when all match, 1 when some differ or are missing, 2 when the record cannot be read (not a
+// regular file, larger than 1 MiB) or is malformed: not a JSON object, no list of inputs, no
+// output, an entry whose path is not a string free of NUL characters or whose digest is
+// neither a SHA-256 digest nor null. Out says which.
 int VerifyProvenance(const std::string& recordPath, std::ostream& out);
-// clang-format on
 
 }  // namespace tbx

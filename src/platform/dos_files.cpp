@@ -221,6 +221,9 @@ mode_t ReplacementMode(const std::string& path) {
 // without allocating: the one process-wide record of the file tables.
 char pendingReplacements[kMaxFileNumber + 1][PATH_MAX];
 
+// The signals that end the program; SIGABRT is how an uncaught exception ends it.
+constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT};
+
 void NotePending(int number, const std::string& path) {
   const size_t length = std::min(path.size(), size_t{PATH_MAX - 1});
   std::memcpy(pendingReplacements[number], path.data(), length);
@@ -265,9 +268,10 @@ int CloseStream(DosFile& f) {
 int Finish(DosFiles& files, int number, bool commit) {
   if (!IsOpen(files, number)) return 0;
   const std::unique_ptr<DosFile> f = std::move(files.slots[number]);
-  if (!f->finalPath.empty()) pendingReplacements[number][0] = '\0';
   int err = CloseStream(*f);
   if (f->finalPath.empty()) return err;
+  const FatalSignalsHeld held;  // the record never misses a replacement that exists
+  pendingReplacements[number][0] = '\0';
   if (commit && err == 0 && std::rename(f->path.c_str(), f->finalPath.c_str()) != 0)
     err = FailureFromErrno(errno);
   if (!commit || err != 0) ::unlink(f->path.c_str());
@@ -336,11 +340,25 @@ int OpenReplacement(DosFiles& files, std::string_view name, int number, FileMode
   f->mode = mode;
   f->name = std::string(name);
   f->finalPath = ReplacedPath(path);
-  files.errorCode = OpenBeside(*f);
-  if (files.errorCode != 0) return files.errorCode;
-  NotePending(number, f->path);
+  {
+    const FatalSignalsHeld held;
+    files.errorCode = OpenBeside(*f);
+    if (files.errorCode != 0) return files.errorCode;
+    NotePending(number, f->path);
+  }
   files.slots[number] = std::move(f);
   return 0;
+}
+
+FatalSignalsHeld::FatalSignalsHeld() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int sig : kFatalSignals) sigaddset(&set, sig);
+  ::sigprocmask(SIG_BLOCK, &set, &before_);
+}
+
+FatalSignalsHeld::~FatalSignalsHeld() {
+  ::sigprocmask(SIG_SETMASK, &before_, nullptr);
 }
 
 void RemovePendingReplacements() {
@@ -350,8 +368,6 @@ void RemovePendingReplacements() {
 
 namespace {
 
-// The signals that end the program; SIGABRT is how an uncaught exception ends it.
-constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT};
 std::atomic<void (*)()> beforeRemoving{nullptr};
 
 // Dies of the same signal once the replacements are gone, so that the parent sees how the
@@ -359,6 +375,12 @@ std::atomic<void (*)()> beforeRemoving{nullptr};
 extern "C" void RemoveAndDie(int sig) {
   if (void (*first)() = beforeRemoving.load()) first();
   RemovePendingReplacements();
+  EndBySignal(sig);
+}
+
+}  // namespace
+
+void EndBySignal(int sig) {
   ::signal(sig, SIG_DFL);
   sigset_t only;
   sigemptyset(&only);
@@ -367,8 +389,6 @@ extern "C" void RemoveAndDie(int sig) {
   ::raise(sig);
   ::_exit(128 + sig);
 }
-
-}  // namespace
 
 // The handler runs once: the other signals that end the program wait behind it.
 void RemoveReplacementsOnSignal(void (*first)()) {

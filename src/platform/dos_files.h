@@ -1,6 +1,7 @@
 // Files by number, as the program uses them: sequential text in and out, append, and binary
 // access by position. Names are DOS-style ("\" or "/" separators, any letter case).
 #pragma once
+#include <signal.h>
 #include <sys/types.h>
 
 #include <array>
@@ -72,6 +73,21 @@ void RemovePendingReplacements();
 // them and may do only what a signal handler may (the terminal backend gives the terminal
 // back); a later call replaces the first of an earlier one.
 void RemoveReplacementsOnSignal(void (*first)() = nullptr);
+// Ends the process as sig ends it by default (safe in a signal handler), so that whoever
+// started it sees how it ended.
+[[noreturn]] void EndBySignal(int sig);
+// Holds those signals back for its life, for a step a signal must not cut in two (a
+// replacement coming into being or going); one that came meanwhile arrives when it ends.
+class FatalSignalsHeld {
+ public:
+  FatalSignalsHeld();
+  ~FatalSignalsHeld();
+  FatalSignalsHeld(const FatalSignalsHeld&) = delete;
+  FatalSignalsHeld& operator=(const FatalSignalsHeld&) = delete;
+
+ private:
+  sigset_t before_;
+};
 // Writes out what is buffered for a file; returns 0, or the failure number of its first failed
 // write. A free number gives 0.
 int FlushFile(DosFiles& files, int number);

@@ -23,7 +23,10 @@ struct AreaListView {
   // when the list opens.
   ScrollWindow window{};
   std::string typed{};
-  bool fileInput = false;  // entries come from the file of codes (file 5), not the keyboard
+  bool fileInput = false;  // entries come from the file of codes, not the keyboard
+  // With file input on, the lines of the file of codes, and the next to be entered.
+  std::vector<std::string> codeLines{};
+  size_t nextCodeLine = 0;
   // Per window row, the record of the same area in the other file; 0 past the end of the
   // list. In name order that is the row's area itself.
   std::vector<int32_t> links{};

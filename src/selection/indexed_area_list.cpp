@@ -359,11 +359,10 @@ void HandleAreaListKey(AreaListView& v, const Key& key) {
 }
 
 void LoadNextCode(AreaListView& v) {
-  if (std::optional<std::string> line = NextCodeLine(v.program)) {
+  if (std::optional<std::string> line = NextCodeLine(v)) {
     Enter(v, *line);
     return;
   }
-  v.fileInput = false;
   DrawWindow(v);
   DrawCount(v);
 }

@@ -8,10 +8,10 @@
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "cli/command_line.h"
+#include "platform/bounded_file.h"
 #include "platform/cp437.h"
 #include "platform/fatal.h"
 #include "platform/headless_backend.h"
@@ -57,15 +57,6 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
   return options;
 }
 
-bool ReadWholeFile(const std::string& name, std::string& text) {
-  std::ifstream in(name, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  text = buffer.str();
-  return true;
-}
-
 void WriteDumps(const Options& options, const tbx::Machine& machine) {
   if (!options.dumpScreenFile.empty())
     std::ofstream(options.dumpScreenFile, std::ios::binary)
@@ -109,12 +100,13 @@ std::unique_ptr<tbx::Backend> MakeBackend(const Options& options) {
     }
     return std::make_unique<tbx::TerminalBackend>();
   }
-  std::string text;
-  if (!ReadWholeFile(options.keysFile, text)) {
-    std::cerr << "tbx: cannot read key script " << options.keysFile << "\n";
+  const tbx::BoundedFile file = tbx::ReadBoundedFile(options.keysFile, tbx::kScriptSizeLimit);
+  if (file.outcome != tbx::FileReadOutcome::kRead) {
+    std::cerr << "tbx: the key script " << options.keysFile << " "
+              << tbx::FileReadProblem(file.outcome, tbx::kScriptSizeLimit, true) << "\n";
     return nullptr;
   }
-  tbx::KeyScript script = tbx::ParseKeyScript(text);
+  tbx::KeyScript script = tbx::ParseKeyScript(file.text);
   if (!script.error.empty()) {
     std::cerr << "tbx: " << options.keysFile << ": " << script.error << "\n";
     return nullptr;

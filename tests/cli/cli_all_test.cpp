@@ -1,12 +1,19 @@
 // tbx export --all: one file per table of the data path, each readable, and the same files
 // whatever the number of processes writing them.
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
+#include <fstream>
 #include <regex>
 #include <sstream>
 
 #include "cli/exit_codes.h"
 #include "cli_fixture.h"
+#include "support/file_watch.h"
 
 namespace tbx {
 namespace {
@@ -69,6 +76,53 @@ TEST(CliAll, ATableTooLargeForTheFormatFailsAloneAndSetsTheCode) {
       out.path(), "export --all --data '" + kDemo + "' --db INC --format csv --out inc --jobs 2");
   EXPECT_EQ(inc.status, kExitOk) << inc.err;
   EXPECT_EQ(FolderFiles(out.path() + "inc").size(), 4u) << "two tables, each with its labels";
+}
+
+// The processes whose command line holds text.
+std::vector<pid_t> ProcessesNaming(const std::string& text) {
+  std::vector<pid_t> found;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream in(entry.path() / "cmdline", std::ios::binary);
+    const std::string cmdline{std::istreambuf_iterator<char>(in), {}};
+    if (cmdline.find(text) != std::string::npos) found.push_back(std::stoi(name));
+  }
+  return found;
+}
+
+// A TERM to the parent while its workers write: each worker has begun its output (one of them
+// waits for ever on a data file that is a FIFO no one writes), and none is left behind, nor
+// any file being written, once the parent has ended by the signal.
+TEST(CliAll, ATermToTheParentEndsEveryWorkerAndLeavesNoReplacement) {
+  TempDir dir;
+  std::filesystem::copy(kDemo, dir.path() + "data");
+  ASSERT_EQ(mkfifo((dir.path() + "data/INCT1.DAT").c_str(), 0600), 0);
+  const std::string folder = dir.path() + "out";
+  std::filesystem::create_directory(folder);
+  const int watch = inotify_init1(IN_CLOEXEC);
+  ASSERT_GE(inotify_add_watch(watch, folder.c_str(), IN_CREATE), 0);
+  const std::string data = dir.path() + "data", err = dir.path() + "err.txt";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (freopen("/dev/null", "w", stdout) && freopen(err.c_str(), "w", stderr))
+      execl(TBX_BINARY, "tbx", "export", "--all", "--data", data.c_str(), "--db", "INC", "--format",
+            "dif", "--out", folder.c_str(), "--jobs", "2", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  const bool writing = WaitForEventOn(watch, ".tbx-");
+  kill(pid, SIGTERM);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  close(watch);
+  const std::vector<pid_t> left = ProcessesNaming(folder);
+  for (pid_t worker : left) kill(worker, SIGKILL);
+  ASSERT_TRUE(writing) << "no worker began its output";
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "status " << status;
+  EXPECT_TRUE(left.empty()) << left.size() << " workers left running";
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    EXPECT_FALSE(entry.path().filename().string().starts_with(".tbx-")) << entry.path();
+  EXPECT_NE(ReadWholeFile(err).find("tbx: interrupted"), std::string::npos) << ReadWholeFile(err);
 }
 
 }  // namespace

@@ -193,6 +193,9 @@ TEST(CliExport, CharacteristicMarksTakeTheirItemsInTheirOrder) {
 TEST(CliExport, EveryFailureHasItsCodeAndLeavesNoFile) {
   TempDir data, out, full;
   WriteCliDatabase(data);
+  WriteTextFile(data.path(), "LONG.TXT", "3501\r\n3501011\r\n");
+  WriteTextFile(data.path(), "BIG.TXT", "3501\r\n");
+  std::filesystem::resize_file(data.path() + "BIG.TXT", (16 << 20) + 1);
   std::filesystem::create_symlink("/dev/full", full.path() + "OUT.DIF");  // a disk full
   const std::string demo = std::string(TBX_SOURCE_DIR) + "/data/demo";
   const std::string base = "export --data '" + data.path() + "' --format dif --out OUT.DIF ";
@@ -211,6 +214,11 @@ TEST(CliExport, EveryFailureHasItsCodeAndLeavesNoFile) {
        "No such area: 9999"},
       {base + "--db test --table 1 --chars all --areas @MISSING.TXT", kExitOpenError,
        "Cannot open MISSING.TXT"},
+      {base + "--db test --table 1 --chars all --areas @" + data.path() + "LONG.TXT",
+       kExitUnknownItem,
+       "Line 2 of " + data.path() + "LONG.TXT is longer than a code (6 characters)"},
+      {base + "--db test --table 1 --chars all --areas @" + data.path() + "BIG.TXT", kExitOpenError,
+       data.path() + "BIG.TXT is larger than 16 MiB"},
       {"export --data '" + demo +
            "' --db pop --table 1 --chars all --areas all --format csv "
            "--out OUT.DIF",

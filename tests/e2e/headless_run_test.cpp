@@ -1,6 +1,5 @@
 // Whole runs of the program binary on the headless backend.
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/file_watch.h"
 #include "support/fixture_builder.h"
 
 namespace tbx {
@@ -110,21 +110,6 @@ TEST(HeadlessRun, ScriptThatRunsOutIsReported) {
   EXPECT_NE(r.screen.find("Drive and Path for data?"), std::string::npos) << r.screen;
 }
 
-// Waits on an inotify watch for a write to a file whose name begins with prefix; false when none
-// comes within a minute.
-bool WaitForWriteTo(int watch, const std::string& prefix) {
-  alignas(inotify_event) char events[4096];
-  for (pollfd ready{watch, POLLIN, 0}; poll(&ready, 1, 60000) > 0;) {
-    const ssize_t length = read(watch, events, sizeof events);
-    for (ssize_t at = 0; at < length;) {
-      const auto* event = reinterpret_cast<const inotify_event*>(events + at);
-      if (event->len > 0 && std::string(event->name).starts_with(prefix)) return true;
-      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-    }
-  }
-  return false;
-}
-
 // Killed once the output (every ZIP code of the demo data, as a print image) has begun to
 // write its replacement, the run leaves neither the output nor the replacement.
 TEST(HeadlessRun, KilledInTheMiddleOfAnOutputLeavesNoFileBehind) {
@@ -141,7 +126,7 @@ TEST(HeadlessRun, KilledInTheMiddleOfAnOutputLeavesNoFileBehind) {
       execl(TBX_BINARY, "tbx", "--keys", "keys.txt", static_cast<char*>(nullptr));
     _exit(127);
   }
-  const bool writing = WaitForWriteTo(watch, ".tbx-");
+  const bool writing = WaitForEventOn(watch, ".tbx-");
   kill(pid, SIGTERM);
   int status = 0;
   waitpid(pid, &status, 0);

@@ -3,6 +3,7 @@
 #include "output/provenance.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -14,6 +15,7 @@
 #include "output/output_menu.h"
 #include "platform/cp437.h"
 #include "platform/dos_files.h"
+#include "platform/sha256.h"
 #include "retrieval/extraction.h"
 #include "support/extraction_fixture.h"
 #include "support/test_program.h"
@@ -141,6 +143,73 @@ TEST(Provenance, VerifyNamesTheFilesThatChanged) {
   EXPECT_EQ(VerifyProvenance(run.Path("NONE.json"), unreadable), 2);
   WriteTextFile(run.dir.path(), "EMPTY.json", "{}");
   EXPECT_EQ(VerifyProvenance(run.Path("EMPTY.json"), unreadable), 2);
+}
+
+// Records no run writes: each is refused as unreadable (2) with what is wrong with it, and
+// never aborts nor verifies a file it does not name. The well-formed one first, to show that
+// the others differ from it only where they say.
+TEST(Provenance, VerifyRefusesEveryMalformedRecord) {
+  TempDir dir;
+  WriteTextFile(dir.path(), "A.TXT", "the output");
+  const std::string file = dir.path() + "A.TXT";
+  const std::string digest = *Sha256OfFile(file);
+  const auto entry = [&](const std::string& path, const std::string& sha) {
+    return "{\"role\": \"output\", \"path\": " + path + ", \"sha256\": " + sha + "}";
+  };
+  const std::string good = entry("\"" + file + "\"", "\"" + digest + "\"");
+  const auto record = [](const std::string& inputs, const std::string& outputs) {
+    return "{\"inputs\": " + inputs + ", \"outputs\": " + outputs + "}";
+  };
+  std::filesystem::create_directory(dir.path() + "FOLDER.json");
+  ASSERT_EQ(mkfifo((dir.path() + "FIFO.json").c_str(), 0600), 0);
+  const struct {
+    const char* what;
+    std::string text;  // "" the record is the file named
+    std::string name;
+    int status;
+    std::string said;
+  } cases[] = {
+      {"well formed", record("[]", "[" + good + "]"), "", 0, "OK  " + file},
+      {"a number as a path", record("[]", "[" + entry("12345", "null") + "]"), "", 2,
+       "outputs[0].path is not a string"},
+      {"a NUL in the path",
+       record("[]", "[" + entry("\"" + file + "\\u0000.gone\"", "\"" + digest + "\"") + "]"), "", 2,
+       "outputs[0].path holds a NUL character"},
+      {"an empty path", record("[" + entry("\"\"", "null") + "]", "[" + good + "]"), "", 2,
+       "inputs[0].path is empty"},
+      {"no path", record("[]", "[{\"sha256\": null}]"), "", 2, "outputs[0] has no path"},
+      {"a number as a digest", record("[]", "[" + entry("\"" + file + "\"", "7") + "]"), "", 2,
+       "outputs[0].sha256 is neither a SHA-256 digest nor null"},
+      {"no digest", record("[]", "[{\"path\": \"" + file + "\"}]"), "", 2,
+       "outputs[0].sha256 is neither"},
+      {"an entry not an object", record("[]", "[\"" + file + "\"]"), "", 2,
+       "outputs[0] is not an object"},
+      {"no inputs and no outputs", record("[]", "[]"), "", 2, "names no output"},
+      {"inputs not a list", record("{}", "[" + good + "]"), "", 2, "has no list of inputs"},
+      {"no outputs", "{\"inputs\": []}", "", 2, "has no list of outputs"},
+      {"a list, not an object", "[" + good + "]", "", 2, "is not a JSON object"},
+      {"nested without end", std::string(100000, '['), "", 2, "is not a JSON object"},
+      {"larger than 1 MiB", record("[]", "[" + good + "]") + std::string(1 << 20, ' '), "", 2,
+       "is larger than 1 MiB"},
+      {"a folder", "", "FOLDER.json", 2, "is not a regular file"},
+      {"a FIFO no one writes", "", "FIFO.json", 2, "is not a regular file"},
+      {"a device without end", "", "/dev/zero", 2, "is not a regular file"},
+      {"no such file", "", "NONE.json", 2, "cannot be read"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string path = c.name.starts_with('/') ? c.name : dir.path() + c.name;
+    if (c.name.empty()) {
+      path = dir.path() + "R.json";
+      WriteTextFile(dir.path(), "R.json", c.text);
+    }
+    std::ostringstream out;
+    EXPECT_EQ(VerifyProvenance(path, out), c.status) << out.str();
+    EXPECT_NE(out.str().find(c.said), std::string::npos) << out.str();
+    if (c.status == 2) {
+      EXPECT_EQ(out.str().find("OK"), std::string::npos) << out.str();
+    }
+  }
 }
 
 // A run given up at a prompt, one that cannot read its data, one stopped before its first

@@ -224,5 +224,40 @@ TEST(IndexedAreaList, CallingProgramStartsWithAFileOfCodes) {
   }
 }
 
+// A line longer than a code (six characters here, besides the "-" and "*" of the unmark and
+// prefix forms, and trailing blanks) refuses the whole file, named with the line on the
+// bottom row in the interface language; a file whose lines all fit loads.
+TEST(IndexedAreaList, ALineLongerThanACodeRefusesTheFile) {
+  const std::string fits = "3501    \r\n-350101*\n\r350201\r\n";
+  const struct {
+    bool english;
+    std::string codes;
+    int32_t marked;
+    std::string message;
+  } cases[] = {
+      {true, fits, 2, ""},
+      {true, fits + "3501019\r\n", 0, "Line 5 of CODES.TXT is longer than a code (6 characters)"},
+      {false, "35*\n\n  35011\n", 0,
+       Cp437("La ligne 3 de CODES.TXT dépasse la longueur d'un code (6 caractères)")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.codes);
+    AreaListFixture f("CODES.TXT<Enter>");
+    WriteTextFile(f.dir.path(), "CODES.TXT", c.codes);
+    Program& p = f.program();
+    p.state.uiEnglish = c.english;
+    p.state.languageOnCommandLine = true;
+    EXPECT_FALSE(RunVisitInDirectory(f));
+    EXPECT_EQ(p.state.geoSelectedCount, c.marked);
+    EXPECT_EQ(p.state.messageLine, c.message);
+    if (!c.message.empty()) {
+      EXPECT_TRUE(
+          ScreenRowIs(f.t.screen(), 25,
+                      std::string(40 - c.message.size() / 2 - 1, ' ') + Cp437ToUtf8(c.message)));
+      EXPECT_EQ(p.machine.speaker.log.back().frequency, 100);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tbx
