@@ -53,6 +53,9 @@ struct TableSink {
   // (their widths and places): a first pass over all the values gives them here.
   std::function<void(double value)> measure;
   std::function<void(const SinkSetup& setup)> start;       // the shape known, nothing read yet
+  // After start: whether the sink could not begin its file (an SQLite database locked by
+  // another program); messageLine then says why, and the run ends there with nothing written.
+  std::function<bool()> refused;
   std::function<void(const std::string& label)> column;    // none: the sink has no header
   std::function<void(const SinkSetup& setup)> beforeRows;  // everything settled
   std::function<void(const std::string& label)> row;

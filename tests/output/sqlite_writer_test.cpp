@@ -23,7 +23,7 @@ namespace tbx {
 namespace {
 
 bool WriteSqlite(Program& p, OutputRun& run) {
-  return ExtractIntoSink(p, run, SqliteSink(p.machine.files));
+  return ExtractIntoSink(p, run, SqliteSink(p.machine.files, p.state, run));
 }
 
 std::string Path(const ReaderTable& f) {
