@@ -195,8 +195,7 @@ void CreateTables(SqliteFile& f) {
 // The database the file holds, opened in place under its write lock, its schema read: a
 // file that SQLite cannot read is refused before anything is written.
 bool OpenInPlace(SqliteFile& f, const std::string& path) {
-  if (!Check(f, sqlite3_open_v2(path.c_str(), &f.db, SQLITE_OPEN_READWRITE, nullptr)))
-    return false;
+  if (!Check(f, sqlite3_open_v2(path.c_str(), &f.db, SQLITE_OPEN_READWRITE, nullptr))) return false;
   sqlite3_busy_timeout(f.db, kBusyMilliseconds);
   return Exec(f, "BEGIN IMMEDIATE") && Exec(f, "SELECT count(*) FROM sqlite_master");
 }
@@ -232,7 +231,8 @@ std::string FailureMessage(const SqliteFile& f, int primaryCode) {
 // SQLite tells what it is; whether it was.
 bool NoteFailure(SqliteFile& f) {
   const int primary = f.error & 0xff;
-  NoteOutputFailure(*f.files, primary == SQLITE_FULL ? failure::kDiskFull : failure::kDeviceIoError);
+  NoteOutputFailure(*f.files,
+                    primary == SQLITE_FULL ? failure::kDiskFull : failure::kDeviceIoError);
   f.run->outputLocked = IsLock(primary);
   const std::string message = FailureMessage(f, primary);
   if (!message.empty()) f.state->messageLine = message;
@@ -241,7 +241,8 @@ bool NoteFailure(SqliteFile& f) {
 
 // The database opened and its transaction begun before anything is read; a database added to
 // is then written in place, its pending file given up. A failure said as such refuses the run
-// at once; any other fails it as a write does.
+// at once; any other fails it as a write does. The file's first bytes are read before SQLite
+// opens it: a descriptor of the file closed afterwards would drop SQLite's locks with it.
 void Start(SqliteFile& f) {
   const std::string replaced = ReplacedFile(*f.files);
   const bool inPlace = !replaced.empty() && IsDatabaseFile(replaced);
