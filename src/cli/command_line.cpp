@@ -233,7 +233,8 @@ std::string UsageText() {
          "Exit codes: 0 done, 1 damaged database file, 2 bad arguments, 3 key script ended,\n"
          "4 unknown database, 5 unknown table, 6 unknown item or area or nothing selected,\n"
          "7 selection too large for the format, 8 a file could not be opened, 9 write error,\n"
-         "10 the data file ended early (the file is written, the missing cells as 0).\n"
+         "10 the data file ended early (the file is written, the missing cells as 0),\n"
+         "11 the SQLite database written to is locked by another program.\n"
          "verify: 0 every file matches, 1 some differ or are missing, 2 unreadable or malformed\n"
          "record.\n";
 }

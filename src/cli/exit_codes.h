@@ -19,6 +19,8 @@ constexpr int kExitOpenError = 8;  // the data path, a data file, a file of code
 constexpr int kExitWriteError = 9;
 // The data file ended before the last cells: the file is written, with those cells as 0.
 constexpr int kExitShortDataFile = 10;
+// The SQLite database the output adds to was locked by another program: nothing was written.
+constexpr int kExitOutputLocked = 11;
 
 struct CliStatus {
   int code = kExitOk;

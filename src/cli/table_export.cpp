@@ -93,9 +93,11 @@ CliStatus OpenFiles(Program& p, const FormatName& format, const std::string& nam
 }
 
 // The end of a run as the output menu ends it, its message turned into a status: a completed
-// run over a short data file is one only when its files were put in place.
+// run over a short data file is one only when its files were put in place; a database locked
+// by another program is said apart, as a run to try again.
 CliStatus RunStatus(const Program& p, const OutputRun& run, bool completed, bool placed) {
   const ProgramState& s = p.state;
+  if (run.outputLocked) return {kExitOutputLocked, s.messageLine};
   if (completed && s.messageLine.empty()) return {};
   if (completed && placed && run.cellsPastEnd > 0) return {kExitShortDataFile, s.messageLine};
   if (run.rowsWritten > 0) return {kExitWriteError, s.messageLine};

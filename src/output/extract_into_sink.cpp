@@ -45,6 +45,7 @@ bool ExtractIntoSink(Program& p, OutputRun& output, const TableSink& sink) {
   SinkSetup setup = SelectionShape(p, output, sink);
   output.rowsToWrite = setup.rows;
   if (sink.start) sink.start(setup);
+  if (sink.refused && sink.refused()) return false;
   ExtractionRun run;
   if (!StartExtraction(data, setup.order, sink.column || sink.cellLabelStyle, run)) return false;
   setup.notes = SelectionNotes(p, run, output.nameOrder);

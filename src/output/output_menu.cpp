@@ -96,7 +96,7 @@ bool RunWriter(Program& p, int format, OutputRun& run) {
     case kStatsFormat:
       return ExtractIntoSink(p, run, StatsSink(p.machine.files, run.fileName));
     case kSqliteFormat:
-      return ExtractIntoSink(p, run, SqliteSink(p.machine.files));
+      return ExtractIntoSink(p, run, SqliteSink(p.machine.files, p.state, run));
     default:
       return ExtractIntoSink(p, run, JsonStatSink(p.machine.files));
   }

@@ -26,11 +26,12 @@ struct OutputRun {
   int32_t rowsToWrite = 0;
   int32_t rowsWritten = 0;
   int64_t cellsPastEnd = 0;
+  bool outputLocked = false;  // the database added to was locked by another program
 };
 
 // The selection into a sink: the setup's shape filled from the selection and given to start
-// before the data file is opened (when it cannot be, messageLine names it and the result is
-// false), the header labels, the pre-scan that settles the numbers (columnWidth and decimals
+// before the data file is opened (when it cannot be, or the sink refuses the run, messageLine
+// says why and the result is false), the header labels, the pre-scan that settles the numbers (columnWidth and decimals
 // as the run leaves them) and the layout, then the passes over the values in the order the
 // sink's format asks for, with the run's progress and Esc poll. Fills the run's rowsWritten and
 // cellsPastEnd; returns whether every row was written.

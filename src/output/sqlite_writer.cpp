@@ -1,15 +1,19 @@
-// The SQLite database, written by SQLite itself into the output's pending file in one
-// transaction: areas(code, name) in output order, characteristics(id, label, then a column
-// per dimension holding the item of each), the long table cells(area_code, characteristic_id,
-// value) with NULL where a value is not available, and metadata(key, label, value) of where
-// the table came from.
+// The SQLite database, written by SQLite itself in one transaction: areas(code, name) in
+// output order, characteristics(id, label, then a column per dimension holding the item of
+// each), the long table cells(area_code, characteristic_id, value) with NULL where a value is
+// not available, and metadata(key, label, value) of where the table came from.
 //
 // A file named that is a database already is added to rather than lost: the user has answered
-// "Replace?" with Y, and what is replaced is the file, by a copy of it that holds the new
-// tables as well (under the table's code when the names are taken: areas_T2, cells_T2...). The
-// copy is made through SQLite into the pending file, so a run that fails or is stopped before
-// its first area leaves the database as it was. Any other file of that name is replaced
-// whole, as with every format; N leaves it as it is.
+// "Replace?" with Y, and the new tables go into it, in place, through SQLite (under the table's
+// code when the names are taken: areas_T2, cells_T2...). The run holds the database's write
+// lock from its start to its end (BEGIN IMMEDIATE): another program's writes wait for it, and
+// it waits a few seconds for theirs before it says the database is locked. Any failure rolls
+// the transaction back, leaving the database as it was, and so does a run stopped before its
+// first area; SQLite's own journal or write-ahead log makes a run killed in the middle come
+// to the same. A file that begins as an SQLite database but that SQLite cannot read is left
+// alone and said to be damaged. Any other file of that name is replaced whole by a new
+// database, built in the output's pending file and put in place as every format's is; N
+// leaves it as it is.
 #include "output/sqlite_writer.h"
 
 #include <sqlite3.h>
@@ -22,8 +26,12 @@
 #include <unordered_set>
 #include <vector>
 
+#include "core/file_numbers.h"
+#include "output/output_file.h"
+#include "output/selection_output.h"
 #include "output/text_columns.h"
 #include "platform/cp437.h"
+#include "platform/dos_files.h"
 #include "platform/fatal.h"
 #include "retrieval/extraction.h"
 
@@ -31,6 +39,9 @@ namespace tbx {
 namespace {
 
 const std::vector<std::string> kTableNames = {"areas", "characteristics", "cells", "metadata"};
+
+// How long the run waits for another program's write to the database to end.
+constexpr int kBusyMilliseconds = 5000;
 
 // The table's code as a part of a table name that needs no quotes.
 std::string NamePart(const std::string& tableCode) {
@@ -48,6 +59,8 @@ bool IsDatabaseFile(const std::string& path) {
 
 struct SqliteFile {
   DosFiles* files = nullptr;
+  ProgramState* state = nullptr;
+  OutputRun* run = nullptr;
   sqlite3* db = nullptr;
   sqlite3_stmt* insertArea = nullptr;
   sqlite3_stmt* insertCell = nullptr;
@@ -59,14 +72,23 @@ struct SqliteFile {
   std::string areaCode;
   int characteristic = 0;
   int32_t rowsWritten = 0;
+  bool refused = false;  // at the start: the database locked, or a file SQLite cannot read
   SqliteFile() = default;
   SqliteFile(const SqliteFile&) = delete;
   SqliteFile& operator=(const SqliteFile&) = delete;
-  ~SqliteFile() {
+  // Closes the database, a transaction still open rolled back: a run that failed or never
+  // finished (its data file could not be opened) leaves the database as it was, or its
+  // pending file to be removed.
+  int CloseDatabase() {
     sqlite3_finalize(insertArea);
     sqlite3_finalize(insertCell);
-    sqlite3_close(db);  // a run that never finished leaves its pending file to be removed
+    insertArea = insertCell = nullptr;
+    if (db && !sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    const int rc = sqlite3_close(db);
+    db = nullptr;
+    return rc;
   }
+  ~SqliteFile() { CloseDatabase(); }
 };
 
 bool Check(SqliteFile& f, int rc) {
@@ -99,21 +121,6 @@ void Step(SqliteFile& f, sqlite3_stmt* statement) {
 
 std::string Table(const SqliteFile& f, const std::string& name) {
   return QuotedText(name + f.suffix);
-}
-
-// The database the file holds already, copied into the pending file.
-void CopyDatabase(SqliteFile& f, const std::string& from) {
-  sqlite3* source = nullptr;
-  if (Check(f, sqlite3_open_v2(from.c_str(), &source, SQLITE_OPEN_READONLY, nullptr))) {
-    sqlite3_backup* backup = sqlite3_backup_init(f.db, "main", source, "main");
-    if (!backup) {
-      Check(f, sqlite3_errcode(f.db));
-    } else {
-      Check(f, sqlite3_backup_step(backup, -1));
-      Check(f, sqlite3_backup_finish(backup));
-    }
-  }
-  sqlite3_close(source);
 }
 
 bool TableTaken(SqliteFile& f, const std::string& name) {
@@ -185,19 +192,70 @@ void CreateTables(SqliteFile& f) {
   f.insertCell = Prepare(f, "INSERT INTO " + Table(f, "cells") + " VALUES (?1, ?2, ?3)");
 }
 
-void Open(SqliteFile& f, const SinkSetup& setup) {
+// The database the file holds, opened in place under its write lock, its schema read: a
+// file that SQLite cannot read is refused before anything is written.
+bool OpenInPlace(SqliteFile& f, const std::string& path) {
+  if (!Check(f, sqlite3_open_v2(path.c_str(), &f.db, SQLITE_OPEN_READWRITE, nullptr))) return false;
+  sqlite3_busy_timeout(f.db, kBusyMilliseconds);
+  return Exec(f, "BEGIN IMMEDIATE") && Exec(f, "SELECT count(*) FROM sqlite_master");
+}
+
+// A new database in the output's pending file, which is thrown away whole when the run fails:
+// it needs no journal on disk, which a run killed in the middle would leave behind.
+bool OpenNew(SqliteFile& f) {
+  return Check(f, sqlite3_open_v2(OutputPath(*f.files).c_str(), &f.db,
+                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)) &&
+         Exec(f, "PRAGMA journal_mode = MEMORY") && Exec(f, "PRAGMA synchronous = OFF") &&
+         Exec(f, "BEGIN IMMEDIATE");
+}
+
+bool IsLock(int primaryCode) {
+  return primaryCode == SQLITE_BUSY || primaryCode == SQLITE_LOCKED;
+}
+
+// What the user is told of a failure that SQLite tells apart: the database locked, or a file
+// it cannot read; "" for the others, the output's write failures.
+std::string FailureMessage(const SqliteFile& f, int primaryCode) {
+  const ProgramState& s = *f.state;
+  if (IsLock(primaryCode))
+    return Tr(s, "The database is locked by another program",
+              "La base de données est verrouillée par un autre programme");
+  if (primaryCode != SQLITE_NOTADB && primaryCode != SQLITE_CORRUPT) return "";
+  const std::string& name = f.run->fileName;
+  return name.substr(FileNamePart(name)) +
+         Tr(s, " is damaged or is not an SQLite database",
+            " est endommagé ou n'est pas une base de données SQLite");
+}
+
+// The failure kept as the output's, so that nothing is reported as written, and said when
+// SQLite tells what it is; whether it was.
+bool NoteFailure(SqliteFile& f) {
+  const int primary = f.error & 0xff;
+  NoteOutputFailure(*f.files,
+                    primary == SQLITE_FULL ? failure::kDiskFull : failure::kDeviceIoError);
+  f.run->outputLocked = IsLock(primary);
+  const std::string message = FailureMessage(f, primary);
+  if (!message.empty()) f.state->messageLine = message;
+  return !message.empty();
+}
+
+// The database opened and its transaction begun before anything is read; a database added to
+// is then written in place, its pending file given up. A failure said as such refuses the run
+// at once; any other fails it as a write does. The file's first bytes are read before SQLite
+// opens it: a descriptor of the file closed afterwards would drop SQLite's locks with it.
+void Start(SqliteFile& f) {
+  const std::string replaced = ReplacedFile(*f.files);
+  const bool inPlace = !replaced.empty() && IsDatabaseFile(replaced);
+  if (inPlace ? OpenInPlace(f, replaced) : OpenNew(f)) {
+    if (inPlace) WriteInPlace(*f.files, kOutputFile);
+    return;
+  }
+  f.refused = NoteFailure(f);
+}
+
+void BeforeRows(SqliteFile& f, const SinkSetup& setup) {
   f.notes = setup.notes;
   f.codeWidth = setup.codeWidth;
-  const std::string replaced = ReplacedFile(*f.files);
-  if (!Check(f, sqlite3_open_v2(OutputPath(*f.files).c_str(), &f.db,
-                                SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)))
-    return;
-  if (!replaced.empty() && IsDatabaseFile(replaced)) CopyDatabase(f, replaced);
-  // The pending file is thrown away whole when the run fails: it needs no journal on disk,
-  // which a run killed in the middle would leave behind.
-  Exec(f, "PRAGMA journal_mode = MEMORY");
-  Exec(f, "PRAGMA synchronous = OFF");
-  Exec(f, "BEGIN");
   ChooseSuffix(f);
   CreateTables(f);
 }
@@ -225,8 +283,13 @@ void AddCell(SqliteFile& f, double value) {
   Step(f, f.insertCell);
 }
 
-// The metadata, then the transaction committed; a failure is the output's write failure.
-void Close(SqliteFile& f) {
+// The metadata, then the transaction committed; any failure rolls it back, and a run stopped
+// before its first area is rolled back whole.
+void Close(SqliteFile& f, bool stopped) {
+  if (stopped && f.rowsWritten == 0) {
+    f.CloseDatabase();
+    return;
+  }
   sqlite3_stmt* insert = Prepare(f, "INSERT INTO " + Table(f, "metadata") + " VALUES (?1, ?2, ?3)");
   for (const NotesLine& line : NotesLines(f.notes, f.rowsWritten)) {
     if (!insert) break;
@@ -236,31 +299,29 @@ void Close(SqliteFile& f) {
     Step(f, insert);
   }
   sqlite3_finalize(insert);
-  sqlite3_finalize(f.insertArea);
-  sqlite3_finalize(f.insertCell);
-  f.insertArea = f.insertCell = nullptr;
   Exec(f, "COMMIT");
-  if (f.db) Check(f, sqlite3_close(f.db));
-  f.db = nullptr;
-  if (f.error != SQLITE_OK)
-    NoteOutputFailure(*f.files,
-                      f.error == SQLITE_FULL ? failure::kDiskFull : failure::kDeviceIoError);
+  Check(f, f.CloseDatabase());
+  if (f.error != SQLITE_OK) NoteFailure(f);
 }
 
 }  // namespace
 
-TableSink SqliteSink(DosFiles& files) {
+TableSink SqliteSink(DosFiles& files, ProgramState& state, OutputRun& run) {
   const auto file = std::make_shared<SqliteFile>();
   file->files = &files;
+  file->state = &state;
+  file->run = &run;
   TableSink sink;
   sink.format = kSqliteFormat;
   sink.headerStyle = LabelStyle::Full;
+  sink.start = [file](const SinkSetup&) { Start(*file); };
+  sink.refused = [file] { return file->refused; };
   sink.column = [file](const std::string& label) { file->labels.push_back(Cp437ToUtf8(label)); };
-  sink.beforeRows = [file](const SinkSetup& setup) { Open(*file, setup); };
+  sink.beforeRows = [file](const SinkSetup& setup) { BeforeRows(*file, setup); };
   sink.row = [file](const std::string& label) { StartRow(*file, label); };
   sink.cell = [file](double value, const std::string&) { AddCell(*file, value); };
-  sink.end = [file] { Close(*file); };
-  sink.stopped = [file] { Close(*file); };
+  sink.end = [file] { Close(*file, false); };
+  sink.stopped = [file] { Close(*file, true); };
   return sink;
 }
 

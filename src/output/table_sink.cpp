@@ -67,6 +67,7 @@ PassesDone DriveSinkFromTable(const SinkTable& table, SinkSetup setup, const Sin
   setup.columns = static_cast<int32_t>(table.columnLabels.size());
   setup.rows = static_cast<int32_t>(table.rowLabels.size());
   if (sink.start) sink.start(setup);
+  if (sink.refused && sink.refused()) return {};
   if (sink.column)
     for (const std::string& label : table.columnLabels) sink.column(label);
   const RowsPass rows = [&](const TableSink& into, const SinkProgress& rowsProgress) {

@@ -56,6 +56,10 @@ struct TableSink {
   std::function<void(const std::string& label)> measureRow;
   std::function<void(int column, double value)> measure;
   std::function<void(const SinkSetup& setup)> start;       // the shape known, nothing read yet
+  // After start: whether the sink could not begin its file (an SQLite database locked by
+  // another program, or damaged); messageLine then says why, and the run ends there with
+  // nothing written.
+  std::function<bool()> refused;
   std::function<void(const std::string& label)> column;    // none: the sink has no header
   std::function<void(const SinkSetup& setup)> beforeRows;  // everything settled
   std::function<void(const std::string& label)> row;

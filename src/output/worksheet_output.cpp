@@ -80,7 +80,7 @@ SinkSetup WorksheetSetup(const Program& p, const SheetShape& shape) {
   return setup;
 }
 
-TableSink SinkOf(Program& p, const SheetShape& shape, const std::string& fileName) {
+TableSink SinkOf(Program& p, const SheetShape& shape, OutputRun& run) {
   DosFiles& files = p.machine.files;
   switch (shape.format) {
     case kDifFormat:
@@ -89,16 +89,16 @@ TableSink SinkOf(Program& p, const SheetShape& shape, const std::string& fileNam
       return CommaSink(files, CommaSource::Worksheet);
     case kLotusFormat:
       return LotusSink(
-          files, fileName,
+          files, run.fileName,
           shape.areasAsColumns ? LotusLayout::WorksheetColumns : LotusLayout::WorksheetRows);
     case kDbfFormat:
       return DbfSink(files);
     case kXlsxFormat:
       return XlsxSink(files);
     case kStatsFormat:
-      return StatsSink(files, fileName);
+      return StatsSink(files, run.fileName);
     case kSqliteFormat:
-      return SqliteSink(files);
+      return SqliteSink(files, p.state, run);
     case kJsonStatFormat:
       return JsonStatSink(files);
     default:
@@ -132,7 +132,7 @@ void WriteWorksheet(Program& p, const SheetShape& shape) {
     run.escapePressed = [&p] { return PollEscape(p.machine); };
     const PassesDone done =
         DriveSinkFromTable(WorksheetTable(p.worksheet, shape), WorksheetSetup(p, shape), nullptr,
-                           run.escapePressed, SinkOf(p, shape, run.fileName));
+                           run.escapePressed, SinkOf(p, shape, run));
     run.rowsWritten = done.rowsWritten;
     completed = done.completed;
   }

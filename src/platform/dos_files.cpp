@@ -400,6 +400,15 @@ void RemoveReplacementsOnSignal(void (*first)()) {
   for (int sig : kFatalSignals) ::sigaction(sig, &action, nullptr);
 }
 
+void WriteInPlace(DosFiles& files, int number) {
+  if (!IsOpen(files, number) || files.slots[number]->finalPath.empty()) return;
+  DosFile& f = *files.slots[number];
+  ::unlink(f.path.c_str());  // before its record goes, so that a signal cannot leave it
+  pendingReplacements[number][0] = '\0';
+  f.path = std::move(f.finalPath);
+  f.finalPath.clear();
+}
+
 int FlushFile(DosFiles& files, int number) {
   if (!IsOpen(files, number)) return 0;
   DosFile& f = *files.slots[number];

@@ -88,6 +88,11 @@ class FatalSignalsHeld {
  private:
   sigset_t before_;
 };
+// Gives up a replacement not yet committed for the file it was to replace, which a library
+// then writes where it is (an SQLite database added to through SQLite): the pending file is
+// removed, and the number stays open as that file's, CommitFile and CloseFile then closing it
+// with nothing renamed or removed. A number that is no replacement is left as it is.
+void WriteInPlace(DosFiles& files, int number);
 // Writes out what is buffered for a file; returns 0, or the failure number of its first failed
 // write. A free number gives 0.
 int FlushFile(DosFiles& files, int number);

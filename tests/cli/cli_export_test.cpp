@@ -10,18 +10,11 @@
 #include "startup/startup.h"
 #include "support/data_file_builder.h"
 #include "support/extraction_fixture.h"
+#include "support/sqlite_connection.h"
 #include "support/test_program.h"
 
 namespace tbx {
 namespace {
-
-std::vector<std::string> FilesIn(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 // Ages 1 and 3, both sexes; the areas beginning with 35 but those beginning with 3502.
 const std::string kMenuSelection =
@@ -249,6 +242,50 @@ TEST(CliExport, EveryFailureHasItsCodeAndLeavesNoFile) {
     EXPECT_EQ(FilesIn(out.path()), std::vector<std::string>{"OUT.DIF"});
     EXPECT_EQ(ReadWholeFile(out.path() + "OUT.DIF"), "old");
   }
+}
+
+// An SQLite database named for the output is added to through SQLite: several exports at once
+// each add their tables, one after the other; one locked by another program is a run to try
+// again, and a file that begins as an SQLite database but cannot be read is refused as such,
+// both left as they were.
+TEST(CliExport, AnSqliteDatabaseIsAddedToOnceByEachExportOrLeftAsItWas) {
+  TempDir data, out;
+  WriteCliDatabase(data);
+  const std::string path = out.path() + "SHARED.SQLITE";
+  {
+    SqliteConnection c(path);
+    ASSERT_EQ(c.Exec("CREATE TABLE others (x)"), SQLITE_OK);
+  }
+  const std::string run = "export --data '" + data.path() +
+                          "' --db test --table 1 --chars all --areas all --format sqlite ";
+  const std::string together = "cd '" + out.path() +
+                               "' && for n in 1 2 3 4; do ('" TBX_BINARY "' " + run +
+                               "--out SHARED.SQLITE; echo $? > status$n) & done; wait";
+  ASSERT_EQ(std::system(together.c_str()), 0);
+  for (int n = 1; n <= 4; ++n) {
+    EXPECT_EQ(ReadWholeFile(out.path() + "status" + std::to_string(n)), "0\n") << n;
+    std::filesystem::remove(out.path() + "status" + std::to_string(n));
+  }
+  EXPECT_EQ(
+      SqliteConnection(path).Query("SELECT count(*) FROM sqlite_master WHERE name LIKE 'cells%'"),
+      Rows{{"4"}});
+  EXPECT_EQ(IntegrityCheck(path), "ok");
+
+  const std::string before = ReadWholeFile(path);
+  {
+    SqliteShell other(path);
+    EXPECT_EQ(other.Run("BEGIN IMMEDIATE; INSERT INTO others VALUES (1);"), "");
+    const CliRun locked = RunCli(out.path(), run + "--out SHARED.SQLITE --lang fr");
+    EXPECT_EQ(locked.status, kExitOutputLocked);
+    EXPECT_EQ(locked.err, "tbx: La base de données est verrouillée par un autre programme\n");
+  }
+  EXPECT_EQ(ReadWholeFile(path), before);
+  WriteTextFile(out.path(), "BAD.SQLITE", std::string("SQLite format 3\0junk", 20));
+  const CliRun damaged = RunCli(out.path(), run + "--out BAD.SQLITE");
+  EXPECT_EQ(damaged.status, kExitOpenError);
+  EXPECT_EQ(damaged.err, "tbx: BAD.SQLITE is damaged or is not an SQLite database\n");
+  EXPECT_EQ(ReadWholeFile(out.path() + "BAD.SQLITE"), std::string("SQLite format 3\0junk", 20));
+  EXPECT_EQ(FilesIn(out.path()), (std::vector<std::string>{"BAD.SQLITE", "SHARED.SQLITE"}));
 }
 
 // A data file cut short still gives its file, the cells it lacks as 0, under a code of its

@@ -8,10 +8,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
+#include <vector>
 
 #include "support/file_watch.h"
 #include "support/fixture_builder.h"
+#include "support/writer_fixture.h"
 
 namespace tbx {
 namespace {
@@ -110,6 +113,34 @@ TEST(HeadlessRun, ScriptThatRunsOutIsReported) {
   EXPECT_NE(r.screen.find("Drive and Path for data?"), std::string::npos) << r.screen;
 }
 
+struct KilledRun {
+  bool writing = false;  // whether the file was written to before the signal
+  int status = 0;
+};
+
+// tbx run in dir with the arguments, given SIGTERM once it writes to a file whose name begins
+// with prefix.
+KilledRun KillOnceWriting(const TempDir& dir, std::vector<std::string> args,
+                          const std::string& prefix) {
+  const int watch = inotify_init1(IN_CLOEXEC);
+  EXPECT_GE(inotify_add_watch(watch, dir.path().c_str(), IN_MODIFY), 0);
+  std::vector<char*> argv = {const_cast<char*>("tbx")};
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(dir.path().c_str()) == 0 && freopen("/dev/null", "w", stdout))
+      execv(TBX_BINARY, argv.data());
+    _exit(127);
+  }
+  KilledRun r;
+  r.writing = WaitForEventOn(watch, prefix);
+  kill(pid, SIGTERM);
+  waitpid(pid, &r.status, 0);
+  close(watch);
+  return r;
+}
+
 // Killed once the output (every ZIP code of the demo data, as a print image) has begun to
 // write its replacement, the run leaves neither the output nor the replacement.
 TEST(HeadlessRun, KilledInTheMiddleOfAnOutputLeavesNoFileBehind) {
@@ -118,24 +149,38 @@ TEST(HeadlessRun, KilledInTheMiddleOfAnOutputLeavesNoFileBehind) {
   WriteTextFile(dir.path(), "keys.txt",
                 "Edemo<Enter><Space><Space><Enter><End><Enter><Enter>*<Enter><Enter>C<Ins>"
                 "<Enter><Enter>Pzip.txt<Enter><Enter>");
-  const int watch = inotify_init1(IN_CLOEXEC);
-  ASSERT_GE(inotify_add_watch(watch, dir.path().c_str(), IN_MODIFY), 0);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(dir.path().c_str()) == 0 && freopen("/dev/null", "w", stdout))
-      execl(TBX_BINARY, "tbx", "--keys", "keys.txt", static_cast<char*>(nullptr));
-    _exit(127);
+  const KilledRun r = KillOnceWriting(dir, {"--keys", "keys.txt"}, ".tbx-");
+  ASSERT_TRUE(r.writing) << "no replacement was written";
+  EXPECT_TRUE(WIFSIGNALED(r.status) && WTERMSIG(r.status) == SIGTERM) << "status " << r.status;
+  EXPECT_EQ(FilesIn(dir.path()), (std::vector<std::string>{"demo", "keys.txt"}));
+}
+
+// Killed while it adds every ZIP code to an SQLite database, the run leaves the database as it
+// was or with the whole retrieval added, and sound, once SQLite has opened it again (rolling
+// back the journal of a transaction cut short); no pending file is left, and a journal only
+// for SQLite to remove at its next write.
+TEST(HeadlessRun, KilledWhileAddingToAnSqliteDatabaseLeavesItOldOrNew) {
+  TempDir dir;
+  const std::string path = dir.path() + "ZIP.SQLITE";
+  ASSERT_TRUE(CommandOutput("sqlite3 '" + path +
+                            "' 'CREATE TABLE others (x); INSERT INTO others"
+                            " VALUES (1)'"));
+  const KilledRun r = KillOnceWriting(
+      dir,
+      {"export", "--data", std::string(TBX_SOURCE_DIR) + "/data/demo", "--db", "zip", "--table",
+       "1", "--chars", "all", "--areas", "all", "--format", "sqlite", "--out", "ZIP.SQLITE"},
+      "ZIP.SQLITE");
+  ASSERT_TRUE(r.writing) << "the database was not written to";
+  const std::optional<std::string> tables =
+      CommandOutput("sqlite3 '" + path +
+                    "' 'PRAGMA integrity_check; SELECT count(*) FROM sqlite_master;"
+                    " SELECT x FROM others'");
+  EXPECT_TRUE(tables == "ok\n1\n1\n" || tables == "ok\n5\n1\n") << tables.value_or("");
+  if (tables == "ok\n5\n1\n") {
+    EXPECT_EQ(CommandOutput("sqlite3 '" + path + "' 'SELECT count(*) FROM cells'"), "84098\n");
   }
-  const bool writing = WaitForEventOn(watch, ".tbx-");
-  kill(pid, SIGTERM);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  close(watch);
-  ASSERT_TRUE(writing) << "no replacement was written";
-  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "status " << status;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
-    EXPECT_FALSE(entry.path().filename().string().starts_with(".tbx-")) << entry.path();
-  EXPECT_FALSE(std::filesystem::exists(dir.path() + "zip.txt"));
+  EXPECT_TRUE(CommandOutput("sqlite3 '" + path + "' 'BEGIN; CREATE TABLE t (x); ROLLBACK'"));
+  EXPECT_EQ(FilesIn(dir.path()), std::vector<std::string>{"ZIP.SQLITE"});
 }
 
 }  // namespace
