@@ -191,7 +191,10 @@ struct SubsetFiles {
   // sets apart), then the data file (the size of the text form's), and the definition last.
   int Commit() {
     const auto rank = [](int number) {
-      return number == kSubsetCodes ? 0 : number == kSubsetData ? 1 : number == kSubsetDefinition ? 3 : 2;
+      return number == kSubsetCodes        ? 0
+             : number == kSubsetData       ? 1
+             : number == kSubsetDefinition ? 3
+                                           : 2;
     };
     std::vector<int> order = numbers;
     std::ranges::stable_sort(order, {}, rank);

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <set>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
@@ -18,6 +17,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 
 #include "platform/cp437.h"
 #include "platform/dos_path.h"
