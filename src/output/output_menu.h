@@ -51,9 +51,9 @@ void RunOutput(Program& program, OutputRun& run, const std::function<bool()>& wr
 // could not start, removes them, and the files of those names stay as they were. messageLine
 // then says how it went, unless the writer already said why it could not start: a write or
 // close failure, or a record that cannot be written (and then nothing is put in place), the
-// areas an interrupted run
-// wrote, the cells a data file cut short read as 0, " " for a run stopped at once, or
-// nothing for a completed run. Returns whether the files were put in place.
+// areas an interrupted run wrote, the cells a data file cut short read as 0, " " for a run
+// stopped at once, or nothing for a completed run. Returns whether the files were put in
+// place.
 bool EndOutputRun(Program& program, const OutputRun& run, bool completed);
 
 // The help topic of both output menus, and the item either opens on: the format used last in

@@ -107,6 +107,7 @@ CommitOutcome CommitFiles(DosFiles& files, const std::vector<int>& numbers);
 // set one to fail or stop a run at each step in turn; nullptr takes it away.
 enum class FileStep { Write, Sync, Rename };
 void SetFileStepHook(bool (*hook)(FileStep));
+
 // Closes every open file among numbers first..last.
 void CloseFiles(DosFiles& files, int first, int last);
 
