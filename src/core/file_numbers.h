@@ -11,6 +11,7 @@ constexpr int kDataFile = 4;            // the active table's data file
 constexpr int kWorkFile = 5;            // short-lived: definitions, lists, codes, an output
 constexpr int kOutputFile = kWorkFile;
 constexpr int kLabelFile = 6;        // the label file of an output
+constexpr int kRecordFile = 7;       // the provenance record of an output
 constexpr int kHelpFile = 9;         // open from the first F1 to the end of the run
 constexpr int kFirstLevelFile = 11;  // the descriptor file of level L is 10 + L
 constexpr int kLastLevelFile = 19;

@@ -70,6 +70,20 @@ int CheckedSize(int size) {
   return size;
 }
 
+int32_t TailLength(const DatabaseDefinition& d, bool perTableCodeFile) {
+  if (d.storageMode == 0) return 2;
+  if (d.combinedTables || perTableCodeFile) return kAreaPointerBytes;
+  return kAreaPointerBytes * CheckedSize(d.tableCount);
+}
+
+// Whether the file open under number holds count records of recordLength bytes, or does not
+// end on a record's end at all.
+bool HoldsRecords(DosFiles& files, int number, int64_t recordLength, int32_t count) {
+  if (!IsOpen(files, number)) return true;
+  const int64_t length = FileLength(files, number);
+  return length % recordLength != 0 || length / recordLength == count;
+}
+
 }  // namespace
 
 void OpenGeography(const DataContext& db, const std::string& base,
@@ -85,10 +99,16 @@ void OpenGeography(const DataContext& db, const std::string& base,
 }
 
 int32_t CodeTailLength(const DataContext& db) {
-  const DatabaseDefinition& d = db.definition;
-  if (d.storageMode == 0) return 2;
-  if (d.combinedTables || db.geography.perTableCodeFile) return kAreaPointerBytes;
-  return kAreaPointerBytes * CheckedSize(d.tableCount);
+  return TailLength(db.definition, db.geography.perTableCodeFile);
+}
+
+bool GeographyFitsDefinition(const std::string& base, const DatabaseDefinition& d) {
+  if (d.textGeography || d.codeWidth < 0 || d.nameWidth < 0) return true;
+  DosFiles probe;
+  if (OpenFile(probe, base + ".LOC", kCodeFile, FileMode::Input) != 0) return true;
+  OpenFile(probe, base + ".GEO", kNameFile, FileMode::Input);
+  return HoldsRecords(probe, kCodeFile, d.codeWidth + 2 + TailLength(d, false), d.areaCount) &&
+         HoldsRecords(probe, kNameFile, d.nameWidth + 2, d.areaCount);
 }
 
 CodeRecord ReadCodeRecord(const DataContext& db, int32_t n) {

@@ -42,6 +42,13 @@ void OpenGeography(const DataContext& data, const std::string& base,
 // Bytes after the code and name link in each code file record.
 int32_t CodeTailLength(const DataContext& data);
 
+// Whether the indexed geography under base (dataPath + dbCode) holds the definition's areas:
+// a code or name file of a whole number of records other than areaCount belongs to another
+// definition, as when a subset written over another was cut off among its files. A text list,
+// per-table code files, a missing file and one that ends inside a record (whose records past
+// its end read blank) are not judged here.
+bool GeographyFitsDefinition(const std::string& base, const DatabaseDefinition& definition);
+
 // Record n of the code file or the name file. A record number outside 1..areaCount, a file
 // that is not open or a record the file does not wholly hold gives blank text and zero numbers
 // for what could not be read.

@@ -6,6 +6,9 @@
 #include "core/file_numbers.h"
 #include "database/catalogue.h"
 #include "database/definition.h"
+#include "database/geography_files.h"
+#include "platform/fatal.h"
+#include "retrieval/data_file.h"
 #include "selection/geography_selection.h"
 
 namespace tbx {
@@ -91,6 +94,11 @@ void ReadActiveDefinition(Program& p) {
                Tr(s, " is damaged or is not a database definition",
                   " est endommagé ou n'est pas une définition de base de données");
   ReadDefinition(p.machine.files, name, s.textEnglish, p.definition);
+  // Files of another writing beside the definition (a subset whose files were being replaced
+  // when its run was killed) are told by their sizes, before anything is read from them.
+  if (!GeographyFitsDefinition(s.dataPath + p.definition.dbCode, p.definition) ||
+      !DataFitsDefinition(s.dataPath, p.definition))
+    Fatal(failure::kBadRecordLength);
   p.farewell.clear();
   s.databaseTitle = p.definition.databaseTitle;
 }

@@ -14,7 +14,8 @@ void CloseDataFiles(Program& program);
 void OpenDatabase(Program& program, int entry);
 
 // Reads the active database's definition, in the text language in force, and its title. A
-// definition that cannot be read ends the program; the last line says which file it was.
+// definition that cannot be read ends the program, and so does one whose geography or data
+// files are of another definition by their sizes; the last line says which definition it was.
 void ReadActiveDefinition(Program& program);
 
 // Leaves no database active: every data file closed, the selections and the active table

@@ -69,6 +69,7 @@ std::optional<bool> AskGeographicOrder(Program& p) {
 void DiscardOutputFiles(DosFiles& files) {
   CloseFile(files, kOutputFile);
   CloseFile(files, kLabelFile);
+  CloseFile(files, kRecordFile);
 }
 
 }  // namespace
@@ -107,15 +108,25 @@ namespace {
 struct CloseErrors {
   int output = 0;
   int labels = 0;
+  int record = 0;  // the provenance record's
+  bool None() const { return output == 0 && labels == 0 && record == 0; }
 };
 
-// Puts the run's files in place of any files of their names, once both are written out in
-// full: a full disk, a folder gone or a print command that failed leaves the old files as
-// they were.
-CloseErrors CommitOutputFiles(DosFiles& files) {
+// Puts the run's files in place of any files of their names, and its provenance record
+// beside them, all together once all are written out in full: a full disk, a folder gone, a
+// print command that failed or a record that cannot be written leaves the old files as they
+// were.
+CloseErrors CommitOutputFiles(Program& p, const OutputRun& run, bool completed) {
+  DosFiles& files = p.machine.files;
   CloseErrors e{FlushFile(files, kOutputFile), FlushFile(files, kLabelFile)};
-  if (e.output == 0 && e.labels == 0) e.output = CommitFile(files, kOutputFile);
-  if (e.output == 0 && e.labels == 0) e.labels = CommitFile(files, kLabelFile);
+  if (e.None()) e.record = WriteProvenanceRecord(p, run, completed);
+  if (e.None()) {
+    const CommitOutcome outcome = CommitFiles(files, {kOutputFile, kLabelFile, kRecordFile});
+    int& failed = outcome.number == kLabelFile    ? e.labels
+                  : outcome.number == kRecordFile ? e.record
+                                                  : e.output;
+    failed = outcome.error;
+  }
   DiscardOutputFiles(files);  // what is left after a failure
   return e;
 }
@@ -187,11 +198,9 @@ bool EndOutputRun(Program& p, const OutputRun& run, bool completed) {
     if (s.messageLine.empty()) s.messageLine.assign(1, ' ');  // stopped at once: nothing to say
     return false;
   }
-  const OutputTargets targets = PendingOutputTargets(p.machine.files);
-  const CloseErrors e = CommitOutputFiles(p.machine.files);
-  const bool placed = e.output == 0 && e.labels == 0;
-  if (placed) WriteProvenanceRecord(p, run, targets, completed);
-  if (!s.messageLine.empty()) return placed;  // the writer's own message comes first
+  const CloseErrors e = CommitOutputFiles(p, run, completed);
+  const bool placed = e.None();
+  if (!s.messageLine.empty()) return placed;  // the writer's own or the record's comes first
   if (e.output != 0 && run.toPrinter)
     s.messageLine = OpenErrorMessage(s);
   else if (!placed)

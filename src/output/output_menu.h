@@ -46,12 +46,14 @@ void RunOutput(Program& program, OutputRun& run, const std::function<bool()>& wr
 
 // Ends a run into the output file and label file the writer had open, completed or not.
 // A run completed, or stopped by Esc after it wrote an area (the writer leaves a valid file),
-// puts its files in place of any files of their names; a run stopped before its first area,
-// or that could not start, removes them, and the files of those names stay as they were.
-// messageLine then says how it went, unless the writer already said why it could not start:
-// a write or close failure (and then nothing is put in place), the areas an interrupted run
-// wrote, the cells a data file cut short read as 0, " " for a run stopped at once, or
-// nothing for a completed run. Returns whether the files were put in place.
+// puts its files in place of any files of their names, together with their provenance record
+// when one is asked for (all of them or none); a run stopped before its first area, or that
+// could not start, removes them, and the files of those names stay as they were. messageLine
+// then says how it went, unless the writer already said why it could not start: a write or
+// close failure, or a record that cannot be written (and then nothing is put in place), the
+// areas an interrupted run wrote, the cells a data file cut short read as 0, " " for a run
+// stopped at once, or nothing for a completed run. Returns whether the files were put in
+// place.
 bool EndOutputRun(Program& program, const OutputRun& run, bool completed);
 
 // The help topic of both output menus, and the item either opens on: the format used last in

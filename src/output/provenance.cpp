@@ -45,11 +45,25 @@ std::string Absolute(const std::string& hostPath) {
   return ec ? hostPath : path.lexically_normal().string();
 }
 
-Json FileEntry(const char* role, const std::string& hostPath) {
-  const std::optional<std::string> digest = Sha256OfFile(hostPath);
-  Json entry{{"role", role}, {"path", Absolute(hostPath)}};
+// A file of the run: its digest taken from the bytes at readPath, its path the one it has
+// (or will have once put in place).
+Json FileEntry(const char* role, const std::string& path, const std::string& readPath) {
+  const std::optional<std::string> digest = Sha256OfFile(readPath);
+  Json entry{{"role", role}, {"path", Absolute(path)}};
   entry["sha256"] = digest ? Json(*digest) : Json(nullptr);
   return entry;
+}
+
+Json FileEntry(const char* role, const std::string& hostPath) {
+  return FileEntry(role, hostPath, hostPath);
+}
+
+// The output or label file open under number, as the record names it.
+void AddOutputEntry(Json& outputs, const DosFiles& files, int number, const char* role) {
+  const DosFile* file = files.slots[number].get();
+  if (!file) return;
+  outputs.push_back(
+      FileEntry(role, file->finalPath.empty() ? file->path : file->finalPath, file->path));
 }
 
 // The definition file (read when the database was opened, then closed) and every database
@@ -146,10 +160,11 @@ std::string UtcNow() {
   return text;
 }
 
-Json Record(Program& p, const OutputRun& run, const OutputTargets& targets, bool completed) {
+Json Record(Program& p, const OutputRun& run, bool completed) {
   const ProgramState& s = p.state;
-  Json outputs = Json::array({FileEntry("output", targets.output)});
-  if (!targets.labels.empty()) outputs.push_back(FileEntry("labels", targets.labels));
+  Json outputs = Json::array();
+  AddOutputEntry(outputs, p.machine.files, kOutputFile, "output");
+  AddOutputEntry(outputs, p.machine.files, kLabelFile, "labels");
   Json record{{"program", "TBX"},
               {"version", kProgramVersion},
               {"date", UtcNow()},
@@ -226,35 +241,27 @@ std::string RecordedFiles(const std::string& text, std::vector<RecordedFile>& fi
   return "";
 }
 
-void ReportFailure(ProgramState& s) {
+int ReportFailure(ProgramState& s, int err) {
   if (s.messageLine.empty())
     s.messageLine = Tr(s, "Error writing provenance record", "Erreur d'écriture de la provenance");
+  return err;
 }
 
 }  // namespace
 
-OutputTargets PendingOutputTargets(const DosFiles& files) {
-  auto target = [&files](int number) {
-    const DosFile* file = files.slots[number].get();
-    if (!file || file->printer >= 0) return std::string();
-    return file->finalPath.empty() ? file->path : file->finalPath;
-  };
-  return {target(kOutputFile), target(kLabelFile)};
-}
-
-void WriteProvenanceRecord(Program& p, const OutputRun& run, const OutputTargets& targets,
-                           bool completed) {
-  if (!p.state.writeProvenance || run.toPrinter || targets.output.empty()) return;
-  const std::string text =
-      Record(p, run, targets, completed).dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+int WriteProvenanceRecord(Program& p, const OutputRun& run, bool completed) {
   DosFiles& files = p.machine.files;
+  if (!p.state.writeProvenance || run.toPrinter || !IsOpen(files, kOutputFile)) return 0;
+  const std::string text =
+      Record(p, run, completed).dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
   const std::string name = run.fileName + kRecordSuffix;
-  if (OpenReplacement(files, name, kWorkFile, FileMode::Binary) != 0) return ReportFailure(p.state);
-  if (WriteText(files, kWorkFile, text) != 0 || FlushFile(files, kWorkFile) != 0 ||
-      CommitFile(files, kWorkFile) != 0) {
-    CloseFile(files, kWorkFile);
-    ReportFailure(p.state);
+  if (const int err = OpenReplacement(files, name, kRecordFile, FileMode::Binary); err != 0)
+    return ReportFailure(p.state, err);
+  if (const int err = WriteText(files, kRecordFile, text); err != 0) {
+    CloseFile(files, kRecordFile);
+    return ReportFailure(p.state, err);
   }
+  return 0;
 }
 
 int VerifyProvenance(const std::string& recordPath, std::ostream& out) {

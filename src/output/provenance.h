@@ -12,21 +12,14 @@
 
 namespace tbx {
 
-// Where a run's files will stand once they are put in place: the host paths of the output
-// and of its label file ("" for none, and for the printer). Taken while the files are open.
-struct OutputTargets {
-  std::string output;
-  std::string labels;
-};
-OutputTargets PendingOutputTargets(const DosFiles& files);
-
-// Writes the record of a run whose files have been put in place at targets (a replacement
-// until it is whole, as every output is); does nothing unless writeProvenance is set or when
-// the output went to the printer. A run stopped by Esc wrote a file of the areas before it:
-// its record says so ("complete": false) and how many were written. When the record cannot be
-// written, messageLine says so.
-void WriteProvenanceRecord(Program& program, const OutputRun& run, const OutputTargets& targets,
-                           bool completed);
+// Writes the record of a run whose output (and label file) are still replacements, written
+// out in full, as a replacement of its own under kRecordFile, to be put in place with them
+// (CommitFiles), so that an output never stands without its record. Does nothing unless
+// writeProvenance is set, or when the output went to the printer. A run stopped by Esc wrote
+// a file of the areas before it: its record says so ("complete": false) and how many were
+// written. Returns 0, or the failure number when the record cannot be written, with
+// messageLine saying so.
+int WriteProvenanceRecord(Program& program, const OutputRun& run, bool completed);
 
 // Recomputes the hashes a provenance record names and reports each file as matching or not;
 // 0 when all match, 1 when some differ or are missing, 2 when the record cannot be read (not a

@@ -185,13 +185,20 @@ struct SubsetFiles {
     return err;
   }
   int Write(int number, const std::string& bytes) { return WriteText(table, number, bytes); }
-  // All put in place once every one is written out whole; otherwise none.
+  // All put in place once every one is written out whole, or none. A run killed among the
+  // renames leaves the definition of the old subset beside files of the new one, which its
+  // readers refuse by their sizes: so the code file goes first (its record count tells the
+  // sets apart), then the data file (the size of the text form's), and the definition last.
   int Commit() {
-    int err = 0;
-    for (int n : numbers) err = err != 0 ? err : FlushFile(table, n);
-    for (int n : numbers) err = err != 0 ? err : CommitFile(table, n);
-    CloseFiles(table, 1, kMaxFileNumber);
-    return err;
+    const auto rank = [](int number) {
+      return number == kSubsetCodes        ? 0
+             : number == kSubsetData       ? 1
+             : number == kSubsetDefinition ? 3
+                                           : 2;
+    };
+    std::vector<int> order = numbers;
+    std::ranges::stable_sort(order, {}, rank);
+    return CommitFiles(table, order).error;
   }
 };
 

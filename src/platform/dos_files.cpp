@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 
 #include "platform/cp437.h"
 #include "platform/dos_path.h"
@@ -26,6 +28,16 @@ namespace {
 
 constexpr int kEndOfText = 0x1A;  // DOS text files may end with Ctrl+Z
 constexpr size_t kOutputBuffer = 1 << 16;
+constexpr std::string_view kReplacementPrefix = ".tbx-";
+constexpr size_t kUniquePart = 6;  // the "XXXXXX" of a replacement's name
+
+bool (*fileStepHook)(FileStep) = nullptr;
+
+bool StepFails(FileStep step) {
+  if (!fileStepHook || !fileStepHook(step)) return false;
+  errno = EIO;
+  return true;
+}
 
 DosFile* Slot(DosFiles& files, int number) {
   if (number < 1 || number > kMaxFileNumber) Fatal(failure::kBadFileNumber);
@@ -172,6 +184,11 @@ DosFile& InputFile(DosFiles& files, int number) {
   return f;
 }
 
+// fwrite, unless the step hook fails it.
+size_t PutBytes(DosFile& f, const void* bytes, size_t count) {
+  return StepFails(FileStep::Write) ? 0 : std::fwrite(bytes, 1, count, f.stream);
+}
+
 int CheckWrite(DosFile& f, size_t written, size_t wanted) {
   if (written == wanted && !std::ferror(f.stream)) return 0;
   int err = errno ? FailureFromErrno(errno) : failure::kDeviceIoError;
@@ -230,13 +247,42 @@ void NotePending(int number, const std::string& path) {
   pendingReplacements[number][length] = '\0';
 }
 
+// The process a replacement's name says wrote it (".tbx-<pid>-XXXXXX"); 0 for another name.
+pid_t WriterOf(std::string_view name) {
+  if (!name.starts_with(kReplacementPrefix)) return 0;
+  name.remove_prefix(kReplacementPrefix.size());
+  pid_t pid = 0;
+  const auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), pid);
+  const std::string_view rest(end, static_cast<size_t>(name.data() + name.size() - end));
+  if (ec != std::errc() || pid <= 0 || rest.size() != 1 + kUniquePart || rest[0] != '-') return 0;
+  return pid;
+}
+
+// Removes from a folder ("" for the working one) the replacements of processes that have
+// ended without putting them in place or removing them: runs that were killed.
+void RemoveLeftovers(const std::string& folder) {
+  DIR* d = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (!d) return;
+  while (const dirent* e = ::readdir(d)) {
+    const pid_t pid = WriterOf(e->d_name);
+    if (pid <= 0 || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
+    struct stat st;
+    if (::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+      ::unlinkat(::dirfd(d), e->d_name, 0);
+  }
+  ::closedir(d);
+}
+
 // Creates the replacement of f.finalPath, empty, under a name of its own in the same folder,
 // so that renaming it into place never crosses a file system.
 int OpenBeside(DosFile& f) {
   // A file that may not be written to is not replaced either, as it would not be truncated.
   if (::access(f.finalPath.c_str(), W_OK) != 0 && errno != ENOENT) return FailureFromErrno(errno);
   const size_t slash = f.finalPath.rfind('/');
-  f.path = f.finalPath.substr(0, slash == std::string::npos ? 0 : slash + 1) + ".tbx-XXXXXX";
+  const std::string folder = f.finalPath.substr(0, slash == std::string::npos ? 0 : slash + 1);
+  RemoveLeftovers(folder);
+  f.path = folder + std::string(kReplacementPrefix) + std::to_string(::getpid()) + "-" +
+           std::string(kUniquePart, 'X');
   const int fd = ::mkostemp(f.path.data(), O_CLOEXEC);
   if (fd < 0) return FailureFromErrno(errno);
   ::fchmod(fd, ReplacementMode(f.finalPath));
@@ -263,20 +309,108 @@ int CloseStream(DosFile& f) {
   return err;
 }
 
-// Closes a file. A replacement is renamed over its final name when commit asks for it and
-// nothing failed, and is otherwise removed.
-int Finish(DosFiles& files, int number, bool commit) {
-  if (!IsOpen(files, number)) return 0;
-  const std::unique_ptr<DosFile> f = std::move(files.slots[number]);
-  int err = CloseStream(*f);
-  if (f->finalPath.empty()) return err;
-  const FatalSignalsHeld held;  // the record never misses a replacement that exists
+// Removes a replacement closed, or what its name holds once it has been put in place.
+void Discard(int number, const DosFile& f) {
+  if (f.finalPath.empty()) return;
+  ::unlink(f.path.c_str());
   pendingReplacements[number][0] = '\0';
-  if (commit && err == 0 && std::rename(f->path.c_str(), f->finalPath.c_str()) != 0)
-    err = FailureFromErrno(errno);
-  if (!commit || err != 0) ::unlink(f->path.c_str());
-  return err;
 }
+
+// fsync, unless the step hook fails it; a file system that cannot sync counts as synced.
+bool SyncFails(int fd) {
+  return StepFails(FileStep::Sync) || (::fsync(fd) != 0 && errno != EINVAL);
+}
+
+// Writes out what is buffered for a replacement and syncs it to its disc; a failure is kept as
+// its first.
+void SyncReplacement(DosFile& f) {
+  errno = 0;
+  if (std::fflush(f.stream) != 0) CheckWrite(f, 0, 1);
+  if (f.writeError == 0 && SyncFails(::fileno(f.stream))) f.writeError = FailureFromErrno(errno);
+}
+
+struct ClosedFile {
+  int number;
+  std::unique_ptr<DosFile> file;
+};
+
+// How a replacement took its file's place, so that it can be taken back.
+enum class Placement { Swapped, Added, Overwritten };
+
+struct PlacedFile {
+  int number;
+  const DosFile* file;
+  Placement how;
+};
+
+// 0, or the errno of a rename that failed.
+int Rename(const std::string& from, const std::string& to, unsigned flags) {
+  if (StepFails(FileStep::Rename)) return errno;
+  return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), flags) == 0 ? 0 : errno;
+}
+
+// Puts a replacement in its file's place by swapping their names, so that the file replaced
+// lies under the replacement's name until the whole set is in place. A file new to its folder
+// is renamed into it, and so is a replacement on a file system that cannot swap. 0 or errno.
+int Place(const DosFile& f, Placement& how) {
+  struct stat st;
+  how = ::lstat(f.finalPath.c_str(), &st) == 0 ? Placement::Swapped : Placement::Added;
+  const int err = Rename(f.path, f.finalPath, how == Placement::Swapped ? RENAME_EXCHANGE : 0);
+  if (how != Placement::Swapped || (err != EINVAL && err != ENOSYS && err != EOPNOTSUPP))
+    return err;
+  how = Placement::Overwritten;
+  return Rename(f.path, f.finalPath, 0);
+}
+
+void TakeBack(const PlacedFile& placed) {
+  const DosFile& f = *placed.file;
+  if (placed.how == Placement::Swapped) Rename(f.path, f.finalPath, RENAME_EXCHANGE);
+  if (placed.how == Placement::Added) Rename(f.finalPath, f.path, 0);
+}
+
+// Syncs the folders of the files placed, so that their new names last; 0 or errno.
+int SyncFolders(const std::vector<PlacedFile>& placed) {
+  std::set<std::string> folders;
+  for (const PlacedFile& p : placed) {
+    const size_t slash = p.file->finalPath.rfind('/');
+    folders.insert(slash == std::string::npos ? "." : p.file->finalPath.substr(0, slash + 1));
+  }
+  for (const std::string& folder : folders) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) continue;  // a folder that cannot be read cannot be synced either
+    const bool failed = SyncFails(fd);
+    const int err = errno;
+    ::close(fd);
+    if (failed) return err;
+  }
+  return 0;
+}
+
+// Puts every replacement closed in its place, in order; when one cannot be, or the folders
+// cannot be synced, those placed are taken back in the reverse order.
+CommitOutcome PlaceAll(const std::vector<ClosedFile>& closed) {
+  std::vector<PlacedFile> placed;
+  CommitOutcome outcome;
+  for (const ClosedFile& c : closed) {
+    if (c.file->finalPath.empty()) continue;
+    Placement how = Placement::Added;
+    if (const int err = Place(*c.file, how); err != 0) {
+      outcome = {FailureFromErrno(err), c.number};
+      break;
+    }
+    placed.push_back({c.number, c.file.get(), how});
+  }
+  if (outcome.error == 0 && !placed.empty())
+    if (const int err = SyncFolders(placed); err != 0)
+      outcome = {FailureFromErrno(err), placed.back().number};
+  if (outcome.error != 0)
+    for (auto p = placed.rbegin(); p != placed.rend(); ++p) TakeBack(*p);
+  return outcome;
+}
+
+// The signals that end the program, but for SIGABRT (an uncaught exception, which cannot wait).
+constexpr int kHeldSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
 
 }  // namespace
 
@@ -353,12 +487,12 @@ int OpenReplacement(DosFiles& files, std::string_view name, int number, FileMode
 FatalSignalsHeld::FatalSignalsHeld() {
   sigset_t set;
   sigemptyset(&set);
-  for (int sig : kFatalSignals) sigaddset(&set, sig);
-  ::sigprocmask(SIG_BLOCK, &set, &before_);
+  for (int sig : kHeldSignals) sigaddset(&set, sig);
+  ::pthread_sigmask(SIG_BLOCK, &set, &before_);
 }
 
 FatalSignalsHeld::~FatalSignalsHeld() {
-  ::sigprocmask(SIG_SETMASK, &before_, nullptr);
+  ::pthread_sigmask(SIG_SETMASK, &before_, nullptr);
 }
 
 void RemovePendingReplacements() {
@@ -418,11 +552,36 @@ int FlushFile(DosFiles& files, int number) {
 }
 
 int CloseFile(DosFiles& files, int number) {
-  return Finish(files, number, false);
+  if (!IsOpen(files, number)) return 0;
+  const std::unique_ptr<DosFile> f = std::move(files.slots[number]);
+  const int err = CloseStream(*f);
+  Discard(number, *f);
+  return err;
 }
 
 int CommitFile(DosFiles& files, int number) {
-  return Finish(files, number, true);
+  return CommitFiles(files, {number}).error;
+}
+
+CommitOutcome CommitFiles(DosFiles& files, const std::vector<int>& numbers) {
+  CommitOutcome outcome;
+  std::vector<ClosedFile> closed;
+  for (int n : numbers) {
+    if (!IsOpen(files, n)) continue;
+    ClosedFile c{n, std::move(files.slots[n])};
+    if (outcome.error == 0 && !c.file->finalPath.empty()) SyncReplacement(*c.file);
+    const int err = CloseStream(*c.file);
+    if (outcome.error == 0 && err != 0) outcome = {err, n};
+    closed.push_back(std::move(c));
+  }
+  const FatalSignalsHeld held;
+  if (outcome.error == 0) outcome = PlaceAll(closed);
+  for (const ClosedFile& c : closed) Discard(c.number, *c.file);
+  return outcome;
+}
+
+void SetFileStepHook(bool (*hook)(FileStep)) {
+  fileStepHook = hook;
 }
 
 void CloseFiles(DosFiles& files, int first, int last) {
@@ -492,8 +651,7 @@ int WriteText(DosFiles& files, int number, std::string_view text) {
   DosFile& f = Required(files, number);
   if (f.mode == FileMode::Input) Fatal(failure::kBadFileMode);
   errno = 0;
-  return files.errorCode =
-             CheckWrite(f, std::fwrite(text.data(), 1, text.size(), f.stream), text.size());
+  return files.errorCode = CheckWrite(f, PutBytes(f, text.data(), text.size()), text.size());
 }
 
 int WriteLine(DosFiles& files, int number, std::string_view text) {
@@ -512,7 +670,7 @@ int WriteBytesAt(DosFiles& files, int number, int64_t position, const void* buff
   DosFile& f = Required(files, number);
   errno = 0;
   if (::fseeko(f.stream, position, SEEK_SET) != 0) return CheckWrite(f, 0, count);
-  return files.errorCode = CheckWrite(f, std::fwrite(buffer, 1, count, f.stream), count);
+  return files.errorCode = CheckWrite(f, PutBytes(f, buffer, count), count);
 }
 
 int64_t FileLength(DosFiles& files, int number) {

@@ -60,9 +60,12 @@ void OpenRequired(DosFiles& files, std::string_view name, int number, FileMode m
 bool IsOpen(const DosFiles& files, int number);
 // Opens name for writing (mode Output or Binary) without touching the file of that name yet:
 // the bytes go to a new file of a unique name in the same folder (the folder of the file a
-// link leads to), which CommitFile puts in its place and CloseFile removes. A file that cannot
-// be replaced (the printer, a device, a folder) is opened as itself, for output as
-// OpenChecked opens it. Returns 0, or the failure number with the number left free.
+// link leads to), which CommitFile puts in its place and CloseFile removes. That name is
+// ".tbx-", the number of the process writing it, "-" and six characters; the files so named of
+// processes that have ended (a run killed in the middle of its output) are removed from the
+// folder first, those of live processes kept. A file that cannot be replaced (the printer, a
+// device, a folder) is opened as itself, for output as OpenChecked opens it. Returns 0, or the
+// failure number with the number left free.
 int OpenReplacement(DosFiles& files, std::string_view name, int number, FileMode mode);
 // Removes every replacement not yet committed or closed, in any file table. Safe in a signal
 // handler: a program killed in the middle of an output leaves neither the output nor a stray
@@ -104,6 +107,28 @@ int CloseFile(DosFiles& files, int number);
 // failure then takes the place of the file it replaces. When that cannot be done (its folder
 // has gone) the replacement is removed and the failure number returned.
 int CommitFile(DosFiles& files, int number);
+
+// The first failure of CommitFiles and the number of the file it came from; 0 and 0 for none.
+struct CommitOutcome {
+  int error = 0;
+  int number = 0;
+};
+// Puts the files open under numbers in place together, or none of them. Each is written out
+// and closed, a replacement synced to its disc (a free number is passed over); only when every
+// one is whole do the replacements take the places of their files, one after another in the
+// order given and their folders synced, with the signals that end the program (SIGINT,
+// SIGTERM, SIGHUP, SIGQUIT) held back until the last is in place. When one of those steps
+// fails, the replacements already in place are taken back, the files they replaced restored
+// (on a file system that cannot swap two names, a file replaced stays replaced). No number is
+// left open and no replacement left behind.
+CommitOutcome CommitFiles(DosFiles& files, const std::vector<int>& numbers);
+
+// The steps of writing files that can fail: a write, a sync to the disc, a rename. A hook,
+// when set, is asked before each; true makes that step fail as a device error would. Tests
+// set one to fail or stop a run at each step in turn; nullptr takes it away.
+enum class FileStep { Write, Sync, Rename };
+void SetFileStepHook(bool (*hook)(FileStep));
+
 // Closes every open file among numbers first..last.
 void CloseFiles(DosFiles& files, int first, int last);
 

@@ -17,6 +17,7 @@ constexpr int kFileNotFound = 53;
 constexpr int kBadFileMode = 54;
 constexpr int kFileAlreadyOpen = 55;
 constexpr int kDeviceIoError = 57;
+constexpr int kBadRecordLength = 59;
 constexpr int kDiskFull = 61;
 constexpr int kInputPastEnd = 62;
 constexpr int kBadFileName = 64;

@@ -72,9 +72,8 @@ int IndexWidth(const CellLayout& layout) {
 void SetMode0Format(CellReader& reader) {
   int code = reader.layout.widthCode;
   reader.textCells = code > 0;
-  reader.typeCode = code == 0 ? 4 : code < 0 && code >= -3 ? -code : code;
-  reader.width = std::abs(reader.typeCode);
-  if (!reader.textCells && reader.width > kMaxCellWidth) reader.typeCode = reader.width = 0;
+  reader.width = Mode0CellWidth(code);
+  reader.typeCode = reader.width == 0 ? 0 : code == 0 ? 4 : code < 0 && code >= -3 ? -code : code;
 }
 
 void SetStoredFormat(CellReader& reader, int cellType) {
@@ -216,6 +215,11 @@ double CellValue(const CellReader& reader, std::string_view bytes) {
 }
 
 }  // namespace
+
+int Mode0CellWidth(int widthCode) {
+  const int width = widthCode == 0 ? 4 : std::abs(widthCode);
+  return widthCode < 0 && width > kMaxCellWidth ? 0 : width;
+}
 
 CellLayout TableCellLayout(const DatabaseDefinition& definition, int table, int32_t cellsPerArea) {
   if (table < 1 || table >= static_cast<int>(definition.tables.size()))

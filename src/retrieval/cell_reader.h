@@ -24,6 +24,10 @@ struct CellLayout {
   int32_t cellsPerArea = 0;  // the table's cells per area: the size of a mode-0 block
 };
 
+// The bytes of each cell of a mode-0 block, by the definition's widthCode (a positive one is
+// a width of characters); 0 for a code that gives no cell a width.
+int Mode0CellWidth(int widthCode);
+
 // The layout of table `table` (1-based) of a definition.
 CellLayout TableCellLayout(const DatabaseDefinition& definition, int table, int32_t cellsPerArea);
 

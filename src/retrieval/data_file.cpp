@@ -1,7 +1,9 @@
 #include "retrieval/data_file.h"
 
+#include "core/database_records.h"
 #include "core/program_state.h"
 #include "platform/cp437.h"
+#include "retrieval/cell_reader.h"
 
 namespace tbx {
 
@@ -23,6 +25,38 @@ bool OpenDataFile(DosFiles& files, ProgramState& state, const std::string& dbCod
   state.messageLine =
       Tr(state, "Unable to open data file ", "Impossible d'ouvrir le fichier de données ") + name;
   return false;
+}
+
+namespace {
+
+// The bytes of table t's mode-0 blocks: one per area, of the table's cells. A transposed
+// database keeps its characteristics where others keep areas.
+int64_t Mode0DataBytes(const DatabaseDefinition& d, int t) {
+  const TableDef& table = d.tables[t];
+  int64_t cells = d.transposedDatabase ? d.areaCount : table.cellsPerArea;
+  if (d.dimensionCount > 0) {
+    cells = 1;
+    for (int16_t dimension : table.tableDimensions) cells *= d.dimensions[dimension].itemCount;
+  }
+  const int64_t areas = d.transposedDatabase ? table.cellsPerArea : d.areaCount;
+  return areas * cells * Mode0CellWidth(d.widthCode);
+}
+
+}  // namespace
+
+bool DataFitsDefinition(const std::string& dataPath, const DatabaseDefinition& d) {
+  if (d.storageMode != 0 || d.combinedTables || Mode0CellWidth(d.widthCode) == 0) return true;
+  DosFiles probe;
+  for (int t = 1; t <= d.tableCount; ++t) {
+    const std::string name = DataFileName(probe, dataPath, d.dbCode, d.tables[t].tableCode);
+    const bool shared = name == dataPath + d.dbCode + ".DAT";
+    if ((shared && d.tableCount > 1) || OpenFile(probe, name, kDataFile, FileMode::Input) != 0)
+      continue;
+    const int64_t length = FileLength(probe, kDataFile);
+    CloseFile(probe, kDataFile);
+    if (length > Mode0DataBytes(d, t)) return false;
+  }
+  return true;
 }
 
 std::string ShortDataFileMessage(const DosFiles& files, const ProgramState& state,

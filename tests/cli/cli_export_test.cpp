@@ -334,6 +334,14 @@ TEST(CliExport, TheProvenanceRecordIsWrittenAndVerified) {
   EXPECT_EQ(changed.status, 1) << changed.out;
   EXPECT_EQ(RunCli(data.path(), "verify MISSING.provenance.json").status, 2);
   EXPECT_EQ(RunCli(data.path(), "verify").status, kExitUsage);
+
+  // A record that cannot be written (its name is a folder's) takes the output with it.
+  std::filesystem::create_directory(data.path() + "NEW.DIF.provenance.json");
+  const CliRun failed = RunCli(
+      data.path(), "export --data . " + kCliSelection + " --format dif --out NEW --provenance");
+  EXPECT_EQ(failed.status, kExitWriteError) << failed.err;
+  EXPECT_NE(failed.err.find("Error writing provenance record"), std::string::npos) << failed.err;
+  EXPECT_FALSE(std::filesystem::exists(data.path() + "NEW.DIF"));
 }
 
 TEST(CliExport, MessagesComeInTheInterfaceLanguage) {

@@ -194,6 +194,47 @@ FixtureDatabase SmallDatabase(int storageMode, int widthCode) {
   return db;
 }
 
+// Geography or data files of another definition beside this one (a subset whose files were
+// being replaced when its run was killed) make it damaged: a code or name file of a whole
+// number of records other than its areas, a data file of fixed blocks longer than they are. A
+// file cut inside a record or a data file cut short still opens: what is missing reads blank
+// or 0, and the run that reads it says so.
+TEST(HostileDatabase, FilesOfAnotherDefinitionMakeItDamaged) {
+  const int64_t codeRecord = 4 + 2 + 2, nameRecord = 8 + 2, block = 6 * 2;
+  const struct {
+    const char* what;
+    const char* file;
+    int64_t change;  // of its size
+    int code;
+  } cases[] = {
+      {"files as described", "TS.LOC", 0, kOpened},
+      {"a code file of one area more", "TS.LOC", codeRecord, failure::kBadRecordLength},
+      {"a code file of one area fewer", "TS.LOC", -codeRecord, failure::kBadRecordLength},
+      {"a code file cut inside a record", "TS.LOC", -3, kOpened},
+      {"a name file of one area fewer", "TS.GEO", -nameRecord, failure::kBadRecordLength},
+      {"a name file cut inside a record", "TS.GEO", 1, kOpened},
+      {"a data file of one area more", "TS.DAT", block, failure::kBadRecordLength},
+      {"a data file one byte longer", "TS.DAT", 1, failure::kBadRecordLength},
+      {"a data file cut short", "TS.DAT", -block - 1, kOpened},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    Program p;
+    const FixtureDatabase db = SmallDatabase(0, -2);
+    WriteIndexedGeography(
+        dir.path(), db,
+        {{"0001", "One", {}, {}}, {"0002", "Two", {}, {}}, {"0003", "Three", {}, {}}});
+    WriteTextFile(dir.path(), "TS.DAT", std::string(3 * block, '\0'));
+    const std::string file = dir.path() + c.file;
+    std::filesystem::resize_file(file, std::filesystem::file_size(file) + c.change);
+    EXPECT_EQ(OpenDefinitionText(p, dir, DefinitionText(db)), c.code);
+    EXPECT_EQ(p.farewell, c.code == kOpened
+                              ? ""
+                              : dir.path() + "TEST.DEF is damaged or is not a database definition");
+  }
+}
+
 struct Written {
   std::vector<std::string> labels;
   std::vector<double> values;

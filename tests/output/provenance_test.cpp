@@ -242,22 +242,29 @@ TEST(Provenance, NoRecordForARunThatFailsOrIsCancelled) {
   }
 }
 
-// A record that cannot be written (its name is a folder's) is said in the interface language;
-// the output is put in place all the same, and nothing is left beside the record's name.
-TEST(Provenance, ARecordThatCannotBeWrittenIsSaid) {
+// A record that cannot be written (its name is a folder's) is said in the interface language,
+// and the output goes with it: the files the run was to replace stay as they were, or absent,
+// and nothing is left beside the record's name.
+TEST(Provenance, ARecordThatCannotBeWrittenLeavesNoOutput) {
   const struct {
     bool english;
     const char* message;
-  } cases[] = {{true, "Error writing provenance record"},
-               {false, "Erreur d'écriture de la provenance"}};
+    const char* before;  // OUT.PRN and OUT.TXT before the run; nullptr for none
+  } cases[] = {{true, "Error writing provenance record", "old"},
+               {false, "Erreur d'écriture de la provenance", nullptr}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
-    ProvenanceRun run(kCommaRun);
+    ProvenanceRun run(c.before ? "{dir}OUT.PRN<Enter>Y<Enter><Wait 1ms><Wait 1ms>" : kCommaRun);
     std::filesystem::create_directory(run.Path("OUT.PRN.provenance.json"));
+    for (const char* name : {"OUT.PRN", "OUT.TXT"})
+      if (c.before) WriteTextFile(run.dir.path(), name, c.before);
     run.p.state.uiEnglish = c.english;
     WriteSelection(run.p, kCommaFormat);
     EXPECT_EQ(run.p.state.messageLine, Cp437(c.message));
-    EXPECT_GT(std::filesystem::file_size(run.Path("OUT.PRN")), 0u);
+    for (const char* name : {"OUT.PRN", "OUT.TXT"}) {
+      EXPECT_EQ(std::filesystem::exists(run.Path(name)), c.before != nullptr) << name;
+      if (c.before) EXPECT_EQ(ReadWholeFile(run.Path(name)), c.before) << name;
+    }
     EXPECT_TRUE(std::filesystem::is_empty(run.Path("OUT.PRN.provenance.json")));
     for (const auto& entry : std::filesystem::directory_iterator(run.dir.path()))
       EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << entry.path();

@@ -3,15 +3,22 @@
 #include "output/subset_writer.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
+#include <functional>
+#include <map>
 
 #include "core/not_available.h"
 #include "database/catalogue.h"
 #include "database/definition.h"
 #include "menus/open_database.h"
 #include "platform/cp437.h"
+#include "platform/dos_files.h"
+#include "platform/fatal.h"
 #include "support/data_file_builder.h"
 #include "support/extraction_fixture.h"
 #include "support/test_program.h"
@@ -294,6 +301,206 @@ TEST_F(SubsetPromptTest, RefusedBasesWriteNothing) {
     EXPECT_EQ(t.program.state.messageLine, c.message) << c.answer;
     EXPECT_EQ(Files(source), before) << c.answer;
     EXPECT_TRUE(Files(target).empty()) << c.answer;
+  }
+}
+
+// ---- Replacing a subset: the old set or the new one, never a mix that opens ----
+
+// A folder's files by name, the replacements of a run (".tbx-") left out.
+using FileSet = std::map<std::string, std::string>;
+
+FileSet FilesOf(const TempDir& dir) {
+  FileSet files;
+  for (const auto& entry : fs::directory_iterator(dir.path()))
+    if (!entry.path().filename().string().starts_with(".tbx-"))
+      files[entry.path().filename().string()] = ReadWholeFile(entry.path().string());
+  return files;
+}
+
+bool HoldsReplacements(const TempDir& dir) {
+  return std::ranges::any_of(fs::directory_iterator(dir.path()), [](const auto& entry) {
+    return entry.path().filename().string().starts_with(".tbx-");
+  });
+}
+
+// How the subset in dir opens: 0, or the failure that ends the program, with its last line.
+int OpenSubsetIn(const TempDir& dir, std::string& farewell) {
+  TestProgram t("");
+  try {
+    OpenSubset(t.program, dir);
+  } catch (const FatalError& e) {
+    farewell = t.program.farewell;
+    return e.code;
+  }
+  return 0;
+}
+
+// The subset S in target, of four areas, about to be replaced by one of two areas and other
+// items, whose files a run into reference shows.
+struct SubsetReplacement {
+  TempDir source, target, reference;
+  TestProgram old{""}, now{""};
+  FileSet before, after;
+
+  SubsetReplacement() {
+    WriteLevelsFiles(old.program, source, LevelsDatabase());
+    MarkLevelItems(old.program, 1, {1, 2, 3});
+    MarkLevelItems(old.program, 2, {1});
+    MarkAreas(old.program, {1, 2, 3, 4});
+    OutputRun run;
+    EXPECT_TRUE(WriteSubset(old.program, target.path() + "S", run, ExistingFiles::Replace));
+    before = FilesOf(target);
+    WriteLevelsFiles(now.program, source, LevelsDatabase());
+    MarkLevelItems(now.program, 1, {1});
+    MarkLevelItems(now.program, 2, {1, 2});
+    MarkAreas(now.program, {1, 4});
+    EXPECT_TRUE(Replace(reference));
+    after = FilesOf(reference);
+  }
+
+  bool Replace(const TempDir& dir) {
+    now.program.state.messageLine.clear();
+    OutputRun run;
+    return WriteSubset(now.program, dir.path() + "S", run, ExistingFiles::Replace);
+  }
+
+  // target as it was before any run, replacements and all gone.
+  void Restore() {
+    for (const auto& entry : fs::directory_iterator(target.path())) fs::remove(entry.path());
+    for (const auto& [name, bytes] : before) WriteTextFile(target.path(), name, bytes);
+  }
+
+  // The replacement run in a process of its own, as work sets it up: its exit status, or 128
+  // and the signal that ended it.
+  int ReplaceInChild(const std::function<void()>& setUp) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      setUp();
+      ::_exit(Replace(target) ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+  }
+};
+
+constexpr int kCrashed = 42;
+int stepsToGo = 0;
+
+bool FailAtStep(FileStep) {
+  return --stepsToGo == 0;
+}
+
+bool CrashAtStep(FileStep) {
+  if (--stepsToGo == 0) ::_exit(kCrashed);
+  return false;
+}
+
+bool SignalAtRename(FileStep step) {
+  if (step == FileStep::Rename && --stepsToGo == 0) ::raise(SIGTERM);
+  return false;
+}
+
+bool SignalAtSync(FileStep step) {
+  if (step == FileStep::Sync && --stepsToGo == 0) ::raise(SIGTERM);
+  return false;
+}
+
+// A write, sync or rename that fails, whichever it is, leaves the old subset as it was.
+TEST(SubsetReplacement, AFailureAtAnyStepLeavesTheOldSubset) {
+  SubsetReplacement r;
+  std::string farewell;
+  ASSERT_EQ(OpenSubsetIn(r.target, farewell), 0) << farewell;
+  int n = 1;
+  for (;; ++n) {
+    SCOPED_TRACE(n);
+    r.Restore();
+    stepsToGo = n;
+    SetFileStepHook(FailAtStep);
+    const bool replaced = r.Replace(r.target);
+    SetFileStepHook(nullptr);
+    if (replaced) break;
+    EXPECT_EQ(r.now.program.state.messageLine, "Error writing output file");
+    EXPECT_EQ(FilesOf(r.target), r.before);
+    EXPECT_FALSE(HoldsReplacements(r.target));
+    ASSERT_LT(n, 1000);
+  }
+  EXPECT_EQ(FilesOf(r.target), r.after);
+  EXPECT_GT(n, 20) << "every area, file, sync and rename is a step";
+}
+
+// A run that stops dead at any step leaves the old set, the new one, or a mix that its
+// readers refuse; a later run cleans up after it.
+TEST(SubsetReplacement, ACrashAtAnyStepLeavesNoMixThatOpens) {
+  SubsetReplacement r;
+  int mixed = 0, status = kCrashed;
+  for (int n = 1; status == kCrashed; ++n) {
+    SCOPED_TRACE(n);
+    r.Restore();
+    status = r.ReplaceInChild([n] {
+      stepsToGo = n;
+      SetFileStepHook(CrashAtStep);
+    });
+    const FileSet left = FilesOf(r.target);
+    std::string farewell;
+    if (left == r.before || left == r.after) {
+      EXPECT_EQ(OpenSubsetIn(r.target, farewell), 0) << farewell;
+      continue;
+    }
+    ++mixed;
+    EXPECT_EQ(OpenSubsetIn(r.target, farewell), failure::kBadRecordLength);
+    EXPECT_EQ(farewell, r.target.path() + "S.DEF is damaged or is not a database definition");
+    ASSERT_LT(n, 1000);
+  }
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(FilesOf(r.target), r.after);
+  EXPECT_FALSE(HoldsReplacements(r.target)) << "the crashed run's replacements";
+  EXPECT_GT(mixed, 0) << "no crash among the renames";
+}
+
+// A signal that comes among the renames waits for the last: the new set, then the end. One
+// that comes before them removes the replacements: the old set.
+TEST(SubsetReplacement, ASignalAmongTheRenamesWaitsForTheLast) {
+  SubsetReplacement r;
+  int k = 1;
+  for (;; ++k) {
+    SCOPED_TRACE(k);
+    r.Restore();
+    const int status = r.ReplaceInChild([k] {
+      RemoveReplacementsOnSignal();
+      stepsToGo = k;
+      SetFileStepHook(SignalAtRename);
+    });
+    if (status == 0) break;  // past the last rename
+    EXPECT_EQ(status, 128 + SIGTERM);
+    EXPECT_EQ(FilesOf(r.target), r.after);
+    EXPECT_FALSE(HoldsReplacements(r.target));
+    ASSERT_LT(k, 100);
+  }
+  EXPECT_EQ(k, static_cast<int>(r.after.size()) + 1) << "a signal at each rename";
+
+  r.Restore();
+  EXPECT_EQ(r.ReplaceInChild([] {
+    RemoveReplacementsOnSignal();
+    stepsToGo = 1;
+    SetFileStepHook(SignalAtSync);
+  }),
+            128 + SIGTERM);
+  EXPECT_EQ(FilesOf(r.target), r.before);
+  EXPECT_FALSE(HoldsReplacements(r.target));
+}
+
+// The issue's own case: the definition of the new subset beside the old one's other files,
+// and the new code file beside the old definition, are both refused.
+TEST(SubsetReplacement, AMixedSetIsRefusedWhenOpened) {
+  SubsetReplacement r;
+  for (const char* name : {"S.DEF", "S.LOC"}) {
+    SCOPED_TRACE(name);
+    r.Restore();
+    WriteTextFile(r.target.path(), name, r.after.at(name));
+    std::string farewell;
+    EXPECT_EQ(OpenSubsetIn(r.target, farewell), failure::kBadRecordLength);
+    EXPECT_EQ(farewell, r.target.path() + "S.DEF is damaged or is not a database definition");
   }
 }
 

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 
 #include "platform/dos_path.h"
@@ -199,6 +202,72 @@ TEST(DosFiles, PendingReplacementsCanBeRemovedAtAnyMoment) {
   EXPECT_EQ(CloseFile(files, 5), 0);
   RemovePendingReplacements();  // nothing pending: nothing happens
   EXPECT_EQ(FileNames(dir), std::vector<std::string>{"OUT.TXT"});
+}
+
+int stepsToGo = 0;
+
+bool FailAtStep(FileStep) {
+  return --stepsToGo == 0;
+}
+
+// An output and its label file are put in place together: a failure at any step of their
+// commit, the second rename included, leaves both old files as they were.
+TEST(DosFiles, ReplacementsCommittedTogetherAllTakeTheirPlacesOrNone) {
+  TempDir dir;
+  int n = 1;
+  for (;; ++n) {
+    SCOPED_TRACE(n);
+    WriteTextFile(dir.path(), "OUT.PRN", "old values");
+    WriteTextFile(dir.path(), "OUT.TXT", "old labels");
+    DosFiles files;
+    ASSERT_EQ(OpenReplacement(files, dir.path() + "OUT.PRN", 5, FileMode::Output), 0);
+    ASSERT_EQ(OpenReplacement(files, dir.path() + "OUT.TXT", 6, FileMode::Output), 0);
+    stepsToGo = n;
+    SetFileStepHook(FailAtStep);
+    WriteText(files, 5, "new values");
+    WriteText(files, 6, "new labels");
+    const CommitOutcome outcome = CommitFiles(files, {5, 6});
+    SetFileStepHook(nullptr);
+    EXPECT_FALSE(IsOpen(files, 5) || IsOpen(files, 6));
+    EXPECT_EQ(FileNames(dir), (std::vector<std::string>{"OUT.PRN", "OUT.TXT"}));
+    if (outcome.error == 0) break;
+    EXPECT_EQ(outcome.error, failure::kDeviceIoError);
+    EXPECT_EQ(ReadWholeFile(dir.path() + "OUT.PRN"), "old values");
+    EXPECT_EQ(ReadWholeFile(dir.path() + "OUT.TXT"), "old labels");
+    ASSERT_LT(n, 20);
+  }
+  EXPECT_EQ(n, 2 + 2 + 2 + 1 + 1) << "two writes, two syncs, two renames, a folder sync, done";
+  EXPECT_EQ(ReadWholeFile(dir.path() + "OUT.PRN"), "new values");
+  EXPECT_EQ(ReadWholeFile(dir.path() + "OUT.TXT"), "new labels");
+}
+
+// A replacement is named for the process writing it; the one a process that has ended left
+// behind (killed in the middle of its output) goes when the folder is next written to, while
+// those of live processes, and files of other names, stay.
+TEST(DosFiles, ReplacementsLeftByEndedProcessesAreRemoved) {
+  const pid_t ended = ::fork();
+  if (ended == 0) ::_exit(0);
+  ::waitpid(ended, nullptr, 0);
+  const pid_t live = ::fork();
+  if (live == 0) {
+    ::pause();
+    ::_exit(0);
+  }
+  TempDir dir;
+  const std::string deadName = ".tbx-" + std::to_string(ended) + "-a1B2c3";
+  const std::string liveName = ".tbx-" + std::to_string(live) + "-a1B2c3";
+  for (const std::string& name : {deadName, liveName, std::string(".tbx-pack-a1B2c3")})
+    WriteTextFile(dir.path(), name, "left over");
+  DosFiles files;
+  ASSERT_EQ(OpenReplacement(files, dir.path() + "OUT.PRN", 5, FileMode::Output), 0);
+  const std::string pending = files.slots[5]->path;
+  EXPECT_TRUE(pending.starts_with(dir.path() + ".tbx-" + std::to_string(::getpid()) + "-"))
+      << pending;
+  std::vector<std::string> kept = {".tbx-pack-a1B2c3", liveName, pending.substr(dir.path().size())};
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(FileNames(dir), kept);
+  ::kill(live, SIGKILL);
+  ::waitpid(live, nullptr, 0);
 }
 
 // The binary writers patch their headers in place: a replacement opened for binary writing
