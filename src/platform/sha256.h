@@ -1,9 +1,9 @@
-// SHA-256 (FIPS 180-4): the digests the provenance records give of the files a run read and
-// wrote, so that anyone can tell later whether a file is still the one the record describes.
+// SHA-256 (FIPS 180-4), computed by Nettle: the digests the provenance records give of the
+// files a run read and wrote, so that anyone can tell later whether a file is still the one the
+// record describes.
 #pragma once
-#include <array>
-#include <cstddef>
-#include <cstdint>
+#include <nettle/sha2.h>
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,11 +12,8 @@ namespace tbx {
 
 // A digest computed piece by piece: Sha256Update as the bytes come, Sha256Hex once at the end.
 struct Sha256 {
-  std::array<uint32_t, 8> state{0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
-                                0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
-  std::array<uint8_t, 64> block{};
-  size_t blockUsed = 0;
-  uint64_t length = 0;  // bytes taken in so far
+  Sha256() { sha256_init(&context); }
+  sha256_ctx context;
 };
 
 void Sha256Update(Sha256& digest, std::string_view bytes);
