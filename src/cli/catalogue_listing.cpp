@@ -1,6 +1,7 @@
 #include "cli/catalogue_listing.h"
 
-#include <cstdio>
+#include <nlohmann/json.hpp>
+
 #include <ostream>
 #include <string>
 #include <vector>
@@ -77,55 +78,30 @@ ListedDatabase ListDatabase(Program& p, int entry) {
   return db;
 }
 
-std::string Json(const std::string& text) {
-  std::string out = "\"";
-  for (unsigned char ch : text) {
-    if (ch == '"' || ch == '\\') {
-      out += '\\';
-      out += static_cast<char>(ch);
-    } else if (ch < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", ch);
-      out += escaped;
-    } else {
-      out += static_cast<char>(ch);
-    }
-  }
-  return out + "\"";
-}
+using Json = nlohmann::ordered_json;
 
-std::string JsonTitles(const Titles& t) {
-  return "{\"en\": " + Json(t.english) + ", \"fr\": " + Json(t.french) + "}";
-}
+Json JsonTitles(const Titles& t) { return {{"en", t.english}, {"fr", t.french}}; }
 
-template <typename Item, typename Write>
-void JsonList(std::ostream& out, const std::vector<Item>& items, Write write) {
-  out << "[";
-  for (size_t i = 0; i < items.size(); ++i) {
-    out << (i ? ", " : "");
-    write(items[i]);
-  }
-  out << "]";
-}
-
+// One line of JSON; a byte that is not UTF-8 (a title the database did not encode as the
+// program expects) becomes U+FFFD rather than ending the listing.
 void WriteJson(std::ostream& out, const std::vector<ListedDatabase>& dbs) {
-  out << "{\"databases\": ";
-  JsonList(out, dbs, [&](const ListedDatabase& db) {
-    out << "{\"name\": " << Json(db.name) << ", \"formatVersion\": " << db.version
-        << ", \"title\": " << JsonTitles(db.title) << ", \"tables\": ";
-    JsonList(out, db.tables, [&](const ListedTable& t) {
-      out << "{\"number\": " << t.number << ", \"code\": " << Json(t.code)
-          << ", \"cells\": " << t.cells << ", \"areas\": " << t.areas
-          << ", \"title\": " << JsonTitles(t.title) << ", \"dimensions\": ";
-      JsonList(out, t.dimensions, [&](const ListedDimension& d) {
-        out << "{\"code\": " << Json(d.code) << ", \"items\": " << d.items
-            << ", \"title\": " << JsonTitles(d.title) << "}";
-      });
-      out << "}";
-    });
-    out << "}";
-  });
-  out << "}\n";
+  Json databases = Json::array();
+  for (const ListedDatabase& db : dbs) {
+    Json tables = Json::array();
+    for (const ListedTable& t : db.tables) {
+      Json dimensions = Json::array();
+      for (const ListedDimension& d : t.dimensions)
+        dimensions.push_back({{"code", d.code}, {"items", d.items}, {"title", JsonTitles(d.title)}});
+      tables.push_back({{"number", t.number}, {"code", t.code}, {"cells", t.cells},
+                        {"areas", t.areas}, {"title", JsonTitles(t.title)},
+                        {"dimensions", std::move(dimensions)}});
+    }
+    databases.push_back({{"name", db.name}, {"formatVersion", db.version},
+                         {"title", JsonTitles(db.title)}, {"tables", std::move(tables)}});
+  }
+  out << Json{{"databases", std::move(databases)}}.dump(-1, ' ', false,
+                                                        Json::error_handler_t::replace)
+      << "\n";
 }
 
 void WriteText(std::ostream& out, const std::vector<ListedDatabase>& dbs) {

@@ -2,6 +2,9 @@
 // not understood.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
 #include "cli/exit_codes.h"
 #include "cli_fixture.h"
 
@@ -24,14 +27,17 @@ TEST_F(CliList, ListsEachDatabaseWithItsTablesInBothLanguages) {
             "    dimension SX  2 items  Sex / Sexe\n");
   const CliRun json = RunCli(data.path(), "list --json");
   ASSERT_EQ(json.status, kExitOk) << json.err;
-  EXPECT_EQ(
-      json.out,
-      "{\"databases\": [{\"name\": \"TEST\", \"formatVersion\": 9103, \"title\": "
-      "{\"en\": \"Test database\", \"fr\": \"Base d'essai\"}, \"tables\": [{\"number\": 1, "
-      "\"code\": \"T1\", \"cells\": 6, \"areas\": 6, \"title\": {\"en\": \"Writer table\", "
-      "\"fr\": \"Tableau d'essai\"}, \"dimensions\": [{\"code\": \"AG\", \"items\": 3, "
-      "\"title\": {\"en\": \"Age\", \"fr\": \"Groupe d'âge\"}}, {\"code\": \"SX\", \"items\": 2, "
-      "\"title\": {\"en\": \"Sex\", \"fr\": \"Sexe\"}}]}]}]}\n");
+  EXPECT_EQ(nlohmann::ordered_json::parse(json.out), nlohmann::ordered_json::parse(R"({
+      "databases": [{"name": "TEST", "formatVersion": 9103,
+                     "title": {"en": "Test database", "fr": "Base d'essai"},
+                     "tables": [{"number": 1, "code": "T1", "cells": 6, "areas": 6,
+                                 "title": {"en": "Writer table", "fr": "Tableau d'essai"},
+                                 "dimensions": [
+                                   {"code": "AG", "items": 3,
+                                    "title": {"en": "Age", "fr": "Groupe d'âge"}},
+                                   {"code": "SX", "items": 2,
+                                    "title": {"en": "Sex", "fr": "Sexe"}}]}]}]})"));
+  EXPECT_EQ(std::count(json.out.begin(), json.out.end(), '\n'), 1) << "one line";
 }
 
 TEST_F(CliList, HelpVersionAndWrongArguments) {
