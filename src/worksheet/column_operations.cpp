@@ -129,7 +129,9 @@ void Evaluate(Evaluation& e, std::string_view postfix) {
 }
 
 // Sorts rows 1..rowCount by a key order, exchanging whole rows; after an exchange the walk steps
-// back one row, not one gap.
+// back one row, not one gap. Rows of equal keys end in the order this walk leaves them, not
+// always their first one: the order of ties the program has always given, which a stable sort
+// would change.
 template <typename Greater>
 void ShellSortRows(Worksheet& sheet, Greater greater) {
   const int n = sheet.rowCount;

@@ -119,21 +119,30 @@ TEST(GlobalOperations, AnOverflowingPercentageIsNotAvailable) {
 
 const Grid kAwkward = {{1.0 / 3, 2.7e11, na}, {-7.25, 1e-3, 123456.789}, {3, 0.1, 9.99}};
 
+// Undo gives the values back, but for a percentage whose base holds an N/A (the first area's
+// third characteristic), which withdraws the undo.
 TEST(GlobalOperations, UndoAfterAPercentageGivesTheValuesBack) {
-  for (const bool ofArea : {true, false})
-    for (int base = 1; base <= 3; ++base) {
-      Worksheet sheet = SheetOf(kAwkward);
-      const Grid before = ValuesOf(sheet);
-      if (ofArea)
-        ExpressAsPercentOfArea(sheet, base);
-      else
-        ExpressAsPercentOfCharacteristic(sheet, base);
-      if (!CanUndo(sheet)) continue;  // an N/A base
-      UndoLastOperation(sheet);
-      EXPECT_TRUE(NearlyEqual(ValuesOf(sheet), before)) << ofArea << " " << base;
-      EXPECT_FALSE(CanUndo(sheet));
-      EXPECT_TRUE(SparesUntouched(sheet));
-    }
+  const struct {
+    bool ofArea;
+    int base;
+    bool undoable;
+  } cases[] = {{true, 1, false}, {true, 2, true},  {true, 3, true},
+               {false, 1, true}, {false, 2, true}, {false, 3, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.ofArea) + " " + std::to_string(c.base));
+    Worksheet sheet = SheetOf(kAwkward);
+    const Grid before = ValuesOf(sheet);
+    if (c.ofArea)
+      ExpressAsPercentOfArea(sheet, c.base);
+    else
+      ExpressAsPercentOfCharacteristic(sheet, c.base);
+    ASSERT_EQ(CanUndo(sheet), c.undoable);
+    if (!c.undoable) continue;
+    UndoLastOperation(sheet);
+    EXPECT_TRUE(NearlyEqual(ValuesOf(sheet), before));
+    EXPECT_FALSE(CanUndo(sheet));
+    EXPECT_TRUE(SparesUntouched(sheet));
+  }
 }
 
 TEST(GlobalOperations, UndoReversesOnlyTheSecondOfTwoPercentages) {
