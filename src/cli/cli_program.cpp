@@ -44,6 +44,11 @@ CliStatus CliFailure(const Program& p, int code, const char* english, const char
   return {code, Tr(p.state, english, french) + what};
 }
 
+std::string Translated(const ProgramState& s, const std::string& english,
+                       const std::string& french) {
+  return Tr(s, english.c_str(), french.c_str());
+}
+
 bool WholeNumber(std::string_view text, int& value) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   return error == std::errc{} && end == text.data() + text.size();

@@ -42,6 +42,10 @@ CliStatus FatalStatus(const Program& program, int code);
 CliStatus CliFailure(const Program& program, int code, const char* english, const char* french,
                      const std::string& what = "");
 
+// Tr for texts put together at run time.
+std::string Translated(const ProgramState& state, const std::string& english,
+                       const std::string& french);
+
 // Whether text is a whole decimal number, and which.
 bool WholeNumber(std::string_view text, int& value);
 

@@ -194,13 +194,23 @@ std::vector<char*> CommandFirst(int argc, char** argv) {
 
 bool IsCommand(int argc, char** argv) {
   const std::vector<char*> args = CommandFirst(argc, argv);
-  return argc >= 2 && Commands().contains(args[1]);
+  return argc >= 2 && (Commands().contains(args[1]) || IsCommandWord(args[1]));
 }
 
 int RunCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
   RemoveReplacementsOnSignal();  // from the start, whatever the command goes on to open
   std::vector<char*> args = CommandFirst(argc, argv);
-  return Commands().at(args[1])(argc, args.data(), out, err);
+  const auto command = Commands().find(args[1]);
+  if (command == Commands().end()) return ReportUnknownCommand(args[1], err);
+  return command->second(argc, args.data(), out, err);
+}
+
+bool IsCommandWord(std::string_view word) {
+  return !word.empty() && !word.starts_with('-') && word.find_first_of("/=") == word.npos;
+}
+
+int ReportUnknownCommand(std::string_view word, std::ostream& err) {
+  return UsageError(err, "unknown command " + std::string(word));
 }
 
 std::string UsageText() {
@@ -223,13 +233,20 @@ std::string UsageText() {
          "  --dump-cells FILE   at the end, write the screen with its colours to FILE\n"
          "  --dump-picture FILE at the end, write the last graphics screen as a PNG to FILE\n"
          "  --record FILE       write the session's keys to FILE, a script for --keys\n"
-         "  --chars MARKS       all, or items per dimension: 1:2,5;2:*\n"
+         "  --chars MARKS       all, or items after their dimension's number, joined by ;:\n"
+         "                      1:2,5;2:* (one dimension: 1:1-3; a table without: 1-3,7)\n"
          "  --areas MARKS       all, or entries as the area list takes them, joined by commas:\n"
          "                      35* -3502 35??01 tor* 3501 @codes.txt\n"
+         "  --out FILE          the format's extension is added when FILE has none; one that\n"
+         "                      names another format is refused: .DIF .WKS .WK1 .DBF .XLSX\n"
+         "                      .DTA .SAV .SQLITE .JSON .PARQUET in any case; wks, wk1, dta\n"
+         "                      and sav take only their own, csv and dbf not .TXT (labels)\n"
          "  --provenance        write FILE.provenance.json beside each file (see verify)\n"
          "  FORMAT              " +
          formats +
          "\n"
+         "A first word that is no command and holds no / or = (as /NOVGA and LAN=F do) is\n"
+         "refused as an unknown command.\n"
          "Exit codes: 0 done, 1 damaged database file, 2 bad arguments, 3 key script ended,\n"
          "4 unknown database, 5 unknown table, 6 unknown item or area or nothing selected,\n"
          "7 selection too large for the format, 8 a file could not be opened, 9 write error,\n"

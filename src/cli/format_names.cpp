@@ -34,6 +34,10 @@ constexpr std::array kFormatNames = {
     FormatName{"jsonstat", kJsonStatFormat, "", false},
 };
 
+// The extensions that say which format a file holds; the others say nothing of it.
+constexpr std::array<std::string_view, 10> kTellingExtensions = {
+    ".DIF", ".WKS", ".WK1", ".DBF", ".XLSX", ".DTA", ".SAV", ".SQLITE", ".JSON", ".PARQUET"};
+
 }  // namespace
 
 const FormatName* FindFormatName(std::string_view name) {
@@ -48,6 +52,11 @@ std::vector<std::string_view> FormatNames() {
   return names;
 }
 
+std::string OwnExtension(const ProgramState& s, const FormatName& format) {
+  return format.extension.empty() ? DefaultExtension(s, format.format)
+                                  : std::string(format.extension);
+}
+
 bool ExtensionFits(const FormatName& format, std::string_view fileName) {
   if (!format.extensionChooses) return true;
   // The Lotus writer takes the older release only for ".WKS" in capitals.
@@ -56,6 +65,23 @@ bool ExtensionFits(const FormatName& format, std::string_view fileName) {
   const size_t point = fileName.rfind('.');
   return point == std::string_view::npos || point < FileNamePart(fileName) ||
          SameDosName(fileName.substr(point), format.extension);
+}
+
+std::string_view ForeignExtension(const ProgramState& s, const FormatName& format,
+                                  std::string_view fileName) {
+  const size_t point = fileName.rfind('.');
+  if (point == std::string_view::npos || point < FileNamePart(fileName)) return "";
+  const std::string_view extension = fileName.substr(point);
+  const bool telling = std::ranges::any_of(
+      kTellingExtensions, [&](std::string_view e) { return SameDosName(e, extension); });
+  return telling && !SameDosName(extension, OwnExtension(s, format)) ? extension : "";
+}
+
+std::string_view FormatOfExtension(const ProgramState& s, std::string_view extension) {
+  const auto it = std::ranges::find_if(kFormatNames, [&](const FormatName& f) {
+    return SameDosName(OwnExtension(s, f), extension);
+  });
+  return it == kFormatNames.end() ? "" : it->name;
 }
 
 }  // namespace tbx

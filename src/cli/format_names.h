@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/program_state.h"
+
 namespace tbx {
 
 struct FormatName {
@@ -21,8 +23,22 @@ const FormatName* FindFormatName(std::string_view name);
 // Every name, for the usage text.
 std::vector<std::string_view> FormatNames();
 
+// The extension a file of the format is given when its name has none (the interface
+// language chooses the code list's).
+std::string OwnExtension(const ProgramState& state, const FormatName& format);
+
 // Whether the output named fileName (its extension given) is written in the format's own
 // variant, where the extension chooses it.
 bool ExtensionFits(const FormatName& format, std::string_view fileName);
+
+// The extension of fileName, as typed, when it says another format than format's: one of
+// .DIF .WKS .WK1 .DBF .XLSX .DTA .SAV .SQLITE .JSON .PARQUET in any letter case, not the
+// format's own. "" for a name without one, or whose extension says no format (.PRN, .TXT,
+// .CSV, .DAT...).
+std::string_view ForeignExtension(const ProgramState& state, const FormatName& format,
+                                  std::string_view fileName);
+
+// The name of the format whose own extension that is; "" when tbx writes no such format.
+std::string_view FormatOfExtension(const ProgramState& state, std::string_view extension);
 
 }  // namespace tbx

@@ -27,9 +27,16 @@ std::vector<std::string> Split(std::string_view text, char separator) {
   }
 }
 
-CliStatus UnknownItem(const Program& p, std::string_view what) {
-  return CliFailure(p, kExitUnknownItem,
-                    "No such characteristic: ", "Caractéristique inconnue: ", Cp437(what));
+// "No such characteristic: 1-3", then why in brackets (already in the interface language).
+CliStatus UnknownItem(const Program& p, std::string_view what, const std::string& why) {
+  return CliFailure(p, kExitUnknownItem, "No such characteristic: ", "Caractéristique inconnue: ",
+                    Cp437(what) + " (" + why + ")");
+}
+
+// The items 1 to limit that a list may name, for a message.
+std::string ItemRange(const ProgramState& s, int limit) {
+  const std::string range = std::to_string(limit);
+  return Translated(s, "items 1 to " + range, "les caractéristiques 1 à " + range);
 }
 
 // The items 1..limit that a list names ("*", "3", "2-5", joined by ","), in order.
@@ -56,18 +63,44 @@ void MarkLevelItem(SelectionState& sel, int level, int item) {
   sel.itemMarks[0] = static_cast<int16_t>(sel.itemMarks[0] | LevelBit(level));
 }
 
+// Why a group of marks ("2:1-3") names no items of the table's levels; "" when it names some,
+// its level and items given.
+std::string LevelGroupProblem(const Program& p, const std::string& group,
+                              const std::vector<bool>& named, int& level, std::vector<int>& items) {
+  const SelectionState& sel = p.selection;
+  const ProgramState& s = p.state;
+  const size_t colon = group.find(':');
+  if (colon == std::string::npos || !WholeNumber(group.substr(0, colon), level)) {
+    const std::string example = "1:" + group.substr(colon == std::string::npos ? 0 : colon + 1);
+    return Translated(s, "items are written after their dimension's number: " + example,
+                      "les caractéristiques s'écrivent après le numéro de leur dimension: " +
+                          example);
+  }
+  const std::string number = std::to_string(level);
+  if (level < 1 || level > sel.levelCount) {
+    const std::string count = std::to_string(sel.levelCount);
+    return sel.levelCount == 1 ? Tr(s, "the table has 1 dimension", "le tableau a 1 dimension")
+                               : Translated(s, "the table has " + count + " dimensions",
+                                            "le tableau a " + count + " dimensions");
+  }
+  if (named[level])
+    return Translated(s, "dimension " + number + " is named twice",
+                      "la dimension " + number + " est nommée deux fois");
+  if (!ParseItems(group.substr(colon + 1), LevelItemLimit(sel, level), items))
+    return Translated(s, "dimension " + number + " has ", "la dimension " + number + " a ") +
+           ItemRange(s, LevelItemLimit(sel, level));
+  return "";
+}
+
 CliStatus MarkLevels(Program& p, std::string_view marks) {
   SelectionState& sel = p.selection;
   std::vector<bool> named(sel.levelCount + 1, false);
   if (marks != "all") {
     for (const std::string& group : Split(marks, ';')) {
-      const size_t colon = group.find(':');
       int level = 0;
       std::vector<int> items;
-      if (colon == std::string::npos || !WholeNumber(group.substr(0, colon), level) || level < 1 ||
-          level > sel.levelCount || named[level] ||
-          !ParseItems(group.substr(colon + 1), LevelItemLimit(sel, level), items))
-        return UnknownItem(p, group);
+      if (std::string why = LevelGroupProblem(p, group, named, level, items); !why.empty())
+        return UnknownItem(p, group, why);
       named[level] = true;
       RecordLevelOrder(sel, level);  // in the order the command line names them
       for (int item : items) MarkLevelItem(sel, level, item);
@@ -86,7 +119,9 @@ CliStatus MarkFlat(Program& p, std::string_view marks) {
                                 : marks.starts_with("1:") ? marks.substr(2)
                                                           : marks;
   std::vector<int> items;
-  if (!ParseItems(list, UpperMarkIndex(sel), items)) return UnknownItem(p, marks);
+  if (!ParseItems(list, UpperMarkIndex(sel), items))
+    return UnknownItem(p, marks, Tr(p.state, "the table has ", "le tableau a ") +
+                                     ItemRange(p.state, UpperMarkIndex(sel)));
   for (int item : items) sel.itemMarks[item] = kWholeElement;
   sel.itemMarks[0] = static_cast<int16_t>(
       std::count(sel.itemMarks.begin() + 1, sel.itemMarks.end(), kWholeElement));

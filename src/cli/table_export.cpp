@@ -66,17 +66,50 @@ void ClearProgressBar(bool shown) {
   if (shown) std::cerr << "\r" << std::string(kBarWidth + 8, ' ') << "\r" << std::flush;
 }
 
-std::string Extension(const ProgramState& s, const FormatName& format) {
-  return format.extension.empty() ? DefaultExtension(s, format.format)
-                                  : std::string(format.extension);
-}
-
 // The name the output is opened under: the request's, with the format's extension when it has
 // none.
 std::string OutputName(const ProgramState& s, const FormatName& format, const std::string& out) {
   const std::string name = Cp437(out);
   if (name.find('.', FileNamePart(name)) != std::string::npos) return name;
-  return name + Extension(s, format);
+  return name + OwnExtension(s, format);
+}
+
+// "Output in csv cannot end in .xlsx, the extension of xlsx files: OUT.xlsx", in the interface
+// language; whose extension it is is given in both.
+CliStatus ExtensionRefused(const Program& p, const FormatName& format, std::string_view extension,
+                           const std::string& whoseEnglish, const std::string& whoseFrench,
+                           const std::string& name) {
+  const std::string kind(format.name), ending(extension);
+  const std::string english = "Output in " + kind + " cannot end in " + ending +
+                              ", the extension of " + whoseEnglish + ": ";
+  const std::string french = "Une sortie en " + kind + " ne peut finir par " + ending +
+                             ", l'extension " + whoseFrench + ": ";
+  return {kExitUsage, Translated(p.state, english, french) + name};
+}
+
+// A name whose extension says another format than the one written (OUT.XLSX for csv), or the
+// other variant of a format whose variants the extension chooses, or that its label file
+// would take, is refused before anything is read.
+CliStatus NameRefusal(const Program& p, const FormatName& format, const std::string& out) {
+  const ProgramState& s = p.state;
+  const std::string name = OutputName(s, format, out);
+  if (!ExtensionFits(format, name)) {
+    // The Lotus writer takes the older release only for ".WKS" in capitals.
+    const bool capitals = format.format == kLotusFormat && format.extension == ".WKS";
+    return CliFailure(p, kExitUsage, "The file name's extension must be ",
+                      "L'extension du fichier doit être ",
+                      std::string(format.extension) +
+                          (capitals ? Tr(s, ", in capitals", ", en majuscules") : ""));
+  }
+  if (HasLabelFile(format.format) && SameDosName(LabelFileName(name), name))
+    return ExtensionRefused(p, format, name.substr(name.rfind('.')), "its label file",
+                            "de son fichier des libellés", name);
+  const std::string_view foreign = ForeignExtension(s, format, name);
+  if (foreign.empty()) return {};
+  const std::string owner(FormatOfExtension(s, foreign));
+  if (owner.empty())
+    return ExtensionRefused(p, format, foreign, "another format", "d'un autre format", name);
+  return ExtensionRefused(p, format, foreign, owner + " files", "des fichiers " + owner, name);
 }
 
 // Opens the output file, and the label file of a format that has one, for the run, replacing
@@ -85,7 +118,7 @@ CliStatus OpenFiles(Program& p, const FormatName& format, const std::string& nam
                     OutputRun& run) {
   ProgramState& s = p.state;
   run.format = format.format;
-  run.fileName = Extension(s, format);
+  run.fileName = OwnExtension(s, format);
   s.messageLine.clear();
   if (OpenRunFiles(p, run, name, ExistingFiles::Replace) != kOutputOpened)
     return {kExitOpenError, s.messageLine + ": " + name};
@@ -133,9 +166,6 @@ CliStatus WriteOutput(Program& p, const FormatName& format, const CliSettings& s
   if (!WithinSizeLimits(s, format.format)) return {kExitSizeLimit, s.messageLine};
   if (format.format == kSubsetFormat) return WriteSubsetOutput(p, settings, out, fileName);
   const std::string name = OutputName(s, format, out);
-  if (!ExtensionFits(format, name))
-    return CliFailure(p, kExitUsage, "The file name's extension must be ",
-                      "L'extension du fichier doit être ", std::string(format.extension));
   // The older worksheet holds fewer areas; the writer would refuse it only once the file is open.
   if (format.format == kLotusFormat && LotusVersion(name) == kWksVersion && !WithinWksSizeLimits(s))
     return {kExitSizeLimit, s.messageLine};
@@ -326,6 +356,8 @@ ExportResult ExportTable(const CliSettings& settings, const ExportRequest& reque
   Program& p = cli.program;
   ExportResult result;
   result.status = Guarded(p, [&]() -> CliStatus {
+    if (CliStatus status = NameRefusal(p, *request.format, request.outFile); !status.ok())
+      return status;
     if (CliStatus status = OpenTable(p, request); !status.ok()) return status;
     if (CliStatus status = MarkCharacteristics(p, request.characteristics); !status.ok())
       return status;

@@ -33,6 +33,7 @@ struct Options {
   std::string dumpPictureFile;
   std::string recordFile;
   std::string commandTail;
+  std::string unknownCommand;  // the tail's first word, when it can only be a command
 };
 
 std::optional<Options> ParseOptions(int argc, char** argv) {
@@ -51,6 +52,7 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
     } else if (arg.starts_with("--")) {
       return std::nullopt;
     } else {
+      if (options.commandTail.empty() && tbx::IsCommandWord(arg)) options.unknownCommand = arg;
       options.commandTail += (options.commandTail.empty() ? "" : " ") + arg;
     }
   }
@@ -138,6 +140,8 @@ int main(int argc, char** argv) {
     std::cerr << tbx::UsageText();
     return kStatusUsage;
   }
+  if (!options->unknownCommand.empty())
+    return tbx::ReportUnknownCommand(options->unknownCommand, std::cerr);
   std::unique_ptr<tbx::Backend> backend;
   try {
     backend = MakeBackend(*options);

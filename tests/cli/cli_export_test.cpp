@@ -214,7 +214,7 @@ TEST(CliExport, EveryFailureHasItsCodeAndLeavesNoFile) {
        data.path() + "BIG.TXT is larger than 16 MiB"},
       {"export --data '" + demo +
            "' --db pop --table 1 --chars all --areas all --format csv "
-           "--out OUT.DIF",
+           "--out OUT.PRN",
        kExitSizeLimit, "Selection exceeds maximum allowable size"},
       {base + "--db test --table 1 --chars all --areas all --out NOFOLDER/OUT.DIF", kExitOpenError,
        "Error opening output file: NOFOLDER/OUT.DIF"},
@@ -365,7 +365,9 @@ TEST(CliExport, MessagesEchoTheAccentedNamesAsTyped) {
   } cases[] = {
       {"--db Bâse --chars all --areas all", kExitUnknownDatabase,
        "tbx: Base de données inconnue: Bâse\n"},
-      {"--db test --chars é --areas all", kExitUnknownItem, "tbx: Caractéristique inconnue: é\n"},
+      {"--db test --chars é --areas all", kExitUnknownItem,
+       "tbx: Caractéristique inconnue: é (les caractéristiques s'écrivent après le numéro de leur "
+       "dimension: 1:é)\n"},
       {"--db test --chars all --areas 'Montréal*'", kExitUnknownItem,
        "tbx: Lieu géographique inconnu: Montréal*\n"},
   };
