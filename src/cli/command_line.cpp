@@ -239,8 +239,8 @@ std::string UsageText() {
          "                      35* -3502 35??01 tor* 3501 @codes.txt\n"
          "  --out FILE          the format's extension is added when FILE has none; one that\n"
          "                      names another format is refused: .DIF .WKS .WK1 .DBF .XLSX\n"
-         "                      .DTA .SAV .SQLITE .JSON .PARQUET in any case; wks, wk1, dta\n"
-         "                      and sav take only their own, csv and dbf not .TXT (labels)\n"
+         "                      .DTA .SAV .SQLITE .JSON .PARQUET .CSV in any case; wks, wk1,\n"
+         "                      dta and sav take only their own, csv and dbf not .TXT (labels)\n"
          "  --provenance        write FILE.provenance.json beside each file (see verify)\n"
          "  FORMAT              " +
          formats +

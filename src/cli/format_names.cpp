@@ -14,7 +14,7 @@ namespace {
 // take the output menu's default extension (none for the subset, whose name is a base).
 constexpr std::array kFormatNames = {
     FormatName{"dif", kDifFormat, "", false},
-    FormatName{"csv", kCommaFormat, "", false},
+    FormatName{"csv", kCommaFormat, "", false, ".CSV"},
     FormatName{
         .name = "wks", .format = kLotusFormat, .extension = ".WKS", .extensionChooses = true},
     FormatName{
@@ -35,8 +35,8 @@ constexpr std::array kFormatNames = {
 };
 
 // The extensions that say which format a file holds; the others say nothing of it.
-constexpr std::array<std::string_view, 10> kTellingExtensions = {
-    ".DIF", ".WKS", ".WK1", ".DBF", ".XLSX", ".DTA", ".SAV", ".SQLITE", ".JSON", ".PARQUET"};
+constexpr std::array<std::string_view, 11> kTellingExtensions = {
+    ".DIF", ".WKS", ".WK1", ".DBF", ".XLSX", ".DTA", ".SAV", ".SQLITE", ".JSON", ".PARQUET", ".CSV"};
 
 }  // namespace
 
@@ -74,12 +74,14 @@ std::string_view ForeignExtension(const ProgramState& s, const FormatName& forma
   const std::string_view extension = fileName.substr(point);
   const bool telling = std::ranges::any_of(
       kTellingExtensions, [&](std::string_view e) { return SameDosName(e, extension); });
-  return telling && !SameDosName(extension, OwnExtension(s, format)) ? extension : "";
+  const bool own = SameDosName(extension, OwnExtension(s, format)) ||
+                   (!format.alsoOwns.empty() && SameDosName(extension, format.alsoOwns));
+  return telling && !own ? extension : "";
 }
 
 std::string_view FormatOfExtension(const ProgramState& s, std::string_view extension) {
   const auto it = std::ranges::find_if(kFormatNames, [&](const FormatName& f) {
-    return SameDosName(OwnExtension(s, f), extension);
+    return SameDosName(OwnExtension(s, f), extension) || SameDosName(f.alsoOwns, extension);
   });
   return it == kFormatNames.end() ? "" : it->name;
 }

@@ -15,6 +15,9 @@ struct FormatName {
   // The file name's extension chooses between the variants of the format (WKS or WK1, Stata
   // or SPSS), so a name with another extension is refused rather than written as the other.
   bool extensionChooses = false;
+  // An extension of the list that other formats refuse which is this format's as well
+  // (".CSV", what a comma-delimited file is called on Linux).
+  std::string_view alsoOwns;
 };
 
 // The entry of a name, or null.
