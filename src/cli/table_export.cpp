@@ -71,12 +71,10 @@ std::string Extension(const ProgramState& s, const FormatName& format) {
                                   : std::string(format.extension);
 }
 
-// The name the output is opened under: the request's, with the format's extension when it has
-// none.
+// The name the output is opened under: the request's, with the format's extension as the
+// output prompt adds it.
 std::string OutputName(const ProgramState& s, const FormatName& format, const std::string& out) {
-  const std::string name = Cp437(out);
-  if (name.find('.', FileNamePart(name)) != std::string::npos) return name;
-  return name + Extension(s, format);
+  return NameWithExtension(Cp437(out), Extension(s, format));
 }
 
 // Opens the output file, and the label file of a format that has one, for the run, replacing

@@ -68,6 +68,9 @@ void WriteTextFile(const std::string& dir, const std::string& name, const std::s
 // The bytes of a file; "" when it cannot be read.
 std::string ReadWholeFile(const std::string& path);
 
+// The names of what a folder holds (files, folders, links, FIFOs), in name order.
+std::vector<std::string> FolderEntries(const std::string& folder);
+
 // Descriptor files. Each line is FixtureItemText of the file's name part (its name without
 // directory and extension) and the item number, so tests can tell any line of any file apart.
 std::string FixtureItemText(const std::string& namePart, int item, bool english);
