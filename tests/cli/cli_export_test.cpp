@@ -301,7 +301,9 @@ TEST(CliExport, AFifoWhoseReaderGoesAwayIsAWriteError) {
   char first = 0;
   EXPECT_EQ(::read(reader, &first, 1), 1);
   ::close(reader);
-  if (ended == 0) ASSERT_EQ(::waitpid(child, &status, 0), child);
+  if (ended == 0) {
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+  }
   ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
   EXPECT_EQ(WEXITSTATUS(status), kExitWriteError);
   EXPECT_EQ(ReadWholeFile(out.path() + "cli.err"), "tbx: Error writing output file\n");
