@@ -29,7 +29,6 @@ constexpr int kAnswerLength = 30;  // the field's width; a longer path scrolls i
 constexpr std::array<std::string_view, 11> kDatabaseExtensions = {
     ".DEF", ".EC", ".FC", ".ENG", ".FRE", ".GEO", ".LOC", ".GT", ".GI", ".GN", ".DAT"};
 
-
 std::string AskName(Program& p, bool binary) {
   const std::string english =
       std::string("Output file name: ") + (binary ? "" : "(or * for printer): ");

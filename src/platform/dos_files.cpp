@@ -106,9 +106,9 @@ void GiveOutputBuffer(DosFile& f) {
 // reads is refused (ENXIO) rather than waited on for ever; its writes then wait as a file's do.
 int OpenForWriting(DosFile& f) {
   const bool append = f.mode == FileMode::Append;
-  const int fd = ::open(f.path.c_str(),
-                        O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | (append ? O_APPEND : O_TRUNC),
-                        0666);
+  const int fd =
+      ::open(f.path.c_str(),
+             O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | (append ? O_APPEND : O_TRUNC), 0666);
   if (fd < 0) return FailureFromErrno(errno);
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   f.stream = ::fdopen(fd, append ? "ab" : "wb");

@@ -16,8 +16,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <cwchar>
 #include <ctime>
+#include <cwchar>
 #include <string>
 
 #include "platform/block_picture.h"
