@@ -51,7 +51,7 @@ struct DosFiles {
 // for a file grown past the size limit of the process. Ignored, such a write fails as on a full
 // disk (and the run says so) rather than killing the program with the terminal still taken and
 // the file cut short. Set for the whole process from program entry; a child that runs another
-// program gets them back as they were (ignored signals are inherited across exec).
+// program sets them back to their defaults (ignored signals are inherited across exec).
 inline constexpr int kWriteSignals[] = {SIGPIPE, SIGXFSZ};
 void IgnoreWriteSignals();
 // In a child, before it runs another program. Safe after fork.
