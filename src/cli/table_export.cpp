@@ -66,12 +66,10 @@ void ClearProgressBar(bool shown) {
   if (shown) std::cerr << "\r" << std::string(kBarWidth + 8, ' ') << "\r" << std::flush;
 }
 
-// The name the output is opened under: the request's, with the format's extension when it has
-// none.
+// The name the output is opened under: the request's, with the format's extension as the
+// output prompt adds it.
 std::string OutputName(const ProgramState& s, const FormatName& format, const std::string& out) {
-  const std::string name = Cp437(out);
-  if (name.find('.', FileNamePart(name)) != std::string::npos) return name;
-  return name + OwnExtension(s, format);
+  return NameWithExtension(Cp437(out), OwnExtension(s, format));
 }
 
 // "Output in csv cannot end in .xlsx, the extension of xlsx files: OUT.xlsx", in the interface

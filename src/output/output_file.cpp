@@ -29,10 +29,6 @@ constexpr int kAnswerLength = 30;  // the field's width; a longer path scrolls i
 constexpr std::array<std::string_view, 11> kDatabaseExtensions = {
     ".DEF", ".EC", ".FC", ".ENG", ".FRE", ".GEO", ".LOC", ".GT", ".GI", ".GN", ".DAT"};
 
-bool HasExtension(std::string_view name) {
-  return name.find('.', FileNamePart(name)) != std::string_view::npos;
-}
-
 std::string AskName(Program& p, bool binary) {
   const std::string english =
       std::string("Output file name: ") + (binary ? "" : "(or * for printer): ");
@@ -89,6 +85,19 @@ bool IsExistingFile(const std::string& name) {
   return fs::is_regular_file(ResolveHostPath(name), ec);
 }
 
+// What a name that an output cannot be written to is, as the file system finds it: a folder,
+// or a link that leads to nothing (written over, the link would become a file); nothing
+// otherwise.
+std::optional<BilingualText> UnwritableName(const std::string& name) {
+  std::error_code ec;
+  const fs::path path = ResolveHostPath(name);
+  if (fs::is_directory(path, ec))
+    return BilingualText{"This is a folder, not a file", "C'est un dossier, pas un fichier"};
+  if (fs::is_symlink(fs::symlink_status(path, ec)) && !fs::exists(fs::status(path, ec)))
+    return BilingualText{"The link points to nothing", "Le lien ne mène nulle part"};
+  return std::nullopt;
+}
+
 bool ReplaceConfirmed(Program& p) {
   const std::string key = PromptBox(p.machine, p.state,
                                     {.promptEnglish = "File exists.  Replace? Y/N? ",
@@ -116,6 +125,11 @@ int WriteRefusal(Program& p, const std::string& answer, bool toPrinter, bool wit
 
 int CheckOutputFiles(Program& p, const std::vector<std::string>& names, ExistingFiles existing) {
   ProgramState& s = p.state;
+  for (const std::string& name : names)
+    if (const std::optional<BilingualText> what = UnwritableName(name)) {
+      s.messageLine = Tr(s, *what);
+      return failure::kPathFileAccessError;
+    }
   if (std::ranges::any_of(names, [&](const std::string& n) { return IsDatabaseFile(p, n); })) {
     s.messageLine =
         Tr(s, "This file belongs to the database", "Ce fichier fait partie de la base de données");
@@ -193,6 +207,15 @@ bool IsBinaryExtension(std::string_view extension) {
   return std::find(std::begin(kBinary), std::end(kBinary), extension) != std::end(kBinary);
 }
 
+std::string NameWithExtension(const std::string& answer, std::string_view extension) {
+  if (answer.find('.', FileNamePart(answer)) != std::string::npos) return answer;
+  std::error_code ec;
+  const fs::path path = ResolveHostPath(answer);
+  const bool named = fs::symlink_status(path, ec).type() != fs::file_type::not_found;
+  if (named && !fs::is_regular_file(fs::status(path, ec))) return answer;
+  return answer + std::string(extension);
+}
+
 size_t FileNamePart(std::string_view name) {
   const size_t separator = name.find_last_of("\\/:");
   return separator == std::string_view::npos ? 0 : separator + 1;
@@ -237,8 +260,8 @@ int OpenOutputFile(Program& p, int fileNumber, std::string answer, std::string& 
       return kPrinterRefused;
     }
     answer = "LPT" + std::to_string(s.printerPort);
-  } else if (!HasExtension(answer)) {
-    answer += name;
+  } else {
+    answer = NameWithExtension(answer, name);
   }
   if (int refusal = WriteRefusal(p, answer, toPrinter, withLabelFile, existing)) return refusal;
   const int err = OpenReplacement(p.machine.files, answer, fileNumber,

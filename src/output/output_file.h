@@ -30,6 +30,12 @@ bool HasLabelFile(int format);
 // Whether two names are the same but for the case of their letters, as DOS compares them.
 bool SameDosName(std::string_view a, std::string_view b);
 
+// The file an answer to the file-name prompt names: the answer with the extension added when
+// its file name has no "." and the answer names a plain file or nothing yet; as typed when it
+// names something else (a device, a FIFO, a folder, a link that leads nowhere), which is that
+// thing itself.
+std::string NameWithExtension(const std::string& answer, std::string_view extension);
+
 // Where the file name starts in a DOS name: after its last "\", "/" or drive ":".
 size_t FileNamePart(std::string_view name);
 
@@ -44,12 +50,13 @@ std::string LabelFileName(std::string_view outputName);
 // success. Returns kOutputOpened; kOutputCancelled for an empty answer or an existing file
 // not to be replaced (messageLine " ", which shows nothing); kPrinterRefused for "*" with a
 // binary format; kDatabaseFileRefused for a file of the databases on the data path; or the
-// open error, with messageLine saying so. "*" is the printer on printerPort; a file name
-// without "." gets the extension. Binary formats get a file open for binary writing. Before
-// anything is opened, withLabelFile refuses a name whose label file would be the output file
-// itself ("RESULT.TXT": the labels would overwrite the values), and a file of the data path's
-// databases (the output or the label file) is refused: written over, the open database would
-// read what the output wrote. When the output or the label file exists already, the user is
+// open error, with messageLine saying so. "*" is the printer on printerPort; a name gets the
+// extension as NameWithExtension adds it. Binary formats get a file open for binary writing.
+// Before anything is opened, withLabelFile refuses a name whose label file would be the output
+// file itself ("RESULT.TXT": the labels would overwrite the values), CheckOutputFiles refuses
+// what cannot be written (a folder, a link to nothing) and a file of the data path's databases
+// (the output or the label file): written over, the open database would read what the output
+// wrote. When the output or the label file exists already, the user is
 // asked whether to replace it; the printer never is.
 int AskOutputFile(Program& program, int fileNumber, std::string& name, bool withLabelFile = false);
 
@@ -71,8 +78,9 @@ std::string AskOutputAnswer(Program& program, bool offerPrinter);
 bool IsCancelledAnswer(std::string_view answer);
 
 // The refusals of AskOutputFile for files an output is about to write: 0 when they may be;
-// kDatabaseFileRefused for a file of the data path's databases; kOutputCancelled when one
-// exists and the user does not replace it (existing Ask). messageLine says so.
+// an open error for a folder or a link that leads to nothing; kDatabaseFileRefused for a file
+// of the data path's databases; kOutputCancelled when one exists and the user does not
+// replace it (existing Ask). messageLine says so.
 int CheckOutputFiles(Program& program, const std::vector<std::string>& names,
                      ExistingFiles existing);
 

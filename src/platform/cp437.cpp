@@ -26,6 +26,14 @@ constexpr char32_t kHigh[129] = {
     0x221E, 0x03C6, 0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0};
 
+// What stands for the glyphs of bytes 0..31 and 127..255 in plain ASCII: frames in + - |,
+// letters without their accents, shades and blocks in . : #, arrows as < > ^ v.
+constexpr char kLowAscii[] = " oo******oo*****><|!PS-|^v><+-^v";
+constexpr char kHighAscii[] =
+    "^CueaaaaceeeiiiAAEaAooouuyOUcLYPfaiounNao?--//!<>.:#|++++++|+++++++++-++++++++-++"
+    "+++++++++++#####asGpSsutFOOd8fen=+><||/~o..vn2# ";
+static_assert(sizeof kLowAscii == 32 + 1 && sizeof kHighAscii == 129 + 1);
+
 const std::unordered_map<char32_t, uint8_t>& ReverseTable() {
   static const std::unordered_map<char32_t, uint8_t> table = [] {
     std::unordered_map<char32_t, uint8_t> t;
@@ -45,6 +53,12 @@ char32_t Cp437ToUnicode(uint8_t byte) {
   if (byte < 32) return kLow[byte];
   if (byte < 127) return byte;
   return kHigh[byte - 127];
+}
+
+char Cp437ToAscii(uint8_t byte) {
+  if (byte < 32) return kLowAscii[byte];
+  if (byte < 127) return static_cast<char>(byte);
+  return kHighAscii[byte - 127];
 }
 
 uint8_t UnicodeToCp437(char32_t codePoint) {

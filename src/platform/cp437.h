@@ -9,6 +9,11 @@ namespace tbx {
 // Unicode code point shown for a CP437 byte (box characters, accents, arrows).
 char32_t Cp437ToUnicode(uint8_t byte);
 
+// The ASCII character that stands for a CP437 byte's glyph where nothing else can be shown:
+// box characters as "+", "-" and "|", accented letters without their accents ("é" as "e"),
+// shades and blocks as ".", ":" and "#".
+char Cp437ToAscii(uint8_t byte);
+
 // CP437 byte for a code point, or 0 when the code page has none.
 uint8_t UnicodeToCp437(char32_t codePoint);
 

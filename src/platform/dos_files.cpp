@@ -83,7 +83,6 @@ int OpenPrinter(DosFile& f, int port) {
   if (!CommandExists(command)) return failure::kDeviceFault;
   int fds[2];
   if (::pipe(fds) != 0) return failure::kDeviceFault;
-  std::signal(SIGPIPE, SIG_IGN);
   pid_t pid = ::fork();
   if (pid < 0) {
     ::close(fds[0]);
@@ -91,6 +90,7 @@ int OpenPrinter(DosFile& f, int port) {
     return failure::kDeviceFault;
   }
   if (pid == 0) {
+    RestoreWriteSignals();
     ::dup2(fds[0], 0);
     int devNull = ::open("/dev/null", O_WRONLY);
     ::dup2(devNull, 1);
@@ -114,23 +114,31 @@ void GiveOutputBuffer(DosFile& f) {
   std::setvbuf(f.stream, f.buffer.get(), _IOFBF, kOutputBuffer);
 }
 
-int OpenHostFile(DosFile& f) {
-  const char* modes[3] = {nullptr, nullptr, nullptr};
-  switch (f.mode) {
-    case FileMode::Input:
-      modes[0] = "rb";
-      break;
-    case FileMode::Output:
-      modes[0] = "wb";
-      break;
-    case FileMode::Append:
-      modes[0] = "ab";
-      break;
-    // existing files only, read-only when the medium is (a CD-ROM)
-    case FileMode::Binary:
-      modes[0] = "r+b", modes[1] = "rb";
-      break;
+// A file written from its start or appended to. The open does not wait: a FIFO that nothing
+// reads is refused (ENXIO) rather than waited on for ever; its writes then wait as a file's do.
+int OpenForWriting(DosFile& f) {
+  const bool append = f.mode == FileMode::Append;
+  const int fd =
+      ::open(f.path.c_str(),
+             O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | (append ? O_APPEND : O_TRUNC), 0666);
+  if (fd < 0) return FailureFromErrno(errno);
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  f.stream = ::fdopen(fd, append ? "ab" : "wb");
+  if (!f.stream) {
+    const int err = errno;
+    ::close(fd);
+    return FailureFromErrno(err);
   }
+  GiveOutputBuffer(f);
+  return 0;
+}
+
+int OpenHostFile(DosFile& f) {
+  if (f.mode == FileMode::Output || f.mode == FileMode::Append) return OpenForWriting(f);
+  // Files read, or written at any position: existing files only, binary ones opened read-only
+  // when the medium is (a CD-ROM).
+  const char* modes[2] = {"rb", nullptr};
+  if (f.mode == FileMode::Binary) modes[0] = "r+b", modes[1] = "rb";
   int err = 0;
   for (const char* mode : modes) {
     if (!mode) break;
@@ -145,7 +153,6 @@ int OpenHostFile(DosFile& f) {
     f.stream = nullptr;
     return failure::kPathFileAccessError;
   }
-  if (f.mode == FileMode::Output || f.mode == FileMode::Append) GiveOutputBuffer(f);
   return 0;
 }
 
@@ -414,10 +421,17 @@ constexpr int kHeldSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 }  // namespace
 
-// A file grown past the size limit of the process fails its write, as a full disk does,
-// rather than killing the program with the terminal still taken and the file cut short.
+void IgnoreWriteSignals() {
+  for (int sig : kWriteSignals) std::signal(sig, SIG_IGN);
+}
+
+void RestoreWriteSignals() {
+  for (int sig : kWriteSignals) std::signal(sig, SIG_DFL);
+}
+
+// The files' writes fail rather than kill, however the file table came to be made.
 DosFiles::DosFiles() {
-  std::signal(SIGXFSZ, SIG_IGN);
+  IgnoreWriteSignals();
 }
 
 DosFiles::~DosFiles() {

@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <array>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -46,6 +47,16 @@ struct DosFiles {
   DosFiles(const DosFiles&) = delete;
   DosFiles& operator=(const DosFiles&) = delete;
 };
+
+// The signals a failed write raises: SIGPIPE for a pipe or FIFO whose reader has gone, SIGXFSZ
+// for a file grown past the size limit of the process. Ignored, such a write fails as on a full
+// disk (and the run says so) rather than killing the program with the terminal still taken and
+// the file cut short. Set for the whole process from program entry; a child that runs another
+// program sets them back to their defaults (ignored signals are inherited across exec).
+inline constexpr int kWriteSignals[] = {SIGPIPE, SIGXFSZ};
+void IgnoreWriteSignals();
+// In a child, before it runs another program. Safe after fork.
+void RestoreWriteSignals();
 
 // Opens a file under a number. mode 0 reads sequentially, > 0 writes a new or truncated file,
 // < 0 appends (creating the file when missing). Returns 0, or the failure number (see fatal.h);

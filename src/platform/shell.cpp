@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/dos_files.h"
 
 extern char** environ;
 
@@ -87,6 +88,7 @@ int Spawn(const std::vector<std::string>& arguments, bool haveTerminal) {
   sigemptyset(&defaults);
   for (int sig : {SIGINT, SIGQUIT, SIGTSTP, SIGTERM, SIGHUP, SIGWINCH, SIGCONT})
     sigaddset(&defaults, sig);
+  for (int sig : kWriteSignals) sigaddset(&defaults, sig);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
   sigset_t none;
   sigemptyset(&none);

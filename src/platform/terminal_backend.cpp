@@ -11,11 +11,13 @@
 
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <cwchar>
 #include <string>
 
 #include "platform/block_picture.h"
@@ -153,9 +155,19 @@ void StopProcess() {
   SetHandler(SIGTSTP, OnStop);
 }
 
-void AppendCapability(std::string& out, const char* name) {
+// A capability of the terminal that is a string; nullptr when the terminal has none.
+const char* StringCapability(const char* name) {
   const char* text = tigetstr(name);
-  if (text && text != reinterpret_cast<const char*>(-1)) out += text;
+  return text == reinterpret_cast<const char*>(-1) ? nullptr : text;
+}
+
+void AppendCapability(std::string& out, const char* name) {
+  if (const char* text = StringCapability(name)) out += text;
+}
+
+// A terminal that cannot move its cursor (TERM=dumb) would show every screen on one line.
+bool CanPlaceCursor() {
+  return StringCapability("cup") != nullptr;
 }
 
 // The bytes that put the terminal back as the shell had it: mouse reports off, attributes
@@ -204,6 +216,22 @@ void InitColourPairs() {
         init_pair(pair, CursesColour(fg), CursesColour(bg));
 }
 
+// What the terminal shows for each CP437 byte: its glyph where the locale's character set has
+// one for it, else its ASCII stand-in (a locale such as C has no frames and no accents: written
+// anyway, they would not be drawn at all).
+std::array<wchar_t, 256> shownGlyphs{};
+
+void ChooseGlyphs() {
+  for (int byte = 0; byte < 256; ++byte) {
+    const auto glyph = static_cast<wchar_t>(Cp437ToUnicode(static_cast<uint8_t>(byte)));
+    char encoded[MB_LEN_MAX];
+    std::mbstate_t state{};
+    const bool shown = std::wcrtomb(encoded, glyph, &state) != static_cast<size_t>(-1);
+    shownGlyphs[byte] = shown ? glyph : Cp437ToAscii(static_cast<uint8_t>(byte));
+  }
+  shownGlyphs[0] = shownGlyphs[255] = L' ';
+}
+
 void DrawCell(int row, int col, Cell cell) {
   int fg = cell.attr & 15;
   int bg = (cell.attr >> 4) & 7;
@@ -216,8 +244,7 @@ void DrawCell(int row, int col, Cell cell) {
     if (fg >= 8) attrs |= A_BOLD;
     if (bg != 0) attrs |= A_REVERSE;
   }
-  bool blank = cell.ch == 0 || cell.ch == 255;
-  wchar_t text[2] = {blank ? L' ' : static_cast<wchar_t>(Cp437ToUnicode(cell.ch)), 0};
+  wchar_t text[2] = {shownGlyphs[cell.ch], 0};
   cchar_t shown;
   setcchar(&shown, text, attrs, pair, nullptr);
   mvadd_wch(row, col, &shown);  // the bottom-right cell reports an error yet is drawn
@@ -329,9 +356,15 @@ void GiveBackAtExit() {
 
 TerminalBackend::TerminalBackend() {
   std::setlocale(LC_ALL, "");
+  ChooseGlyphs();
   tcgetattr(STDIN_FILENO, &shellModes);
   InstallSignalHandlers();  // before ncurses starts, so it keeps these rather than its own
-  if (!newterm(nullptr, stdout, stdin)) {
+  SCREEN* screen = newterm(nullptr, stdout, stdin);
+  if (!screen || !CanPlaceCursor()) {
+    if (screen) {
+      endwin();
+      delscreen(screen);
+    }
     RemoveSignalHandlers();
     throw UnusableTerminal{};
   }

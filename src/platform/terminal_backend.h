@@ -1,8 +1,9 @@
 // The machine presented on a real terminal through ncursesw: video memory drawn as Unicode
-// cells in the terminal's colours, keys and mouse reports decoded from the raw bytes the
-// terminal sends. The terminal is given back on every way out of the program and while the
-// program is stopped (Ctrl+Z); what standard error is given while the program has it waits in
-// a file of its own and is written out then, so that nothing is written over the screen.
+// cells in the terminal's colours (in ASCII stand-ins where the locale's character set lacks a
+// glyph: frames in + - |, letters without their accents), keys and mouse reports decoded from the
+// raw bytes the terminal sends. The terminal is given back on every way out of the program and
+// while the program is stopped (Ctrl+Z); what standard error is given while the program has it
+// waits in a file of its own and is written out then, so that nothing is written over the screen.
 #pragma once
 #include <array>
 #include <deque>
@@ -17,8 +18,8 @@
 
 namespace tbx {
 
-// Thrown when ncurses cannot drive the terminal that TERM names, or TERM is unset; nothing on
-// the terminal has been changed.
+// Thrown when ncurses cannot drive the terminal that TERM names, or it cannot move its cursor
+// (TERM=dumb), or TERM is unset; nothing on the terminal has been changed.
 struct UnusableTerminal {};
 
 class TerminalBackend : public Backend {

@@ -13,6 +13,7 @@
 #include "cli/command_line.h"
 #include "platform/bounded_file.h"
 #include "platform/cp437.h"
+#include "platform/dos_files.h"
 #include "platform/fatal.h"
 #include "platform/headless_backend.h"
 #include "platform/png_picture.h"
@@ -134,6 +135,7 @@ void WriteRecording(const Options& options, const tbx::RecordingBackend* recorde
 }  // namespace
 
 int main(int argc, char** argv) {
+  tbx::IgnoreWriteSignals();  // in every mode, before anything is written
   if (tbx::IsCommand(argc, argv)) return tbx::RunCommand(argc, argv, std::cout, std::cerr);
   std::optional<Options> options = ParseOptions(argc, argv);
   if (!options) {

@@ -1,6 +1,11 @@
 // tbx export: the same files as the menus write for the same selection, the area entries
 // marking what the area list marks, and every failure with its code and no file left.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -286,6 +291,76 @@ TEST(CliExport, AnSqliteDatabaseIsAddedToOnceByEachExportOrLeftAsItWas) {
   EXPECT_EQ(damaged.err, "tbx: BAD.SQLITE is damaged or is not an SQLite database\n");
   EXPECT_EQ(ReadWholeFile(out.path() + "BAD.SQLITE"), std::string("SQLite format 3\0junk", 20));
   EXPECT_EQ(FilesIn(out.path()), (std::vector<std::string>{"BAD.SQLITE", "SHARED.SQLITE"}));
+}
+
+// Names that are not plain files: a device is written as named, without an extension added; a
+// folder, a link to nothing and a FIFO that nothing reads are refused, nothing made beside them.
+TEST(CliExport, NamesThatAreNotPlainFiles) {
+  TempDir data, out;
+  WriteCliDatabase(data);
+  std::filesystem::create_directory(out.path() + "sub");
+  std::filesystem::create_symlink("/dev/null", out.path() + "NUL");
+  std::filesystem::create_symlink("nowhere", out.path() + "dangling");
+  ASSERT_EQ(::mkfifo((out.path() + "FIFO").c_str(), 0600), 0);
+  const std::vector<std::string> before = FilesIn(out.path());
+  const std::string base =
+      "export --data '" + data.path() + "' --db test --table 1 --chars all --areas all --out ";
+  const struct {
+    std::string arguments;
+    int code;
+    std::string err;
+  } cases[] = {
+      {"NUL --format dif", kExitOk, ""},
+      {"sub --format dif", kExitOpenError, "tbx: This is a folder, not a file: sub\n"},
+      {"sub --format dif --lang fr", kExitOpenError,
+       "tbx: C'est un dossier, pas un fichier: sub\n"},
+      {"dangling --format dif", kExitOpenError, "tbx: The link points to nothing: dangling\n"},
+      {"FIFO --format dif", kExitOpenError, "tbx: Error opening output file: FIFO\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const CliRun r = RunCli(out.path(), base + c.arguments);
+    EXPECT_EQ(r.status, c.code);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(FilesIn(out.path()), before);
+  }
+}
+
+// A FIFO whose reader goes away in the middle of the output: a write error like any other,
+// rather than the end of the program by SIGPIPE.
+TEST(CliExport, AFifoWhoseReaderGoesAwayIsAWriteError) {
+  TempDir out;
+  const std::string fifo = out.path() + "OUT.DIF";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);  // there before the program
+  ASSERT_GE(reader, 0);
+  // Every ZIP code: far more than the pipe and the output's buffer hold.
+  const std::string command = "cd '" + out.path() + "' && exec '" TBX_BINARY "' export --data '" +
+                              TBX_SOURCE_DIR + "/data/demo' --db zip --table 1 --chars all " +
+                              "--areas all --format dif --out OUT.DIF 2>cli.err";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(reader);
+    ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ASSERT_GT(child, 0);
+  // The first byte, once it comes (unless the program ends without writing), then no reader.
+  int status = 0;
+  pid_t ended = 0;
+  pollfd ready{reader, POLLIN, 0};
+  while (::poll(&ready, 1, 100) == 0 && (ended = ::waitpid(child, &status, WNOHANG)) == 0) {
+  }
+  char first = 0;
+  EXPECT_EQ(::read(reader, &first, 1), 1);
+  ::close(reader);
+  if (ended == 0) {
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+  }
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), kExitWriteError);
+  EXPECT_EQ(ReadWholeFile(out.path() + "cli.err"), "tbx: Error writing output file\n");
+  EXPECT_EQ(FilesIn(out.path()), (std::vector<std::string>{"OUT.DIF", "cli.err"}));
 }
 
 // A data file cut short still gives its file, the cells it lacks as 0, under a code of its

@@ -1,7 +1,10 @@
 // Naming and opening output files, and the accent conversion of the files for other programs.
 #include "output/output_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -342,6 +345,65 @@ TEST_F(OutputFileTest, AnExistingFileIsAskedAboutTheWayTheProgramFindsIt) {
   ASSERT_TRUE(AsksToReplace(french, ".PRN", false));
   EXPECT_NE(RowText(french.screen(), 15).find("Le fichier existe.  Remplacer? O/N? "),
             std::string::npos);
+}
+
+// A name that is not a plain file: a device or a FIFO is written as itself, its name taken as
+// typed (read the old way, "NUL" wrote NUL.PRN beside the device); a folder, however it is
+// named, and a link to nothing (which the output would replace by a file) are refused; a FIFO
+// that nothing reads is refused at once rather than waited on.
+TEST_F(OutputFileTest, NamesThatAreNotPlainFiles) {
+  namespace fs = std::filesystem;
+  fs::create_directory("sub");
+  fs::create_directory("sub.d");
+  fs::create_symlink("nowhere", "dangling");
+  fs::create_symlink("/dev/null", "NUL");
+  ASSERT_EQ(::mkfifo("FIFO", 0600), 0);
+  const auto before = FilesIn(".");
+  const struct {
+    const char* answer;
+    bool english;
+    const char* message;  // "" when opened under the name typed
+  } cases[] = {
+      {"NUL", true, ""},
+      {"sub", true, "This is a folder, not a file"},
+      {"sub.d", true, "This is a folder, not a file"},
+      {"sub", false, "C'est un dossier, pas un fichier"},
+      {"dangling", true, "The link points to nothing"},
+      {"dangling", false, "Le lien ne mène nulle part"},
+      {"FIFO", true, "Error opening output file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    TestProgram t(std::string(c.answer) + "<Enter>");
+    t.program.state.uiEnglish = c.english;
+    std::string name = ".PRN";
+    const int result = AskOutputFile(t.program, kOutputFile, name);
+    EXPECT_EQ(t.program.state.messageLine, Cp437(c.message));
+    EXPECT_EQ(result == kOutputOpened, *c.message == '\0');
+    if (result == kOutputOpened) {
+      EXPECT_EQ(name, c.answer);
+      EXPECT_EQ(CommitFile(t.machine().files, kOutputFile), 0);
+    }
+    EXPECT_EQ(FilesIn("."), before) << "nothing made, nothing replaced";
+  }
+}
+
+// A FIFO that a program reads is written straight into, never replaced by a file.
+TEST_F(OutputFileTest, AFifoIsWrittenAsItself) {
+  ASSERT_EQ(::mkfifo("FIFO", 0600), 0);
+  const int reader = ::open("FIFO", O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  TestProgram t("FIFO<Enter>");
+  std::string name = ".PRN";
+  ASSERT_EQ(AskOutputFile(t.program, kOutputFile, name), kOutputOpened);
+  EXPECT_EQ(WriteLine(t.machine().files, kOutputFile, "through"), 0);
+  EXPECT_EQ(CommitFile(t.machine().files, kOutputFile), 0);
+  char bytes[16] = {};
+  EXPECT_EQ(::read(reader, bytes, sizeof bytes), 9);
+  EXPECT_EQ(std::string(bytes), "through\r\n");
+  ::close(reader);
+  EXPECT_TRUE(std::filesystem::is_fifo("FIFO"));
+  EXPECT_EQ(FilesIn(".").size(), 1u);
 }
 
 // Y or O replaces the file once the run commits it; any other key keeps it and writes nothing.

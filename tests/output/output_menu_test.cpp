@@ -20,6 +20,7 @@
 #include "support/data_file_builder.h"
 #include "support/extraction_fixture.h"
 #include "support/forwarding_backend.h"
+#include "support/screen_expect.h"
 #include "support/test_program.h"
 #include "support/working_directory.h"
 
@@ -145,6 +146,30 @@ TEST_F(OutputMenuTest, MappingAndSubsetFormatsAskForTheirFile) {
   WriteSelection(t.program, kSubsetFormat);
   EXPECT_EQ(t.program.state.messageLine, Cp437("L'imprimante ne peut être utilisée ici"));
   EXPECT_EQ(Files(), before);
+}
+
+// A name that cannot be opened (a folder that is not there, a file name longer than the
+// system takes) is said under the menu that comes back, as the command line says it.
+TEST_F(OutputMenuTest, ANameThatCannotBeOpenedIsSaidUnderTheMenu) {
+  const struct {
+    std::string answer;
+    bool english;
+    const char* shown;
+  } cases[] = {
+      {"nowhere/OUT", true, "                           Error opening output file"},
+      {std::string(300, 'N'), true, "                           Error opening output file"},
+      {"nowhere/OUT", false, "                         Erreur d'ouverture du fichier"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    TestProgram t("D" + c.answer + "<Enter>");
+    Select(t.program);
+    t.program.state.uiEnglish = c.english;
+    const std::vector<std::string> before = Files();
+    EXPECT_THROW(OutputMenu(t.program), ScriptEnded) << "the menu waits again";
+    EXPECT_TRUE(ScreenRowIs(t.screen(), 25, c.shown));
+    EXPECT_EQ(Files(), before);
+  }
 }
 
 TEST_F(OutputMenuTest, CompletionMessageRule) {

@@ -140,11 +140,7 @@ TEST(DosFiles, FileSizeLimitFailsTheWrite) {
 }
 
 std::vector<std::string> FileNames(const TempDir& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir.path()))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
+  return FilesIn(dir.path());
 }
 
 // Until it is committed a replacement leaves the file of its name as it was, and closed

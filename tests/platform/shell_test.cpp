@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/dos_files.h"
 #include "support/fixture_builder.h"
 #include "support/test_program.h"
 
@@ -86,6 +87,27 @@ TEST(RunShell, AShellThatCannotStartIsMinusOne) {
   TestProgram t("");
   ScopedEnv comspec("COMSPEC", "/no/such/command.com");
   EXPECT_EQ(RunShell(t.machine(), ""), -1);
+}
+
+// The program ignores the signals of a failed write; the programs it runs (the shell, a print
+// command) get them back as a program expects them, or a shell's "yes | head" would never end.
+TEST(RunShell, ProgramsRunGetTheWriteSignalsBack) {
+  IgnoreWriteSignals();
+  TestProgram t("");
+  TempDir dir;
+  // The signals a process ignores, as the system shows them.
+  auto ignoredBy = [&](const std::string& name) {
+    const std::string line = ReadAll(dir.path() + name);
+    return std::stoull(line.substr(line.find_first_not_of("SigIgn:\t")), nullptr, 16);
+  };
+  const std::string show = "grep SigIgn /proc/self/status > '" + dir.path();
+  ASSERT_EQ(RunShell(t.machine(), "/C " + show + "shell'"), 0);
+  ScopedEnv printer("TBX_LPT1", show + "printer'");
+  ASSERT_EQ(OpenChecked(t.machine().files, "LPT1", 5, 1), 0);
+  ASSERT_EQ(CloseFile(t.machine().files, 5), 0);
+  for (const char* child : {"shell", "printer"})
+    for (int sig : kWriteSignals)
+      EXPECT_EQ(ignoredBy(child) >> (sig - 1) & 1, 0u) << child << " ignores signal " << sig;
 }
 
 }  // namespace

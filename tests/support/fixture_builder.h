@@ -68,7 +68,7 @@ void WriteTextFile(const std::string& dir, const std::string& name, const std::s
 // The bytes of a file; "" when it cannot be read.
 std::string ReadWholeFile(const std::string& path);
 
-// The names of what a folder holds, in order.
+// The names of what a folder holds (files, folders, links, FIFOs), in name order.
 std::vector<std::string> FilesIn(const std::string& folder);
 
 // Descriptor files. Each line is FixtureItemText of the file's name part (its name without
