@@ -5,6 +5,7 @@
 #include "cli/exit_codes.h"
 #include "cli_fixture.h"
 #include "platform/key_script.h"
+#include "platform/recording_backend.h"
 #include "support/test_program.h"
 
 namespace tbx {
@@ -70,8 +71,7 @@ TEST(CliRecord, ARecordedSessionReplaysToTheSameFilesAndScreen) {
                               "<Enter>"
                               "C<Enter><Space><Enter><Enter><Ins><Enter><Enter>"
                               "G35??01<Enter><Enter>"
-                              "<Enter>DOUT.DIF<Enter><Enter>" +
-                              kRunEscapeLooks + "<Esc>";
+                              "<Enter>DOUT.DIF<Enter><Enter><Esc>";
   WriteTextFile(first.path(), "session.txt", session);
   const CliRun recorded =
       RunCli(first.path(), "--keys session.txt --record rec.txt --dump-screen screen.txt");

@@ -19,7 +19,6 @@
 #include "startup/startup.h"
 #include "support/data_file_builder.h"
 #include "support/extraction_fixture.h"
-#include "support/forwarding_backend.h"
 #include "support/test_program.h"
 #include "support/working_directory.h"
 
@@ -233,17 +232,6 @@ TEST_F(OutputMenuTest, TheEndOfARunKeepsWhatItWroteAndSaysHowFarItWent) {
   EXPECT_EQ(french.program.state.messageLine, Cp437("Sortie interrompue: 2 de 3 lieux écrits"));
 }
 
-// The test's own backend, on which every poll for Esc reads the script however little time
-// has passed since the last one: the script then says before which area Esc comes.
-class EveryPollLooks final : public ForwardingBackend {
- public:
-  using ForwardingBackend::ForwardingBackend;
-  void Pause(Machine& m, int milliseconds) override {
-    m.nextEscapeLook = {};
-    inner.Pause(m, milliseconds);
-  }
-};
-
 // Esc during a whole run: before the first area (the DBF's measuring pass included) nothing is
 // written and nothing said; after it, the areas written are kept and counted.
 TEST_F(OutputMenuTest, EscDuringTheRunKeepsOnlyAreasWritten) {
@@ -251,20 +239,18 @@ TEST_F(OutputMenuTest, EscDuringTheRunKeepsOnlyAreasWritten) {
     const char* what;
     int format;
     const char* file;
-    const char* polls;  // after the order menu, one event per poll before an area
+    const char* esc;    // after the order menu: the poll that sees it
     const char* shown;  // the settled message
   } cases[] = {
-      {"DIF, at once", kDifFormat, "OUT.DIF", "<Esc>", ""},
-      {"DIF, after one area", kDifFormat, "OUT.DIF", "<Wait 1ms><Esc>",
+      {"DIF, at once", kDifFormat, "OUT.DIF", "<Interrupt>", ""},
+      {"DIF, after one area", kDifFormat, "OUT.DIF", "<Interrupt 2>",
        "Output interrupted: 1 of 2 areas written"},
-      {"DBF, measuring", kDbfFormat, "OUT.DBF", "<Wait 1ms><Esc>", ""},
+      {"DBF, measuring", kDbfFormat, "OUT.DBF", "<Interrupt 2>", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     WriteTextFile(dir.path(), c.file, "old");
-    TestProgram t(std::string("OUT<Enter>Y<Enter>") + c.polls);
-    EveryPollLooks polls(*t.machine().backend);
-    t.machine().backend = &polls;
+    TestProgram t(std::string("OUT<Enter>Y<Enter>") + c.esc);
     Select(t.program);
     const std::vector<std::string> before = Files();
     WriteSelection(t.program, c.format);
@@ -284,7 +270,7 @@ TEST_F(OutputMenuTest, EscDuringTheRunKeepsOnlyAreasWritten) {
 
 TEST_F(OutputMenuTest, CommaOutputToThePrinterKeepsItsLabelsInTxt) {
   setenv("TBX_LPT1", ("cat > " + dir.path() + "PRINTED").c_str(), 1);
-  TestProgram t("*<Enter><Enter><Wait 1ms><Wait 1ms>");
+  TestProgram t("*<Enter><Enter>");
   Select(t.program);
   WriteSelection(t.program, kCommaFormat);
   EXPECT_EQ(t.program.state.messageLine, "");
@@ -312,7 +298,7 @@ TEST_F(OutputMenuTest, BinaryFormatsWriteTheirReopenedFile) {
   } cases[] = {{kLotusFormat, "SHEET.WK1", nullptr}, {kDbfFormat, "SHEET.DBF", "SHEET.TXT"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
-    TestProgram t("SHEET<Enter><Enter><Wait 1ms><Wait 1ms><Wait 1ms><Wait 1ms>");
+    TestProgram t("SHEET<Enter><Enter>");
     Select(t.program);
     WriteSelection(t.program, c.format);
     EXPECT_EQ(t.program.state.messageLine, "");
@@ -337,7 +323,7 @@ TEST_F(OutputMenuTest, AWriteFailureIsNotReportedAsCompleted) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove(c.full);
     std::filesystem::create_symlink("/dev/full", c.full);
-    TestProgram t(std::string(c.answer) + "<Enter><Enter><Wait 1ms><Wait 1ms>");
+    TestProgram t(std::string(c.answer) + "<Enter><Enter>");
     Select(t.program);
     WriteSelection(t.program, c.format);
     EXPECT_EQ(t.program.state.messageLine, "Error writing output file");
@@ -345,7 +331,7 @@ TEST_F(OutputMenuTest, AWriteFailureIsNotReportedAsCompleted) {
     EXPECT_FALSE(IsOpen(t.machine().files, kLabelFile));
     std::filesystem::remove(c.full);
   }
-  TestProgram french("FULL<Enter><Enter><Wait 1ms><Wait 1ms>");
+  TestProgram french("FULL<Enter><Enter>");
   std::filesystem::create_symlink("/dev/full", "FULL.DIF");
   Select(french.program);
   french.program.state.uiEnglish = false;
@@ -357,7 +343,7 @@ TEST_F(OutputMenuTest, AWriteFailureIsNotReportedAsCompleted) {
 // shows: read literally, only a missing command is caught and a failed print "completes".
 TEST_F(OutputMenuTest, AFailingPrintCommandIsAnOpenError) {
   setenv("TBX_LPT1", "false", 1);
-  TestProgram t("*<Enter><Enter><Wait 1ms><Wait 1ms>");
+  TestProgram t("*<Enter><Enter>");
   Select(t.program);
   WriteSelection(t.program, kDifFormat);
   EXPECT_EQ(t.program.state.messageLine, "Error opening output file");
@@ -422,12 +408,10 @@ TEST_F(OutputMenuTest, AWholeRunWritesADifFileAndACodeList) {
                 "F"                 // Output selected data to File
                 "D"
                 "OUT<Enter>"
-                "<Enter>" +  // DIF, in code order
-                kRunEscapeLooks +
+                "<Enter>"  // DIF, in code order
                 "L"
                 "AREAS<Enter>"
-                "N" +  // the code list, in name order
-                kRunEscapeLooks +
+                "N"             // the code list, in name order
                 "<Esc>"         // back to the main menu
                 "<Esc><Esc>");  // leave the program
   EXPECT_EQ(RunTbx(t.program, ""), 0);

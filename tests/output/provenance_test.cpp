@@ -73,7 +73,7 @@ std::string Sha256sum(const std::string& path) {
   return CommandOutput("sha256sum '" + path + "'").value_or("").substr(0, 64);
 }
 
-const std::string kCommaRun = "{dir}OUT.PRN<Enter><Enter><Wait 1ms><Wait 1ms>";
+const std::string kCommaRun = "{dir}OUT.PRN<Enter><Enter>";
 
 TEST(Provenance, RecordNamesTheRunAndTheDigestsOfItsFiles) {
   ProvenanceRun run(kCommaRun);

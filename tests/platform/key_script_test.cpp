@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/headless_backend.h"
+#include "platform/recording_backend.h"
 
 namespace tbx {
 namespace {
