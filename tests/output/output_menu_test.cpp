@@ -268,6 +268,19 @@ TEST_F(OutputMenuTest, EscDuringTheRunKeepsOnlyAreasWritten) {
   }
 }
 
+// An Esc typed during a run stops it where the script says; the keys the script has after
+// it, and an Esc after a run that was not stopped, are the menu's.
+TEST_F(OutputMenuTest, AnInterruptStopsTheRunAndTheKeysAfterItReachTheMenu) {
+  TestProgram t("DOUT<Enter><Enter><Interrupt 2>LAREAS<Enter>N<Esc>");
+  Select(t.program);
+  OutputMenu(t.program);
+  EXPECT_TRUE(t.backend.finished());
+  const std::string dif = ReadWholeFile("OUT.DIF");
+  EXPECT_NE(dif.find("3501"), std::string::npos) << dif;
+  EXPECT_EQ(dif.find("3502"), std::string::npos) << dif;
+  EXPECT_EQ(ReadWholeFile("AREAS.LOC"), "3502\r\n3501\r\n");
+}
+
 TEST_F(OutputMenuTest, CommaOutputToThePrinterKeepsItsLabelsInTxt) {
   setenv("TBX_LPT1", ("cat > " + dir.path() + "PRINTED").c_str(), 1);
   TestProgram t("*<Enter><Enter>");

@@ -12,6 +12,7 @@
 #include "platform/key_script.h"
 #include "support/forwarding_backend.h"
 #include "support/test_program.h"
+#include "support/typed_during_run.h"
 
 namespace tbx {
 namespace {
@@ -127,21 +128,6 @@ TEST(WaitForKey, WithoutAMouseOnlyTheKeyboardCounts) {
   EXPECT_EQ(WaitForKey(t.machine(), 13, 10000).key, "x");
 }
 
-// A backend whose run's looks bring what a terminal would have read meanwhile.
-class LookBrings final : public ForwardingBackend {
- public:
-  LookBrings(Backend& inner, std::string keys, int buttons)
-      : ForwardingBackend(inner), keys(std::move(keys)), buttons(buttons) {}
-  void PollInput(Machine& m, int) override {
-    for (const ScriptEvent& e : ParseKeyScript(keys).events) m.keys.push_back(e.key);
-    m.mouse.buttons = buttons;
-  }
-
- private:
-  std::string keys;
-  int buttons;
-};
-
 std::string Waiting(const Machine& m) {
   std::string keys;
   for (const KeyEvent& e : m.keys) keys += KeyScriptToken(e);
@@ -167,7 +153,7 @@ TEST(PollEscape, TakesOnlyAnEscTypedDuringTheRun) {
     SCOPED_TRACE(std::string(c.before) + " then " + c.typed);
     TestProgram t("");
     for (const ScriptEvent& e : ParseKeyScript(c.before).events) t.machine().keys.push_back(e.key);
-    LookBrings look(t.backend, c.typed, c.buttons);
+    TypedDuringRun look(t.backend, c.typed, 1, c.buttons);
     t.machine().backend = &look;
     EXPECT_EQ(PollEscape(t.machine()), c.escape);
     EXPECT_EQ(Waiting(t.machine()), c.waiting);
