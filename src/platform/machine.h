@@ -52,10 +52,10 @@ class Backend {
   virtual void WaitForInput(Machine& machine, int timeoutMs) = 0;
   // Lets a moment pass while the mouse driver follows the pointer.
   virtual void Pause(Machine& machine, int milliseconds) { WaitForInput(machine, milliseconds); }
-  // A run's look for Esc before one of its steps, `poll` counting the looks since the program
+  // A run's poll for Esc before one of its steps, `poll` counting the polls since the program
   // last read a key (1 for the first): moves what was typed meanwhile into the machine, never
   // waiting. By default it shows the screen and takes input as a wait of no length and a pause
-  // do, but after the first look only every few milliseconds, as a look at a terminal costs
+  // do, but after the first poll only every few milliseconds, as a look at a terminal costs
   // far more than a step of a run.
   virtual void PollInput(Machine& machine, int poll);
   // Milliseconds since midnight.
