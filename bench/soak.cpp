@@ -15,7 +15,6 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
-#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -24,6 +23,7 @@
 #include "platform/fatal.h"
 #include "startup/startup.h"
 #include "support/fixture_builder.h"
+#include "support/random_session.h"
 #include "ui/screen_stack.h"
 
 namespace tbx {
@@ -31,56 +31,6 @@ namespace {
 
 constexpr int kDefaultKeys = 100000;
 constexpr size_t kKeysKeptForReport = 60;
-
-// Keys drawn with weights biased toward those that move through the program.
-struct KeyGenerator {
-  std::mt19937 random;
-  explicit KeyGenerator(unsigned seed) : random(seed) {}
-
-  int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); }
-
-  template <typename List>
-  auto Pick(const List& list) {
-    return list[static_cast<size_t>(Below(static_cast<int>(list.size())))];
-  }
-
-  // A word for a prompt, a search or an area entry: never a separator or a drive, so a file
-  // name typed stays in the current directory.
-  std::vector<KeyEvent> Word() {
-    static const std::string letters = "ABCDEGILMNOPRSTWXZabcdeilmnorstz0123456789.*-?";
-    std::vector<KeyEvent> word;
-    for (int n = 1 + Below(8); n > 0; --n)
-      word.push_back({CharKey(static_cast<uint8_t>(Pick(letters))), 0});
-    return word;
-  }
-
-  std::vector<KeyEvent> Next() {
-    static const std::vector<Key> arrows = {ExtendedKey(scan::kUp), ExtendedKey(scan::kDown),
-                                            ExtendedKey(scan::kLeft), ExtendedKey(scan::kRight)};
-    static const std::vector<Key> pages = {ExtendedKey(scan::kPgUp), ExtendedKey(scan::kPgDn),
-                                           ExtendedKey(scan::kHome), ExtendedKey(scan::kEnd)};
-    static const std::vector<Key> marks = {ExtendedKey(scan::kIns), ExtendedKey(scan::kDel),
-                                           CharKey(kBackspace)};
-    static const std::vector<Key> others = {ExtendedKey(scan::kF3),   ExtendedKey(scan::kF5),
-                                            ExtendedKey(scan::kF6),   ExtendedKey(scan::kF10),
-                                            ExtendedKey(scan::kAltS), ExtendedKey(scan::kAltR),
-                                            ExtendedKey(scan::kAltE), ExtendedKey(scan::kAltC),
-                                            ExtendedKey(scan::kAltD), ExtendedKey(scan::kAltH)};
-    static const std::string hotLetters = "DTCGFWRNESPLBMXdtcgfwrnesplbmx";
-    const int roll = Below(100);
-    if (roll < 28) return {{Pick(arrows), 0}};
-    if (roll < 44) return {{CharKey(kEnter), 0}};
-    if (roll < 50) return {{CharKey(kEsc), 0}};
-    if (roll < 58) return {{CharKey(' '), 0}};
-    if (roll < 70) return {{CharKey(static_cast<uint8_t>(Pick(hotLetters))), 0}};
-    if (roll < 74) return {{ExtendedKey(scan::kF1), 0}};
-    if (roll < 77) return {{CharKey(kTab), 0}};
-    if (roll < 85) return Word();
-    if (roll < 91) return {{Pick(pages), 0}};
-    if (roll < 97) return {{Pick(marks), 0}};
-    return {{Pick(others), 0}};
-  }
-};
 
 // Thrown from the key wait once the run has used up its keys.
 struct KeysSpent {};
@@ -251,21 +201,12 @@ bool RunOnce(KeyGenerator& generator, long& keysLeft, SoakReport& report,
   return more && keysLeft > 0;
 }
 
-// The demo databases and the help file copied where the program starts, so that the data
-// path prompt's default (the current directory) and the help key find them.
-void CopyDemoData(const std::string& to) {
-  namespace fs = std::filesystem;
-  for (const fs::directory_entry& entry : fs::directory_iterator(TBX_DEMO_DIR))
-    fs::copy_file(entry.path(), fs::path(to) / entry.path().filename());
-  fs::copy_file(TBX_HELP_FILE, fs::path(to) / "TBX.HLP");
-}
-
 // The files in the run's directory beyond the demo data: what the outputs wrote.
 int FilesWritten(const std::string& dir) {
   namespace fs = std::filesystem;
   int count = 0;
   for (const fs::directory_entry& entry : fs::directory_iterator(dir))
-    if (!fs::exists(fs::path(TBX_DEMO_DIR) / entry.path().filename()) &&
+    if (!fs::exists(fs::path(kDemoDataDir) / entry.path().filename()) &&
         entry.path().filename() != "TBX.HLP")
       ++count;
   return count;
@@ -280,11 +221,7 @@ int main(int argc, char** argv) {
   tbx::TempDir dir;
   tbx::CopyDemoData(dir.path());
   if (::chdir(dir.path().c_str()) != 0) return 2;
-  // Printers and the shell go nowhere.
-  ::setenv("TBX_LPT1", "cat >/dev/null", 1);
-  ::setenv("TBX_LPT2", "cat >/dev/null", 1);
-  ::setenv("COMSPEC", "true", 1);
-  ::setenv("SHELL", "true", 1);
+  const tbx::QuietEnvironment quiet;
   tbx::KeyGenerator generator(seed);
   tbx::SoakReport report;
   const std::vector<tbx::Tone> tune = tbx::WarningTune();

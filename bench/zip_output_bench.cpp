@@ -40,6 +40,8 @@ class RealPauses final : public ForwardingBackend {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
     script.Pause(m, milliseconds);
   }
+  // The looks for Esc a terminal's backend makes, through the waits and pauses above.
+  void PollInput(Machine& m, int poll) override { Backend::PollInput(m, poll); }
   bool HasMouse() override { return mouse; }
 
   std::chrono::steady_clock::time_point lastKeyTaken;
@@ -49,9 +51,9 @@ class RealPauses final : public ForwardingBackend {
   bool mouse;
 };
 
-// Language, data path, the two product pages, ZIP (the last database), both characteristics,
-// every area, then the comma-delimited output in code order. The script ends there, so the
-// run's polls find no key, and the output menu that follows it ends the session.
+// Language, data path, the product and message files, ZIP (the last database), both
+// characteristics, every area, then the comma-delimited output in code order. The script ends
+// there, so the run's polls find no key, and the output menu that follows it ends the session.
 std::string ZipOutputKeys(const std::string& outputDir) {
   return "e" TBX_DEMO_DIR
          "/<Enter><Space><Space><Enter><End><Enter>C<Ins><Enter>G*<Enter><Enter><Enter>C" +

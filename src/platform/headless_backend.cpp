@@ -31,6 +31,14 @@ void HeadlessBackend::Pause(Machine& m, int milliseconds) {
   if (NextIsMouse()) Apply(m, script_.events[next_++]);
 }
 
+void HeadlessBackend::PollInput(Machine& m, int poll) {
+  if (finished()) return;
+  const ScriptEvent& next = script_.events[next_];
+  if (next.kind != ScriptEvent::Kind::Interrupt || poll < next.poll) return;
+  ++next_;
+  Apply(m, next);
+}
+
 bool HeadlessBackend::NextIsMouse() const {
   return !finished() && script_.events[next_].kind == ScriptEvent::Kind::Mouse;
 }
@@ -39,6 +47,9 @@ void HeadlessBackend::Apply(Machine& m, const ScriptEvent& e) {
   switch (e.kind) {
     case ScriptEvent::Kind::Key:
       m.keys.push_back(e.key);
+      break;
+    case ScriptEvent::Kind::Interrupt:
+      m.keys.push_back({CharKey(kEsc), 0});
       break;
     case ScriptEvent::Kind::Mouse:
       m.mouse.x += e.dx;

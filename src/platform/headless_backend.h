@@ -19,11 +19,13 @@ class HeadlessBackend : public Backend {
   explicit HeadlessBackend(KeyScript script);
   void Present(Machine& machine) override;
   void WaitForInput(Machine& machine, int timeoutMs) override;
-  // A poll (timeoutMs 0) takes the next key or clock step but leaves a mouse report for the
-  // pause that follows it, as a real mouse moves while the program pauses; a wait takes the
-  // next event of any kind, and one with a time-out lets that time pass once the script has
-  // ended. One event per call either way.
+  // A key reader's look (timeoutMs 0) takes the next key or clock step but leaves a mouse
+  // report for the pause that follows it, as a real mouse moves while the program pauses; a
+  // wait takes the next event of any kind, and one with a time-out lets that time pass once
+  // the script has ended. One event per call either way; an <Interrupt> comes as Esc.
   void Pause(Machine& machine, int milliseconds) override;
+  // Takes the next event only when it is an <Interrupt> for this poll or an earlier one.
+  void PollInput(Machine& machine, int poll) override;
   int64_t NowMs() override { return clockMs_; }
   bool SupportsMode(int mode) override;
   bool HasMouse() override { return true; }

@@ -90,6 +90,14 @@ bool NamedKey(const std::string& name, KeyEvent& out) {
   return PlainKey(name, out);
 }
 
+// A count of 1 or more, in decimal digits only.
+bool PositiveCount(const std::string& text, int& count) {
+  if (text.empty() || text.size() > 9 || !std::all_of(text.begin(), text.end(), ::isdigit))
+    return false;
+  count = std::atoi(text.c_str());
+  return count >= 1;
+}
+
 bool Directive(const std::string& body, KeyScript& script) {
   std::istringstream in(body);
   std::string word;
@@ -112,6 +120,10 @@ bool Directive(const std::string& body, KeyScript& script) {
     e.buttons = 0;
   } else if (word == "Mode") {
     return static_cast<bool>(in >> script.bestMode);
+  } else if (word == "Interrupt") {
+    e.kind = ScriptEvent::Kind::Interrupt;
+    std::string count;
+    if (in >> count && !PositiveCount(count, e.poll)) return false;
   } else {
     return false;
   }
@@ -226,57 +238,8 @@ std::string KeyScriptToken(const KeyEvent& e) {
   return Cp437ToUtf8(e.key);
 }
 
-RecordingBackend::RecordingBackend(Backend& inner) : inner_(inner) {
-  script_ = "# The keys of a session, recorded by tbx --record; replay with tbx --keys\n";
-  int best = 0;
-  for (int mode : {2, 9, 12})
-    if (inner_.SupportsMode(mode)) best = mode;
-  Emit("<Mode " + std::to_string(best) + ">");
-}
-
-void RecordingBackend::WaitForInput(Machine& m, int timeoutMs) {
-  const Before before = Snapshot(m);
-  const int64_t start = inner_.NowMs();
-  inner_.WaitForInput(m, timeoutMs);
-  if (Note(m, before) || timeoutMs < 0) return;
-  // A look for input that found none (a run polling for Esc): the replay's look takes the
-  // script's next event, which must then be no key.
-  if (timeoutMs == 0) return Emit("<Wait 0ms>");
-  // Nothing came before the time-out: the replay must let the same time pass. The clock starts
-  // again at midnight.
-  constexpr int64_t kDayMs = 86400 * 1000;
-  const int64_t waited = (inner_.NowMs() - start + kDayMs) % kDayMs;
-  // The program measured its time-out from a moment before this wait began, so a wait that
-  // ran to its end is written whole: a replay a few milliseconds short would not time out.
-  Emit("<Wait " + std::to_string(std::max<int64_t>(waited, timeoutMs)) + "ms>");
-}
-
-void RecordingBackend::Pause(Machine& m, int milliseconds) {
-  const Before before = Snapshot(m);
-  inner_.Pause(m, milliseconds);  // a replay lets a pause's time pass by itself
-  Note(m, before);
-}
-
-bool RecordingBackend::Note(const Machine& m, const Before& before) {
-  for (size_t k = before.keys; k < m.keys.size(); ++k) Emit(KeyScriptToken(m.keys[k]));
-  const int dx = m.mouse.x - before.mouse.x, dy = m.mouse.y - before.mouse.y;
-  const bool moved = dx != 0 || dy != 0 || m.mouse.buttons != before.mouse.buttons;
-  if (moved)
-    Emit("<Mouse " + std::to_string(dx) + " " + std::to_string(dy) + " " +
-         std::to_string(m.mouse.buttons) + ">");
-  return moved || m.keys.size() > before.keys;
-}
-
-// A line per answer: a break after each Enter, unless the next token would start a line with
-// "#" and be read as a comment.
-void RecordingBackend::Emit(const std::string& token) {
-  if (lineEnded_ && !script_.ends_with('\n') && !token.starts_with('#')) script_ += '\n';
-  lineEnded_ = token == "<Enter>" || token.starts_with("<Mode");
-  script_ += token;
-}
-
-std::string RecordingBackend::script() const {
-  return script_.ends_with('\n') ? script_ : script_ + "\n";
+std::string InterruptToken(int poll) {
+  return poll == 1 ? "<Interrupt>" : "<Interrupt " + std::to_string(poll) + ">";
 }
 
 }  // namespace tbx

@@ -10,6 +10,11 @@
 //                                buttons become 0 none, 1 left, 2 right, 3 both
 //   <Click> <RClick> <BothClick> a press and a release
 //   <Mode n>                     the display accepts graphics modes up to n (12, 9, 2 or 0)
+//   <Interrupt> <Interrupt n>    an Esc typed during a run: the run's first poll for Esc
+//                                sees it, or its nth since a key was last read
+// Every other key and mouse action is taken by the program's next wait for input (a run's
+// polls for Esc see none of them), one per wait; an <Interrupt> that no poll of the run sees
+// comes to the next wait as Esc.
 #pragma once
 #include <string>
 #include <string_view>
@@ -20,10 +25,11 @@
 namespace tbx {
 
 struct ScriptEvent {
-  enum class Kind { Key, Mouse, Wait } kind = Kind::Key;
+  enum class Kind { Key, Mouse, Wait, Interrupt } kind = Kind::Key;
   KeyEvent key;
   int dx = 0, dy = 0, buttons = 0;  // Mouse
   int milliseconds = 0;             // Wait
+  int poll = 1;                     // Interrupt: the poll of the run that sees it
 };
 
 struct KeyScript {
@@ -38,40 +44,7 @@ KeyScript ParseKeyScript(std::string_view text);
 // same modifiers, or as the same key when no form carries its modifiers.
 std::string KeyScriptToken(const KeyEvent& key);
 
-// A backend that hands everything to another and writes down the input it delivers as a key
-// script: the keys and mouse reports in the order they came, the time a wait with a time-out
-// let pass when nothing came (so that a replay times out where the session did), a wait of no
-// length for each look that found nothing (a replay's look takes the next event), and first
-// the best display mode, so that the headless backend replays the same screens.
-class RecordingBackend : public Backend {
- public:
-  explicit RecordingBackend(Backend& inner);
-  void Present(Machine& machine) override { inner_.Present(machine); }
-  void WaitForInput(Machine& machine, int timeoutMs) override;
-  void Pause(Machine& machine, int milliseconds) override;
-  int64_t NowMs() override { return inner_.NowMs(); }
-  bool SupportsMode(int mode) override { return inner_.SupportsMode(mode); }
-  bool HasMouse() override { return inner_.HasMouse(); }
-  bool HasTerminal() override { return inner_.HasTerminal(); }
-  void Suspend() override { inner_.Suspend(); }
-  void Resume() override { inner_.Resume(); }
-
-  // The script so far, ending with a line break.
-  std::string script() const;
-
- private:
-  struct Before {
-    size_t keys;
-    MouseDriver mouse;
-  };
-  static Before Snapshot(const Machine& machine) { return {machine.keys.size(), machine.mouse}; }
-  // Writes what the call just made arrived; returns whether anything did.
-  bool Note(const Machine& machine, const Before& before);
-  void Emit(const std::string& token);
-
-  Backend& inner_;
-  std::string script_;
-  bool lineEnded_ = true;
-};
+// The token of an Esc that a run's poll number `poll` took.
+std::string InterruptToken(int poll);
 
 }  // namespace tbx

@@ -1,16 +1,11 @@
 #include "platform/keyboard.h"
 
-#include <chrono>
-
 namespace tbx {
 namespace {
 
 constexpr int kMouseHome = 64;
 constexpr int kPollPauseMs = 20;
 constexpr int64_t kDayMs = 86400 * 1000;
-// A look at the terminal presents the screen and asks for input, far dearer than an area of
-// output; every few milliseconds still answers Esc at once.
-constexpr auto kEscapeLookInterval = std::chrono::milliseconds(5);
 
 // The key a change of buttons gives, or "".
 Key ButtonKey(int buttons, int clickKey) {
@@ -47,15 +42,6 @@ KeyRead PolledMouseKey(Machine& m, int clickKey) {
   return result;
 }
 
-// Whether the right button alone has been pressed since the last poll. A run does not wait
-// for its release: the next screen's key reader takes no key from a button held.
-bool EscapeButtonPressed(Machine& m) {
-  const int buttons = m.mouse.buttons;
-  const bool pressed = buttons != m.pollKeyButtons && ButtonKey(buttons, kEnter) == CharKey(kEsc);
-  m.pollKeyButtons = buttons;
-  return pressed;
-}
-
 // Milliseconds of the machine's clock since start; the clock starts again at midnight.
 int64_t MsSince(Machine& m, int64_t start) {
   return (NowMs(m) - start + kDayMs) % kDayMs;
@@ -87,7 +73,7 @@ KeyRead TakeKeyboardKey(Machine& m) {
 }
 
 KeyRead ReadKey(Machine& m, int clickKey) {
-  m.nextEscapeLook = {};
+  m.runPolls = 0;
   SetMousePosition(m, kMouseHome, kMouseHome);
   m.readKeyButtons = m.mouse.buttons;
   while (true) {
@@ -106,7 +92,7 @@ KeyRead ReadKey(Machine& m, int clickKey) {
 }
 
 KeyRead PollKey(Machine& m, int clickKey) {
-  m.nextEscapeLook = {};
+  m.runPolls = 0;
   if (clickKey < 0) {
     if (m.backend) m.backend->Pause(m, kPollPauseMs);
     m.pollKeyButtons = m.mouse.buttons;
@@ -120,7 +106,7 @@ KeyRead PollKey(Machine& m, int clickKey) {
 }
 
 KeyRead WaitForKey(Machine& m, int clickKey, int timeoutMs) {
-  m.nextEscapeLook = {};
+  m.runPolls = 0;
   const int64_t start = NowMs(m);
   SetMousePosition(m, kMouseHome, kMouseHome);
   while (true) {
@@ -134,17 +120,29 @@ KeyRead WaitForKey(Machine& m, int clickKey, int timeoutMs) {
   }
 }
 
-// The first look of a run finds an Esc struck before it; later looks are spaced in real time.
+size_t EscapeTypedSince(const Machine& m, size_t from) {
+  for (size_t k = from; k < m.keys.size(); ++k)
+    if (m.keys[k].key == CharKey(kEsc)) return k;
+  return kNoEscape;
+}
+
+// A run does not wait for the button's release: the next screen's key reader takes no key
+// from a button held.
+bool EscapeButtonPressed(const Machine& m) {
+  return m.mouse.present && m.mouse.buttons != m.pollKeyButtons &&
+         ButtonKey(m.mouse.buttons, kEnter) == CharKey(kEsc);
+}
+
 bool PollEscape(Machine& m) {
-  const auto now = std::chrono::steady_clock::now();
-  if (now >= m.nextEscapeLook) {
-    m.nextEscapeLook = now + kEscapeLookInterval;
-    PumpInput(m, 0);
-    // A poll leaves a mouse report for a pause; one of no length takes it without waiting.
-    if (m.mouse.present && m.backend) m.backend->Pause(m, 0);
+  const size_t waiting = m.keys.size();
+  if (m.backend) m.backend->PollInput(m, ++m.runPolls);
+  if (const size_t esc = EscapeTypedSince(m, waiting); esc != kNoEscape) {
+    m.keys.erase(m.keys.begin() + static_cast<std::ptrdiff_t>(esc));
+    return true;
   }
-  if (KeyRead k = TakeKeyboardKey(m); !k.key.empty()) return k.key == CharKey(kEsc);
-  return m.mouse.present && EscapeButtonPressed(m);
+  const bool pressed = EscapeButtonPressed(m);
+  m.pollKeyButtons = m.mouse.buttons;
+  return pressed;
 }
 
 }  // namespace tbx

@@ -1,6 +1,7 @@
 // Keys and mouse as one key stream: a button press becomes the caller's key, the right button
 // Esc, both buttons F10, and moving the mouse far enough an arrow key.
 #pragma once
+#include <cstddef>
 #include <string>
 
 #include "platform/machine.h"
@@ -30,10 +31,19 @@ KeyRead PollKey(Machine& machine, int clickKey);
 // PollKey; "" when none came in time.
 KeyRead WaitForKey(Machine& machine, int clickKey, int timeoutMs);
 
-// Whether the user asked a long run to stop: Esc struck (or the right button pressed) since
-// the last look. Never waits, and looks at the terminal only every few milliseconds; a key
-// other than Esc is taken and dropped, as a run in progress has no use for it.
+// Whether the user asked a long run to stop: Esc typed (or the right button pressed) since
+// the run's last look. Never waits; the backend decides how often it looks (a terminal only
+// every few milliseconds). Every other key, and a key typed before the run, stays waiting
+// for the next prompt.
 bool PollEscape(Machine& machine);
+
+// What a run's poll makes of the input its look just brought, for a recorder of the session:
+// the place in the key queue of the Esc it takes, the first from `from` on (where the keys
+// of the look begin), or kNoEscape; and, when it takes none, whether the right button stops
+// the run.
+constexpr size_t kNoEscape = static_cast<size_t>(-1);
+size_t EscapeTypedSince(const Machine& machine, size_t from);
+bool EscapeButtonPressed(const Machine& machine);
 
 // Takes the next key waiting on the keyboard, updating the flag byte (Ins toggles the
 // insert state); "" when none is waiting.

@@ -2,6 +2,18 @@
 
 namespace tbx {
 
+// Every few milliseconds still answers Esc at once.
+constexpr auto kEscapeLookInterval = std::chrono::milliseconds(5);
+
+void Backend::PollInput(Machine& m, int poll) {
+  const auto now = std::chrono::steady_clock::now();
+  if (poll > 1 && now < m.nextEscapeLook) return;
+  m.nextEscapeLook = now + kEscapeLookInterval;
+  Present(m);
+  WaitForInput(m, 0);
+  if (m.mouse.present) Pause(m, 0);  // a pause of no length takes one more mouse report
+}
+
 void PumpInput(Machine& m, int timeoutMs) {
   if (!m.backend) return;
   m.backend->Present(m);

@@ -40,8 +40,8 @@ struct Speaker {
   size_t announced = 0;   // tones the backend has already made audible
 };
 
-// What a backend does for the machine. Input arrives only inside WaitForInput, so every
-// routine sees a stable machine between its own reads.
+// What a backend does for the machine. Input arrives only inside WaitForInput, Pause and
+// PollInput, so every routine sees a stable machine between its own reads.
 class Backend {
  public:
   virtual ~Backend() = default;
@@ -52,6 +52,12 @@ class Backend {
   virtual void WaitForInput(Machine& machine, int timeoutMs) = 0;
   // Lets a moment pass while the mouse driver follows the pointer.
   virtual void Pause(Machine& machine, int milliseconds) { WaitForInput(machine, milliseconds); }
+  // A run's poll for Esc before one of its steps, `poll` counting the polls since the program
+  // last read a key (1 for the first): moves what was typed meanwhile into the machine, never
+  // waiting. By default it shows the screen and takes input as a wait of no length and a pause
+  // do, but after the first poll only every few milliseconds, as a look at a terminal costs
+  // far more than a step of a run.
+  virtual void PollInput(Machine& machine, int poll);
   // Milliseconds since midnight.
   virtual int64_t NowMs() = 0;
   // Whether the display can present a screen mode (0 text, 2, 9, 12 graphics).
@@ -72,9 +78,9 @@ struct Machine {
   MouseDriver mouse;
   int readKeyButtons = 0;  // button state each key reader saw last, so a held button
   int pollKeyButtons = 0;  // gives one key
-  // A run's poll for Esc looks at the terminal again from this time on: real time, as a key
-  // script moves the machine's clock only when it says. Every other key read sets it back,
-  // so the first poll of a run always looks.
+  int runPolls = 0;        // the run's polls for Esc since a key was last read
+  // The default look for Esc looks again from this time on: real time, as a key script moves
+  // the machine's clock only when it says.
   std::chrono::steady_clock::time_point nextEscapeLook;
   Speaker speaker;
   DosFiles files;

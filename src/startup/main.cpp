@@ -17,6 +17,7 @@
 #include "platform/fatal.h"
 #include "platform/headless_backend.h"
 #include "platform/png_picture.h"
+#include "platform/recording_backend.h"
 #include "platform/screen_dump.h"
 #include "platform/terminal_backend.h"
 #include "startup/startup.h"

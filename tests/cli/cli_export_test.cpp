@@ -69,7 +69,7 @@ TEST(CliExport, EveryFormatWritesTheFilesTheMenusWrite) {
       std::string keys = c.menuKeys;
       keys.replace(keys.find('@'), 1, menuOut.path());
       TestProgram t(c.language + data.path() + "<Enter>" + kMenuSelection + "<Enter>" + keys +
-                    kRunEscapeLooks + "<Esc><Esc><Esc>");
+                    "<Esc><Esc><Esc>");
       WriteCliDatabase(data);
       ::setenv("TBX_ENCODING", c.encoding, 1);
       EXPECT_EQ(RunTbx(t.program, ""), 0);
@@ -112,7 +112,7 @@ TEST(CliExport, AFlatTableOverATextGeographyWritesWhatTheMenusWrite) {
     TempDir menuOut, cliOut;
     const std::string letter = std::string(format) == "csv" ? "C" : "P";
     TestProgram t("e" + data.path() + "<Enter>C<Ins><Enter>G<Ins><Enter><Enter>" + letter +
-                  menuOut.path() + "OUT.PRN<Enter><Enter><Wait 1ms><Wait 1ms><Esc><Esc><Esc>");
+                  menuOut.path() + "OUT.PRN<Enter><Enter><Esc><Esc><Esc>");
     EXPECT_EQ(RunTbx(t.program, ""), 0);
     const CliRun r = RunCli(cliOut.path(), "export --data '" + data.path() +
                                                "' --db test --table 1 --chars all --areas all "

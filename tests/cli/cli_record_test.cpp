@@ -2,10 +2,17 @@
 // the same final screen.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "cli/exit_codes.h"
 #include "cli_fixture.h"
 #include "platform/key_script.h"
+#include "platform/keyboard.h"
+#include "platform/recording_backend.h"
 #include "support/test_program.h"
+#include "support/typed_during_run.h"
 
 namespace tbx {
 namespace {
@@ -60,6 +67,48 @@ TEST(CliRecord, TheRecordedScriptIsTheSessionsInput) {
   EXPECT_EQ(replay.bestMode, 12);
 }
 
+// A terminal's input in bursts: each wait for a key brings the next burst whole.
+class Bursts final : public ForwardingBackend {
+ public:
+  Bursts(Backend& inner, std::vector<std::string> bursts)
+      : ForwardingBackend(inner), bursts_(std::move(bursts)) {}
+  void WaitForInput(Machine& m, int timeoutMs) override {
+    if (next_ == bursts_.size()) return inner.WaitForInput(m, timeoutMs);
+    for (const ScriptEvent& e : ParseKeyScript(bursts_[next_++]).events) m.keys.push_back(e.key);
+  }
+
+ private:
+  std::vector<std::string> bursts_;
+  size_t next_ = 0;
+};
+
+// The Esc that stopped a run is written as the Interrupt of its poll, ahead of the keys typed
+// before it that still waited (typed ahead of the run, or during it), so that the replay's
+// run sees it at the same poll and the prompts after it read the same keys.
+TEST(CliRecord, AnEscThatStoppedARunIsWrittenForItsPoll) {
+  const auto session = [](Machine& m) {
+    std::string read = ReadKey(m, 13).key;  // a, then Enter starts a run
+    read += ReadKey(m, 13).key;
+    for (bool stopped = false; !stopped;) read += (stopped = PollEscape(m)) ? "!" : ".";
+    for (int k = 0; k < 3; ++k) read += ReadKey(m, 13).key;  // the prompts after it
+    return read;
+  };
+  HeadlessBackend idle(KeyScript{});
+  Bursts typed(idle, {"a<Enter>b"});
+  TypedDuringRun during(typed, "M<Esc>x", 3);
+  RecordingBackend recorder(during);
+  Machine m;
+  m.backend = &recorder;
+  EXPECT_EQ(session(m), "a\r..!bMx");
+  const KeyScript replay = ParseKeyScript(recorder.script());
+  ASSERT_EQ(replay.error, "") << recorder.script();
+  EXPECT_NE(recorder.script().find("<Interrupt 3>bMx"), std::string::npos) << recorder.script();
+  HeadlessBackend replayer(replay);
+  Machine again;
+  again.backend = &replayer;
+  EXPECT_EQ(session(again), "a\r..!bMx");
+}
+
 // A whole session through the binary: the language prompt left to time out, a selection and
 // a DIF file written; the recording replayed elsewhere writes the same file and ends on the
 // same screen.
@@ -70,8 +119,7 @@ TEST(CliRecord, ARecordedSessionReplaysToTheSameFilesAndScreen) {
                               "<Enter>"
                               "C<Enter><Space><Enter><Enter><Ins><Enter><Enter>"
                               "G35??01<Enter><Enter>"
-                              "<Enter>DOUT.DIF<Enter><Enter>" +
-                              kRunEscapeLooks + "<Esc>";
+                              "<Enter>DOUT.DIF<Enter><Enter><Esc>";
   WriteTextFile(first.path(), "session.txt", session);
   const CliRun recorded =
       RunCli(first.path(), "--keys session.txt --record rec.txt --dump-screen screen.txt");

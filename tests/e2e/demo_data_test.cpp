@@ -136,7 +136,7 @@ TEST(DemoData, WholeRunWritesAStatesHouseholdsToAFile) {
                 "G01<Enter><Space><Enter>"  // Select Geography: to FIPS 01, marked
                 "<Enter>C" +
                 out.path() + "OUT<Enter><Enter>" +  // comma-delimited, code order
-                kRunEscapeLooks + "<Esc><Esc><Esc>");
+                "<Esc><Esc><Esc>");
   EXPECT_EQ(RunTbx(t.program, ""), 0) << ScreenText(t.screen());
   EXPECT_TRUE(t.backend.finished()) << ScreenText(t.screen());
   const std::string expected =
@@ -167,7 +167,7 @@ std::map<std::string, std::vector<double>> DifRows(const std::string& dif) {
 TEST(DemoData, WorksheetOfTwoStatesWrittenInEveryFormat) {
   TempDir out;
   auto file = [&](const char* key, const char* name) {
-    return std::string(key) + out.path() + name + "<Enter>" + kRunEscapeLooks;
+    return std::string(key) + out.path() + name + "<Enter>";
   };
   TestProgram t("e" + kDemo + "<Enter>" +
                 "<Space><Space>"                            // the product and message files
@@ -249,7 +249,7 @@ TEST(DemoData, WorksheetOperationsFromComputedColumnToUndo) {
                 "OA<End><Enter>"                                 // % of the new area
                 "<Down><Down><Down><Down><Enter><Esc><Esc>"      // and undone
                 "WC" +
-                out.path() + "OPS.PRN<Enter>" + kRunEscapeLooks + "<Esc><Esc>Y<Esc><Esc>");
+                out.path() + "OPS.PRN<Enter><Esc><Esc>Y<Esc><Esc>");
   EXPECT_EQ(RunTbx(t.program, ""), 0) << ScreenText(t.screen());
   EXPECT_TRUE(t.backend.finished()) << ScreenText(t.screen());
 

@@ -42,10 +42,10 @@ std::string Selection(const TempDir& dir) {
          "G0*<Enter><Enter>";
 }
 
-// A file written from an output menu: its key, its name, code order when the menu asks for
-// it, and a key for each area's look for Esc.
+// A file written from an output menu: its key, its name, and code order when the menu asks
+// for it.
 std::string Output(const char* key, const std::string& path, bool asksOrder) {
-  return key + path + "<Enter>" + (asksOrder ? "<Enter>" : "") + kRunEscapeLooks;
+  return key + path + "<Enter>" + (asksOrder ? "<Enter>" : "");
 }
 
 double Figure(size_t area, size_t cell) {

@@ -12,20 +12,8 @@ source_dir=$(realpath "$2")
 work=$(mktemp -d)
 session=stress
 source "$(dirname "${BASH_SOURCE[0]}")/tmux_helpers.sh"
-
-mkdir "$work/demo" "$work/out"
-cp "$source_dir"/data/demo/* "$work/demo/"
-
-# A print command that copies what it is given to the file named by its first argument, a
-# little at a time (its second argument: seconds between chunks), and leaves NAME.done last.
-# It outlives the hangup of the terminal it was started from, as a spooler would.
-cat >"$work/print.sh" <<'EOF'
-#!/bin/sh
-trap '' HUP
-perl -e '$| = 1; while (read(STDIN, $b, 256)) { print $b; select(undef, undef, undef, $ARGV[0]) }' "$2" >"$1"
-touch "$1.done"
-EOF
-chmod +x "$work/print.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/zip_print_run.sh"
+mkdir "$work/out"
 
 # Every ZIP code with both characteristics, written as a print image in code order to the
 # answer of the file name prompt. ZIP is the last database of the pick list.
@@ -86,14 +74,6 @@ resize_cycle() {
 prompt_line() {
   capture
   grep -F "Drive and Path for data?" <<<"$lastPane" | sed 's/ *$//'
-}
-
-# The demo data's product and message pages, each passed with a key.
-pass_product_pages() {
-  expect_text "TBX DEMONSTRATION DATA"
-  tm send-keys -t "$session" Space
-  expect_text "SOURCES AND LICENCES"
-  tm send-keys -t "$session" Space
 }
 
 # Pastes the text in one burst through a tmux buffer.
@@ -204,42 +184,6 @@ expect_text "TBX DEMONSTRATION DATA"
 tm kill-session -t "$session"
 
 # ---- ended by a signal while an output runs -----------------------------------------------
-# Types the keys of zip_output_keys in the terminal, waiting for each screen.
-start_zip_output() {
-  start_tbx 25
-  expect_text "English / Fran"
-  tm send-keys -t "$session" E
-  expect_text "Drive and Path for data?"
-  tm send-keys -t "$session" -l demo
-  tm send-keys -t "$session" Enter
-  pass_product_pages
-  expect_text "Selection Menu"
-  tm send-keys -t "$session" Enter
-  expect_text "Select a database"
-  tm send-keys -t "$session" End Enter
-  expect_text "Selection Menu"
-  tm send-keys -t "$session" Enter
-  expect_text "Holtsville"
-  tm send-keys -t "$session" -l '*'
-  tm send-keys -t "$session" Enter
-  expect_text "# Selected: 42049"
-  tm send-keys -t "$session" Enter C
-  expect_text "Select Characteristics"
-  tm send-keys -t "$session" Insert Enter
-  expect_text "Retrieval Menu"
-  tm send-keys -t "$session" Enter P
-  expect_text "Output file name:"
-  tm send-keys -t "$session" -l "$1"
-  tm send-keys -t "$session" Enter Enter
-  expect_text "Working..."
-}
-
-# Waits until file $1 holds more than $2 bytes.
-holds_more_than() { [[ -f $1 ]] && (($(stat -c %s "$1") > $2)); }
-wait_for_bytes() {
-  waitSeconds=20 eventually holds_more_than "$1" "$2" || fail "$1 did not grow past $2 bytes"
-}
-
 # A file is written whole before a signal could be sent, so the run goes to the slow printer;
 # what it has printed must be the beginning of a full run.
 tbxEnv="TBX_LPT1='$work/print.sh printed-term 0.02'"

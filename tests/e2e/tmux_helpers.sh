@@ -29,14 +29,15 @@ fail() {
 # leaves the program's pid; the outer one records the terminal modes before, how the program
 # ended and the modes after.
 # Settings in tbxEnv (e.g. "TBX_LPT1=...") are added to the program's environment; tbxTerm,
-# when set, is its TERM instead of tmux-256color ("" for none at all).
+# when set, is its TERM instead of tmux-256color ("" for none at all); tbxArgs are its
+# arguments.
 start_tbx() {
   rm -f "$work/status" "$work/stty.before" "$work/stty" "$work/pid"
   sockets+=("$work/tmux-${#sockets[@]}")
   local term="TERM=${tbxTerm-tmux-256color}"
   [[ $term == TERM= ]] && term="-u TERM"
   tm -f /dev/null new-session -d -s "$session" -x 80 -y "$1" -c "$work" \
-    "stty -a >stty.before; env $term TBX_QUIET=1 LANG=C.UTF-8 ${tbxEnv:-} PATH=\"$(dirname "$tbx"):\$PATH\" sh -c 'echo \$\$ >pid; exec \"$tbx\" 2>stderr';
+    "stty -a >stty.before; env $term TBX_QUIET=1 LANG=C.UTF-8 ${tbxEnv:-} PATH=\"$(dirname "$tbx"):\$PATH\" sh -c 'echo \$\$ >pid; exec \"$tbx\" ${tbxArgs:-} 2>stderr';
      echo \$? >status.tmp; stty -a >stty; mv status.tmp status"
 }
 

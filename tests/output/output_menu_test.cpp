@@ -258,17 +258,6 @@ TEST_F(OutputMenuTest, TheEndOfARunKeepsWhatItWroteAndSaysHowFarItWent) {
   EXPECT_EQ(french.program.state.messageLine, Cp437("Sortie interrompue: 2 de 3 lieux écrits"));
 }
 
-// The test's own backend, on which every poll for Esc reads the script however little time
-// has passed since the last one: the script then says before which area Esc comes.
-class EveryPollLooks final : public ForwardingBackend {
- public:
-  using ForwardingBackend::ForwardingBackend;
-  void Pause(Machine& m, int milliseconds) override {
-    m.nextEscapeLook = {};
-    inner.Pause(m, milliseconds);
-  }
-};
-
 // Esc during a whole run: before the first area (the DBF's measuring pass included) nothing is
 // written and nothing said; after it, the areas written are kept and counted.
 TEST_F(OutputMenuTest, EscDuringTheRunKeepsOnlyAreasWritten) {
@@ -276,20 +265,18 @@ TEST_F(OutputMenuTest, EscDuringTheRunKeepsOnlyAreasWritten) {
     const char* what;
     int format;
     const char* file;
-    const char* polls;  // after the order menu, one event per poll before an area
+    const char* esc;    // after the order menu: the poll that sees it
     const char* shown;  // the settled message
   } cases[] = {
-      {"DIF, at once", kDifFormat, "OUT.DIF", "<Esc>", ""},
-      {"DIF, after one area", kDifFormat, "OUT.DIF", "<Wait 1ms><Esc>",
+      {"DIF, at once", kDifFormat, "OUT.DIF", "<Interrupt>", ""},
+      {"DIF, after one area", kDifFormat, "OUT.DIF", "<Interrupt 2>",
        "Output interrupted: 1 of 2 areas written"},
-      {"DBF, measuring", kDbfFormat, "OUT.DBF", "<Wait 1ms><Esc>", ""},
+      {"DBF, measuring", kDbfFormat, "OUT.DBF", "<Interrupt 2>", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     WriteTextFile(dir.path(), c.file, "old");
-    TestProgram t(std::string("OUT<Enter>Y<Enter>") + c.polls);
-    EveryPollLooks polls(*t.machine().backend);
-    t.machine().backend = &polls;
+    TestProgram t(std::string("OUT<Enter>Y<Enter>") + c.esc);
     Select(t.program);
     const std::vector<std::string> before = Files();
     WriteSelection(t.program, c.format);
@@ -307,9 +294,22 @@ TEST_F(OutputMenuTest, EscDuringTheRunKeepsOnlyAreasWritten) {
   }
 }
 
+// An Esc typed during a run stops it where the script says; the keys the script has after
+// it, and an Esc after a run that was not stopped, are the menu's.
+TEST_F(OutputMenuTest, AnInterruptStopsTheRunAndTheKeysAfterItReachTheMenu) {
+  TestProgram t("DOUT<Enter><Enter><Interrupt 2>LAREAS<Enter>N<Esc>");
+  Select(t.program);
+  OutputMenu(t.program);
+  EXPECT_TRUE(t.backend.finished());
+  const std::string dif = ReadWholeFile("OUT.DIF");
+  EXPECT_NE(dif.find("3501"), std::string::npos) << dif;
+  EXPECT_EQ(dif.find("3502"), std::string::npos) << dif;
+  EXPECT_EQ(ReadWholeFile("AREAS.LOC"), "3502\r\n3501\r\n");
+}
+
 TEST_F(OutputMenuTest, CommaOutputToThePrinterKeepsItsLabelsInTxt) {
   setenv("TBX_LPT1", ("cat > " + dir.path() + "PRINTED").c_str(), 1);
-  TestProgram t("*<Enter><Enter><Wait 1ms><Wait 1ms>");
+  TestProgram t("*<Enter><Enter>");
   Select(t.program);
   WriteSelection(t.program, kCommaFormat);
   EXPECT_EQ(t.program.state.messageLine, "");
@@ -337,7 +337,7 @@ TEST_F(OutputMenuTest, BinaryFormatsWriteTheirReopenedFile) {
   } cases[] = {{kLotusFormat, "SHEET.WK1", nullptr}, {kDbfFormat, "SHEET.DBF", "SHEET.TXT"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
-    TestProgram t("SHEET<Enter><Enter><Wait 1ms><Wait 1ms><Wait 1ms><Wait 1ms>");
+    TestProgram t("SHEET<Enter><Enter>");
     Select(t.program);
     WriteSelection(t.program, c.format);
     EXPECT_EQ(t.program.state.messageLine, "");
@@ -362,7 +362,7 @@ TEST_F(OutputMenuTest, AWriteFailureIsNotReportedAsCompleted) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove(c.full);
     std::filesystem::create_symlink("/dev/full", c.full);
-    TestProgram t(std::string(c.answer) + "<Enter><Enter><Wait 1ms><Wait 1ms>");
+    TestProgram t(std::string(c.answer) + "<Enter><Enter>");
     Select(t.program);
     WriteSelection(t.program, c.format);
     EXPECT_EQ(t.program.state.messageLine, "Error writing output file");
@@ -370,7 +370,7 @@ TEST_F(OutputMenuTest, AWriteFailureIsNotReportedAsCompleted) {
     EXPECT_FALSE(IsOpen(t.machine().files, kLabelFile));
     std::filesystem::remove(c.full);
   }
-  TestProgram french("FULL<Enter><Enter><Wait 1ms><Wait 1ms>");
+  TestProgram french("FULL<Enter><Enter>");
   std::filesystem::create_symlink("/dev/full", "FULL.DIF");
   Select(french.program);
   french.program.state.uiEnglish = false;
@@ -382,7 +382,7 @@ TEST_F(OutputMenuTest, AWriteFailureIsNotReportedAsCompleted) {
 // shows: read literally, only a missing command is caught and a failed print "completes".
 TEST_F(OutputMenuTest, AFailingPrintCommandIsAnOpenError) {
   setenv("TBX_LPT1", "false", 1);
-  TestProgram t("*<Enter><Enter><Wait 1ms><Wait 1ms>");
+  TestProgram t("*<Enter><Enter>");
   Select(t.program);
   WriteSelection(t.program, kDifFormat);
   EXPECT_EQ(t.program.state.messageLine, "Error opening output file");
@@ -447,12 +447,10 @@ TEST_F(OutputMenuTest, AWholeRunWritesADifFileAndACodeList) {
                 "F"                 // Output selected data to File
                 "D"
                 "OUT<Enter>"
-                "<Enter>" +  // DIF, in code order
-                kRunEscapeLooks +
+                "<Enter>"  // DIF, in code order
                 "L"
                 "AREAS<Enter>"
-                "N" +  // the code list, in name order
-                kRunEscapeLooks +
+                "N"             // the code list, in name order
                 "<Esc>"         // back to the main menu
                 "<Esc><Esc>");  // leave the program
   EXPECT_EQ(RunTbx(t.program, ""), 0);

@@ -75,7 +75,7 @@ std::string Sha256sum(const std::string& path) {
   return CommandOutput("sha256sum '" + path + "'").value_or("").substr(0, 64);
 }
 
-const std::string kCommaRun = "{dir}OUT.PRN<Enter><Enter><Wait 1ms><Wait 1ms>";
+const std::string kCommaRun = "{dir}OUT.PRN<Enter><Enter>";
 
 TEST(Provenance, RecordNamesTheRunAndTheDigestsOfItsFiles) {
   ProvenanceRun run(kCommaRun);
@@ -254,7 +254,7 @@ TEST(Provenance, ARecordThatCannotBeWrittenLeavesNoOutput) {
                {false, "Erreur d'écriture de la provenance", nullptr}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
-    ProvenanceRun run(c.before ? "{dir}OUT.PRN<Enter>Y<Enter><Wait 1ms><Wait 1ms>" : kCommaRun);
+    ProvenanceRun run(c.before ? "{dir}OUT.PRN<Enter>Y<Enter>" : kCommaRun);
     std::filesystem::create_directory(run.Path("OUT.PRN.provenance.json"));
     for (const char* name : {"OUT.PRN", "OUT.TXT"})
       if (c.before) WriteTextFile(run.dir.path(), name, c.before);

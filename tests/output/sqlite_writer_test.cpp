@@ -99,10 +99,9 @@ TEST(SqliteWriter, TheLongTableJoinedBackIsTheCommaDelimitedFile) {
             (Rows{{"TS"}, {"Writer table"}, {"2"}, {"Geographic code"}}));
 }
 
-// Each run from the menu: the name, Y when the file exists, code order, and a key for each
-// area's look for Esc.
+// Each run from the menu: the name, Y when the file exists, code order.
 std::string MenuRun(const std::string& path, bool exists) {
-  return path + "<Enter>" + (exists ? "Y" : "") + "<Enter><Wait 1ms><Wait 1ms>";
+  return path + "<Enter>" + (exists ? "Y" : "") + "<Enter>";
 }
 
 Rows Tables(const std::string& path) {
@@ -146,7 +145,8 @@ TEST(SqliteWriter, WhatTheFileHeldIsKeptOrReplacedAsAsked) {
   const std::string database = scratch.path() + "KEPT.SQLITE";
   const std::string text = scratch.path() + "TEXT.SQLITE";
   WriteTextFile(scratch.path(), "TEXT.SQLITE", "not a database\r\n");
-  ReaderTable f(MenuRun(database, false) + database + "<Enter>Y<Enter><Esc>" + MenuRun(text, true));
+  ReaderTable f(MenuRun(database, false) + database + "<Enter>Y<Enter><Interrupt>" +
+                MenuRun(text, true));
   WriteSelection(f.t.program, kSqliteFormat);
   const std::string before = ReadWholeFile(database);
   WriteSelection(f.t.program, kSqliteFormat);

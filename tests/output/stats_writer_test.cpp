@@ -240,7 +240,7 @@ TEST(StatsWriter, WorksheetToEitherPackage) {
     Program& p = f.t.program;
     const std::string name = f.dir.path() + "WS" + std::string(package.file).substr(3);
     TestProgram keys(std::string("S") + (package.file == std::string(kStata.file) ? "S" : "P") +
-                     name + "<Enter>" + kRunEscapeLooks + "<Esc>");
+                     name + "<Enter><Esc>");
     std::swap(p.machine.backend, keys.program.machine.backend);
     Worksheet& w = p.worksheet;
     AllocateWorksheet(w, 2, 4);
@@ -314,10 +314,9 @@ TEST(StatsWriter, WholeRunWritesBothPackagesFromTheMenus) {
                 "C<Enter><Ins><Enter><Enter><Ins><Enter><Enter>"  // every cell
                 "GCODES.TXT<Enter><Enter>"                        // both areas
                 "<Enter>S<Esc>"  // to the output menu; the package menu left: nothing
-                "SSOUT<Enter>N" +
-                    kRunEscapeLooks +                    // Stata, in name order
-                    "SPOUT<Enter>N" + kRunEscapeLooks +  // SPSS
-                    "<Esc><Esc><Esc>");
+                "SSOUT<Enter>N"  // Stata, in name order
+                "SPOUT<Enter>N"  // SPSS
+                "<Esc><Esc><Esc>");
   EXPECT_EQ(r.status, 0) << r.screen;
   for (const Package& package : {kStata, kSpss}) {
     SCOPED_TRACE(package.file);

@@ -11,11 +11,14 @@
 #include "core/not_available.h"
 #include "output/lotus_records.h"
 #include "platform/headless_backend.h"
-#include "worksheet/column_operations.h"
+#include "platform/screen_dump.h"
 #include "support/fixture_builder.h"
 #include "support/independent_reader.h"
 #include "support/screen_expect.h"
 #include "support/test_program.h"
+#include "support/typed_during_run.h"
+#include "worksheet/column_operations.h"
+#include "worksheet/worksheet_menu.h"
 
 namespace tbx {
 namespace {
@@ -182,7 +185,7 @@ TEST(WorksheetOutput, AnOverflowIsNotAvailableInEveryFormat) {
 }
 
 // The menu starts on the format used last in either output menu, and on its first item once
-// a file is written (the keys typed during a run are dropped, so the script ends there).
+// a file is written.
 TEST(WorksheetOutput, TheMenuStartsOnTheLastFormatThenOnReturn) {
   TempDir dir;
   TestProgram t("<Enter>" + dir.path() + "W.DIF<Enter>");
@@ -192,6 +195,20 @@ TEST(WorksheetOutput, TheMenuStartsOnTheLastFormatThenOnReturn) {
   EXPECT_FALSE(ReadWholeFile(dir.path() + "W.DIF").empty());
   EXPECT_TRUE(ScreenRowIs(t.screen(), 25, "                               Output completed"));
   EXPECT_EQ(AttrAt(t.screen(), 12, 26), (CellColour{15, 0}));  // "Return to Worksheet Menu"
+}
+
+// Keys typed while the worksheet is written wait for the menus after it: M back to the
+// Worksheet Menu, M again for the Manipulation Menu.
+TEST(WorksheetOutput, KeysTypedDuringTheWriteReachTheMenusAfterIt) {
+  TempDir dir;
+  TestProgram t("WC" + dir.path() + "W.PRN<Enter>");
+  TypedDuringRun typed(t.backend, "MM");
+  t.machine().backend = &typed;
+  Fill(t.program, 3, 2);
+  EXPECT_THROW(WorksheetMenu(t.program), ScriptEnded);
+  EXPECT_NE(ReadWholeFile(dir.path() + "W.PRN").find("A003"), std::string::npos);
+  EXPECT_NE(ScreenText(t.screen()).find("Worksheet Manipulation Menu"), std::string::npos)
+      << ScreenText(t.screen());
 }
 
 }  // namespace

@@ -21,11 +21,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The file name, the order menu, then a few polls for Esc during the run; the same with Y to
-// replace the file of an earlier run.
-const std::string kPolls = "<Wait 1ms><Wait 1ms><Wait 1ms><Wait 1ms>";
-const std::string kRunKeys = "<Enter><Enter>" + kPolls;
-const std::string kReplacingRunKeys = "<Enter>Y<Enter>" + kPolls;
+// The file name and the order menu; the same with Y to replace the file of an earlier run.
+const std::string kRunKeys = "<Enter><Enter>";
+const std::string kReplacingRunKeys = "<Enter>Y<Enter>";
 
 struct Format {
   const char* what;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/headless_backend.h"
+#include "platform/recording_backend.h"
 
 namespace tbx {
 namespace {
@@ -25,6 +26,21 @@ TEST(KeyScript, KeysDirectivesAndErrors) {
 
   EXPECT_NE(ParseKeyScript("<Bogus>").error, "");
   EXPECT_NE(ParseKeyScript("<Enter").error, "");
+}
+
+// An Esc typed during a run names the poll that sees it: the first unless a count says.
+TEST(KeyScript, InterruptsNameTheirPoll) {
+  const KeyScript s = ParseKeyScript("<Interrupt><Interrupt 12>");
+  ASSERT_EQ(s.error, "");
+  ASSERT_EQ(s.events.size(), 2u);
+  EXPECT_EQ(s.events[0].kind, ScriptEvent::Kind::Interrupt);
+  EXPECT_EQ(s.events[0].poll, 1);
+  EXPECT_EQ(s.events[1].poll, 12);
+  for (const char* bad : {"<Interrupt 0>", "<Interrupt -2>", "<Interrupt x>", "<Interrupt 1e3>",
+                          "<Interrupt 9999999999>"})
+    EXPECT_NE(ParseKeyScript(bad).error, "") << bad;
+  EXPECT_EQ(InterruptToken(1), "<Interrupt>");
+  EXPECT_EQ(InterruptToken(7), "<Interrupt 7>");
 }
 
 // A recorded session hands the terminal to a shell as the session itself would.

@@ -6,9 +6,13 @@
 #include <chrono>
 #include <climits>
 #include <functional>
+#include <string>
+#include <utility>
 
+#include "platform/key_script.h"
 #include "support/forwarding_backend.h"
 #include "support/test_program.h"
+#include "support/typed_during_run.h"
 
 namespace tbx {
 namespace {
@@ -124,33 +128,69 @@ TEST(WaitForKey, WithoutAMouseOnlyTheKeyboardCounts) {
   EXPECT_EQ(WaitForKey(t.machine(), 13, 10000).key, "x");
 }
 
-TEST(PollEscape, EscOrTheRightButton) {
+std::string Waiting(const Machine& m) {
+  std::string keys;
+  for (const KeyEvent& e : m.keys) keys += KeyScriptToken(e);
+  return keys;
+}
+
+// Only an Esc typed during the run (or the right button) stops it; every other key, and an
+// Esc typed before the run began, waits for the next prompt in the order typed.
+TEST(PollEscape, TakesOnlyAnEscTypedDuringTheRun) {
   struct Case {
-    const char* script;
+    const char* before;  // waiting when the run began
+    const char* typed;   // what the look brings
+    int buttons;
     bool escape;
+    const char* waiting;  // after the poll
   } cases[] = {
-      {"<Esc>", true},           {"x", false},
-      {"<RClick>", true},        {"<Mouse 0 0 2>", true},  // the release is not waited for
-      {"<Click>", false},        {"<BothClick>", false},
-      {"<Mouse 0 90 0>", false}, {"", false},
+      {"", "<Esc>", 0, true, ""},       {"", "M", 0, false, "M"},
+      {"a", "M<Esc>x", 0, true, "aMx"}, {"", "<Esc><Esc>", 0, true, "<Esc>"},
+      {"<Esc>", "", 0, false, "<Esc>"}, {"", "", 2, true, ""},  // the release is not waited for
+      {"", "", 1, false, ""},           {"", "", 3, false, ""},
   };
   for (const Case& c : cases) {
-    TestProgram t(c.script);
-    EXPECT_EQ(PollEscape(t.machine()), c.escape) << c.script;
+    SCOPED_TRACE(std::string(c.before) + " then " + c.typed);
+    TestProgram t("");
+    for (const ScriptEvent& e : ParseKeyScript(c.before).events) t.machine().keys.push_back(e.key);
+    TypedDuringRun look(t.backend, c.typed, 1, c.buttons);
+    t.machine().backend = &look;
+    EXPECT_EQ(PollEscape(t.machine()), c.escape);
+    EXPECT_EQ(Waiting(t.machine()), c.waiting);
   }
 }
 
-// The first poll after a key read elsewhere looks at once, however soon it comes.
-TEST(PollEscape, LooksAtOnceAfterAnotherKeyRead) {
+// In a key script a run's polls see only the <Interrupt> meant for them: the nth poll since a
+// key was last read, whichever reader read it. Keys and mouse actions wait for the next
+// reader, and so does an <Interrupt> that no poll saw, as Esc.
+TEST(PollEscape, AScriptsPollsSeeOnlyTheirInterrupt) {
+  struct Case {
+    const char* script;
+    int polls;   // the run's, unless one sees Esc
+    int seenAt;  // the poll that sees Esc, 0 for none
+    Key next;    // what the next reader reads
+  } cases[] = {
+      {"<Interrupt>q", 5, 1, "q"}, {"<Interrupt 3>q", 9, 3, "q"}, {"<Interrupt 3>q", 2, 0, "\x1b"},
+      {"<Esc>", 3, 0, "\x1b"},     {"x<Interrupt>", 3, 0, "x"},   {"<RClick>q", 3, 0, "\x1b"},
+  };
+  for (const Case& c : cases) {
+    TestProgram t(c.script);
+    int seenAt = 0;
+    for (int poll = 1; poll <= c.polls && seenAt == 0; ++poll)
+      if (PollEscape(t.machine())) seenAt = poll;
+    EXPECT_EQ(seenAt, c.seenAt) << c.script;
+    EXPECT_EQ(ReadKey(t.machine(), 13).key, c.next) << c.script;
+  }
   const std::function<void(Machine&)> readers[] = {
       [](Machine& m) { ReadKey(m, 13); },
       [](Machine& m) { PollKey(m, 13); },
       [](Machine& m) { WaitForKey(m, 13, 1000); },
   };
   for (const auto& read : readers) {
-    TestProgram t("xa<Esc>");
-    EXPECT_FALSE(PollEscape(t.machine()));  // takes x
-    read(t.machine());                      // takes a
+    TestProgram t("a<Interrupt 2>");
+    EXPECT_FALSE(PollEscape(t.machine()));
+    read(t.machine());  // takes a; the polls count again from 1
+    EXPECT_FALSE(PollEscape(t.machine()));
     EXPECT_TRUE(PollEscape(t.machine()));
   }
 }
@@ -171,6 +211,8 @@ class WatchedBackend final : public ForwardingBackend {
     Note(milliseconds);
     inner.Pause(m, milliseconds);
   }
+  // The looks a terminal makes, which a key script's backend does not need.
+  void PollInput(Machine& m, int poll) override { Backend::PollInput(m, poll); }
 
   int looks = 0;
   int longestWaitMs = 0;  // INT_MAX for a wait without a time-out

@@ -10,6 +10,7 @@
 
 #include "platform/dos_files.h"
 #include "support/fixture_builder.h"
+#include "support/scoped_env.h"
 #include "support/test_program.h"
 
 namespace tbx {
@@ -21,25 +22,6 @@ std::string ReadAll(const std::string& path) {
   text << in.rdbuf();
   return text.str();
 }
-
-// Keeps an environment variable set for one test and puts it back after.
-struct ScopedEnv {
-  std::string name;
-  std::string old;
-  bool had;
-  ScopedEnv(const char* variable, const std::string& value) : name(variable) {
-    const char* was = std::getenv(variable);
-    had = was != nullptr;
-    if (had) old = was;
-    setenv(variable, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    if (had)
-      setenv(name.c_str(), old.c_str(), 1);
-    else
-      unsetenv(name.c_str());
-  }
-};
 
 TEST(RunShell, RunsACommandAndReturnsItsStatus) {
   TestProgram t("");

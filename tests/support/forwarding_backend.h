@@ -13,6 +13,7 @@ class ForwardingBackend : public Backend {
   void Present(Machine& m) override { inner.Present(m); }
   void WaitForInput(Machine& m, int timeoutMs) override { inner.WaitForInput(m, timeoutMs); }
   void Pause(Machine& m, int milliseconds) override { inner.Pause(m, milliseconds); }
+  void PollInput(Machine& m, int poll) override { inner.PollInput(m, poll); }
   int64_t NowMs() override { return inner.NowMs(); }
   bool SupportsMode(int mode) override { return inner.SupportsMode(mode); }
   bool HasMouse() override { return inner.HasMouse(); }

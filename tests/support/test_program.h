@@ -8,11 +8,6 @@
 
 namespace tbx {
 
-// Script events for the looks for Esc an output run makes before its areas: three idle
-// moments, so that no look takes a key meant for the screens after the run. Any the run
-// leaves pass as idle time at the next wait for a key.
-inline const std::string kRunEscapeLooks = "<Wait 1ms><Wait 1ms><Wait 1ms>";
-
 struct TestProgram {
   HeadlessBackend backend;
   Program program;
