@@ -394,7 +394,9 @@ TEST(Provenance, ARecordThatCannotBeWrittenLeavesNoOutput) {
     EXPECT_EQ(run.p.state.messageLine, Cp437(c.message));
     for (const char* name : {"OUT.PRN", "OUT.TXT"}) {
       EXPECT_EQ(std::filesystem::exists(run.Path(name)), c.before != nullptr) << name;
-      if (c.before) EXPECT_EQ(ReadWholeFile(run.Path(name)), c.before) << name;
+      if (c.before) {
+        EXPECT_EQ(ReadWholeFile(run.Path(name)), c.before) << name;
+      }
     }
     EXPECT_TRUE(std::filesystem::is_empty(run.Path("OUT.PRN.provenance.json")));
     for (const auto& entry : std::filesystem::directory_iterator(run.dir.path()))
