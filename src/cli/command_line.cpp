@@ -153,8 +153,8 @@ int RunExport(int argc, char** argv, std::ostream& out, std::ostream& err) {
   return result.status.ok() ? kExitOk : Fail(err, result.status);
 }
 
-// The record's own check answers: 0 every file matches, 1 some differ or are missing, 2 the
-// record cannot be read.
+// The record's own check answers: 0 the record and every file match, 1 the record was edited
+// or some files differ or are missing, 2 the record cannot be read.
 int RunVerify(int argc, char** argv, std::ostream& out, std::ostream& err) {
   const Parsed parsed = Parse(argc, argv, {}, {});
   if (!parsed.error.empty() || parsed.operands.size() != 1)
@@ -252,8 +252,8 @@ std::string UsageText() {
          "7 selection too large for the format, 8 a file could not be opened, 9 write error,\n"
          "10 the data file ended early (the file is written, the missing cells as 0),\n"
          "11 the SQLite database written to is locked by another program.\n"
-         "verify: 0 every file matches, 1 some differ or are missing, 2 unreadable or malformed\n"
-         "record.\n";
+         "verify: 0 the record and every file match, 1 the record was edited or some files\n"
+         "differ or are missing, 2 unreadable or malformed record.\n";
 }
 
 }  // namespace tbx

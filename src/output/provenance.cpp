@@ -11,7 +11,6 @@
 #include "database/descriptor_files.h"
 #include "output/output_file.h"
 #include "output/text_columns.h"
-#include "platform/bounded_file.h"
 #include "platform/cp437.h"
 #include "platform/dos_files.h"
 #include "platform/dos_path.h"
@@ -39,45 +38,64 @@ constexpr InputFile kInputFiles[] = {{kFlatDescriptorFile, kFlatDescriptorFile, 
                                      {kFirstLevelFile, kLastLevelFile, "descriptor"},
                                      {kHierarchyTextFile, kHierarchyNameFile, "hierarchy"}};
 
+namespace fs = std::filesystem;
+
 std::string Absolute(const std::string& hostPath) {
   std::error_code ec;
-  const std::filesystem::path path = std::filesystem::absolute(hostPath, ec);
+  const fs::path path = fs::absolute(hostPath, ec);
   return ec ? hostPath : path.lexically_normal().string();
 }
 
-// A file of the run: its digest taken from the bytes at readPath, its path the one it has
-// (or will have once put in place).
-Json FileEntry(const char* role, const std::string& path, const std::string& readPath) {
+// A path as the system follows it (links resolved), so that ".." in a path made from it goes
+// where the system takes it.
+fs::path Real(const std::string& hostPath) {
+  std::error_code ec;
+  const fs::path real = fs::weakly_canonical(hostPath, ec);
+  return ec ? fs::path(Absolute(hostPath)) : real;
+}
+
+// The file a file open under a number is, or will be once put in place.
+const std::string& PlacedPath(const DosFile& file) {
+  return file.finalPath.empty() ? file.path : file.finalPath;
+}
+
+// A file of the run: its digest taken from the bytes at readPath, its path the one it has (or
+// will have once put in place), relative to the record's folder so that the two can move
+// together, and absolute as it was then, for a record moved without it.
+Json FileEntry(const char* role, const std::string& path, const std::string& readPath,
+               const fs::path& recordFolder) {
   const std::optional<std::string> digest = Sha256OfFile(readPath);
-  Json entry{{"role", role}, {"path", Absolute(path)}};
+  const fs::path relative = Real(path).lexically_relative(recordFolder);
+  Json entry{{"role", role},
+             {"path", relative.empty() ? Absolute(path) : relative.string()},
+             {"absolutePath", Absolute(path)}};
   entry["sha256"] = digest ? Json(*digest) : Json(nullptr);
   return entry;
 }
 
-Json FileEntry(const char* role, const std::string& hostPath) {
-  return FileEntry(role, hostPath, hostPath);
+Json FileEntry(const char* role, const std::string& hostPath, const fs::path& recordFolder) {
+  return FileEntry(role, hostPath, hostPath, recordFolder);
 }
 
 // The output or label file open under number, as the record names it.
-void AddOutputEntry(Json& outputs, const DosFiles& files, int number, const char* role) {
+void AddOutputEntry(Json& outputs, const DosFiles& files, int number, const char* role,
+                    const fs::path& recordFolder) {
   const DosFile* file = files.slots[number].get();
-  if (!file) return;
-  outputs.push_back(
-      FileEntry(role, file->finalPath.empty() ? file->path : file->finalPath, file->path));
+  if (file) outputs.push_back(FileEntry(role, PlacedPath(*file), file->path, recordFolder));
 }
 
 // The definition file (read when the database was opened, then closed) and every database
 // file open now.
-Json Inputs(const Program& p) {
+Json Inputs(const Program& p, const fs::path& recordFolder) {
   const ProgramState& s = p.state;
   Json inputs = Json::array();
-  inputs.push_back(
-      FileEntry("definition", ResolveHostPath(s.dataPath + s.activeDatabase + ".DEF")));
+  inputs.push_back(FileEntry("definition", ResolveHostPath(s.dataPath + s.activeDatabase + ".DEF"),
+                             recordFolder));
   for (const InputFile& kind : kInputFiles)
     for (int n = kind.first; n <= kind.last; ++n) {
       const DosFile* file = p.machine.files.slots[n].get();
       if (file && file->printer < 0 && !file->path.empty())
-        inputs.push_back(FileEntry(kind.role, file->path));
+        inputs.push_back(FileEntry(kind.role, file->path, recordFolder));
     }
   return inputs;
 }
@@ -160,11 +178,11 @@ std::string UtcNow() {
   return text;
 }
 
-Json Record(Program& p, const OutputRun& run, bool completed) {
+Json Record(Program& p, const OutputRun& run, bool completed, const fs::path& recordFolder) {
   const ProgramState& s = p.state;
   Json outputs = Json::array();
-  AddOutputEntry(outputs, p.machine.files, kOutputFile, "output");
-  AddOutputEntry(outputs, p.machine.files, kLabelFile, "labels");
+  AddOutputEntry(outputs, p.machine.files, kOutputFile, "output", recordFolder);
+  AddOutputEntry(outputs, p.machine.files, kLabelFile, "labels", recordFolder);
   Json record{{"program", "TBX"},
               {"version", kProgramVersion},
               {"date", UtcNow()},
@@ -188,57 +206,14 @@ Json Record(Program& p, const OutputRun& run, bool completed) {
                 {"options", {{"decimals", s.decimals}, {"columnWidth", s.columnWidth}}},
                 {"complete", completed},
                 {"areasWritten", run.rowsWritten}}},
-              {"inputs", Inputs(p)},
+              {"inputs", Inputs(p, recordFolder)},
               {"outputs", outputs}};
   return record;
 }
 
-// A file a record names, as verify checks it.
-struct RecordedFile {
-  std::string path;
-  std::string sha256;  // "" when the record has none (the file could not be read then)
-};
-
-bool IsDigest(const Json& value) {
-  if (!value.is_string()) return false;
-  const std::string& text = value.get_ref<const std::string&>();
-  return text.size() == 64 && text.find_first_not_of("0123456789abcdef") == std::string::npos;
-}
-
-// The problem with one entry of a list ("" none), or the file it names put into files.
-std::string RecordedEntry(const Json& entry, const std::string& where,
-                          std::vector<RecordedFile>& files) {
-  if (!entry.is_object()) return where + " is not an object";
-  const auto path = entry.find("path");
-  if (path == entry.end()) return where + " has no path";
-  if (!path->is_string()) return where + ".path is not a string";
-  const std::string& text = path->get_ref<const std::string&>();
-  if (text.empty()) return where + ".path is empty";
-  if (text.find('\0') != std::string::npos) return where + ".path holds a NUL character";
-  const auto digest = entry.find("sha256");
-  if (digest == entry.end() || (!digest->is_null() && !IsDigest(*digest)))
-    return where + ".sha256 is neither a SHA-256 digest nor null";
-  files.push_back({text, digest->is_null() ? "" : digest->get<std::string>()});
-  return "";
-}
-
-// The files a record names, inputs then outputs; what is wrong with it when it is not a
-// record of at least one output.
-std::string RecordedFiles(const std::string& text, std::vector<RecordedFile>& files) {
-  const Json record = Json::parse(text, nullptr, false);
-  if (record.is_discarded() || !record.is_object()) return "is not a JSON object";
-  for (const char* list : {"inputs", "outputs"}) {
-    const auto entries = record.find(list);
-    if (entries == record.end() || !entries->is_array())
-      return std::string("has no list of ") + list;
-    if (entries->empty() && std::string_view(list) == "outputs") return "names no output";
-    for (size_t k = 0; k < entries->size(); ++k) {
-      const std::string where = std::string(list) + "[" + std::to_string(k) + "]";
-      if (std::string problem = RecordedEntry((*entries)[k], where, files); !problem.empty())
-        return problem;
-    }
-  }
-  return "";
+// A record as JSON text (invalid UTF-8 in a database's text replaced), indented or not.
+std::string Text(const Json& record, int indent) {
+  return record.dump(indent, ' ', false, Json::error_handler_t::replace);
 }
 
 int ReportFailure(ProgramState& s, int err) {
@@ -249,41 +224,25 @@ int ReportFailure(ProgramState& s, int err) {
 
 }  // namespace
 
+std::string RecordDigest(nlohmann::json record) {
+  record.erase(kRecordDigestKey);
+  return Sha256Of(record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
 int WriteProvenanceRecord(Program& p, const OutputRun& run, bool completed) {
   DosFiles& files = p.machine.files;
   if (!p.state.writeProvenance || run.toPrinter || !IsOpen(files, kOutputFile)) return 0;
-  const std::string text =
-      Record(p, run, completed).dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
   const std::string name = run.fileName + kRecordSuffix;
   if (const int err = OpenReplacement(files, name, kRecordFile, FileMode::Binary); err != 0)
     return ReportFailure(p.state, err);
-  if (const int err = WriteText(files, kRecordFile, text); err != 0) {
+  const fs::path folder = Real(PlacedPath(*files.slots[kRecordFile])).parent_path();
+  Json record = Record(p, run, completed, folder);
+  record[kRecordDigestKey] = RecordDigest(nlohmann::json::parse(Text(record, -1), nullptr, false));
+  if (const int err = WriteText(files, kRecordFile, Text(record, 2) + "\n"); err != 0) {
     CloseFile(files, kRecordFile);
     return ReportFailure(p.state, err);
   }
   return 0;
-}
-
-int VerifyProvenance(const std::string& recordPath, std::ostream& out) {
-  const BoundedFile file = ReadBoundedFile(recordPath, kRecordSizeLimit);
-  if (file.outcome != FileReadOutcome::kRead) {
-    out << "the provenance record " << recordPath << " "
-        << FileReadProblem(file.outcome, kRecordSizeLimit, true) << "\n";
-    return 2;
-  }
-  std::vector<RecordedFile> files;
-  if (const std::string problem = RecordedFiles(file.text, files); !problem.empty()) {
-    out << "the provenance record " << recordPath << " " << problem << "\n";
-    return 2;
-  }
-  int status = 0;
-  for (const RecordedFile& recorded : files) {
-    const std::optional<std::string> digest = Sha256OfFile(recorded.path);
-    const char* verdict = !digest ? "MISSING" : *digest == recorded.sha256 ? "OK" : "CHANGED";
-    if (!digest || *digest != recorded.sha256) status = 1;
-    out << verdict << "  " << recorded.path << "\n";
-  }
-  return status;
 }
 
 }  // namespace tbx

@@ -395,7 +395,8 @@ TEST(CliExport, AShortDataFileIsReportedOnlyOverAFileWritten) {
   }
 }
 
-// --provenance writes the record beside the file, and verify checks the files against it.
+// --provenance writes the record beside the file, and verify checks the files against it,
+// and the record itself, wherever the two are moved together.
 TEST(CliExport, TheProvenanceRecordIsWrittenAndVerified) {
   TempDir data;
   WriteCliDatabase(data);
@@ -404,9 +405,17 @@ TEST(CliExport, TheProvenanceRecordIsWrittenAndVerified) {
   ASSERT_EQ(r.status, kExitOk) << r.err;
   ASSERT_NE(ReadWholeFile(data.path() + "OUT.DIF.provenance.json"), "");
   EXPECT_EQ(RunCli(data.path(), "verify OUT.DIF.provenance.json").status, 0);
-  WriteTextFile(data.path(), "OUT.DIF", "changed");
-  const CliRun changed = RunCli(data.path(), "verify OUT.DIF.provenance.json");
+  std::filesystem::create_directory(data.path() + "sub");
+  for (const char* name : {"OUT.DIF", "OUT.DIF.provenance.json"})
+    std::filesystem::rename(data.path() + name, data.path() + "sub/" + name);
+  const CliRun moved = RunCli(data.path(), "verify sub/OUT.DIF.provenance.json");
+  EXPECT_EQ(moved.status, 0) << moved.out;
+  WriteTextFile(data.path(), "sub/OUT.DIF", "changed");
+  const CliRun changed = RunCli(data.path(), "verify sub/OUT.DIF.provenance.json");
   EXPECT_EQ(changed.status, 1) << changed.out;
+  const std::string real = std::filesystem::canonical(data.path()).string();
+  EXPECT_NE(changed.out.find("CHANGED  " + real + "/sub/OUT.DIF\n"), std::string::npos)
+      << changed.out;
   EXPECT_EQ(RunCli(data.path(), "verify MISSING.provenance.json").status, 2);
   EXPECT_EQ(RunCli(data.path(), "verify").status, kExitUsage);
 

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -57,6 +58,11 @@ struct ProvenanceRun {
 
   std::string Path(const std::string& name) const { return dir.path() + name; }
 
+  // The path verify gives a file of the directory: from its real folder, links followed.
+  std::string Real(const std::string& name) const {
+    return std::filesystem::canonical(dir.path()).string() + "/" + name;
+  }
+
   std::vector<std::string> Records() const {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
@@ -101,17 +107,28 @@ TEST(Provenance, RecordNamesTheRunAndTheDigestsOfItsFiles) {
   EXPECT_EQ(record["output"]["format"], "comma-delimited");
   EXPECT_EQ(record["output"]["complete"], true);
 
+  // Every file stands beside the record: its path from there is its name.
   std::vector<std::string> roles;
   for (const char* list : {"inputs", "outputs"})
     for (const Json& file : record[list]) {
-      const std::string path = file["path"];
-      SCOPED_TRACE(path);
-      EXPECT_TRUE(path.starts_with(run.dir.path()));
-      EXPECT_EQ(file["sha256"], Sha256sum(path));
+      const std::string absolute = file["absolutePath"];
+      SCOPED_TRACE(absolute);
+      EXPECT_TRUE(absolute.starts_with(run.dir.path()));
+      EXPECT_EQ(file["path"], std::filesystem::path(absolute).filename().string());
+      EXPECT_EQ(file["sha256"], Sha256sum(absolute));
       roles.push_back(file["role"]);
     }
   for (const char* role : {"definition", "descriptor", "geography", "data", "output", "labels"})
     EXPECT_NE(std::find(roles.begin(), roles.end(), role), roles.end()) << role;
+
+  // The record's own digest, as Python computes it from the record's text.
+  const std::string python =
+      "python3 -c 'import hashlib, json, sys\n"
+      "r = json.load(open(sys.argv[1], encoding=\"utf-8\")); r.pop(\"recordSha256\")\n"
+      "text = json.dumps(r, sort_keys=True, separators=(\",\", \":\"), ensure_ascii=False)\n"
+      "print(hashlib.sha256(text.encode()).hexdigest())' ";
+  EXPECT_EQ(record["recordSha256"],
+            CommandOutput(python + run.Path("OUT.PRN.provenance.json")).value_or("").substr(0, 64));
 }
 
 // The check reads the record alone: every file matching, then the data file with one byte
@@ -132,10 +149,10 @@ TEST(Provenance, VerifyNamesTheFilesThatChanged) {
   std::ostringstream changed;
   EXPECT_EQ(VerifyProvenance(record, changed), 1);
   const std::string report = changed.str();
-  EXPECT_NE(report.find("CHANGED  " + run.Path("TS.DAT") + "\n"), std::string::npos) << report;
-  EXPECT_NE(report.find("MISSING  " + run.Path("OUT.TXT") + "\n"), std::string::npos) << report;
-  EXPECT_NE(report.find("OK  " + run.Path("OUT.PRN") + "\n"), std::string::npos) << report;
-  EXPECT_NE(report.find("OK  " + run.Path("TEST.DEF") + "\n"), std::string::npos) << report;
+  EXPECT_NE(report.find("CHANGED  " + run.Real("TS.DAT") + "\n"), std::string::npos) << report;
+  EXPECT_NE(report.find("MISSING  " + run.Real("OUT.TXT") + "\n"), std::string::npos) << report;
+  EXPECT_NE(report.find("OK  " + run.Real("OUT.PRN") + "\n"), std::string::npos) << report;
+  EXPECT_NE(report.find("OK  " + run.Real("TEST.DEF") + "\n"), std::string::npos) << report;
 
   WriteTextFile(run.dir.path(), "BAD.json", "{\"inputs\": [");
   std::ostringstream unreadable;
@@ -143,6 +160,106 @@ TEST(Provenance, VerifyNamesTheFilesThatChanged) {
   EXPECT_EQ(VerifyProvenance(run.Path("NONE.json"), unreadable), 2);
   WriteTextFile(run.dir.path(), "EMPTY.json", "{}");
   EXPECT_EQ(VerifyProvenance(run.Path("EMPTY.json"), unreadable), 2);
+}
+
+// A record names its files from its own folder: with the whole folder moved, every file is
+// found from the record's new place; an output and its record moved together elsewhere still
+// verify, the database left where it was found at its absolute path; a file found in
+// neither place is missing.
+TEST(Provenance, ARecordMovedWithItsFilesStillVerifies) {
+  ProvenanceRun run("{dir}out/OUT.PRN<Enter><Enter><Wait 1ms><Wait 1ms>");
+  std::filesystem::create_directory(run.Path("out"));
+  WriteSelection(run.p, kCommaFormat);
+  CloseFiles(run.p.machine.files, 1, kMaxFileNumber);
+  const auto verify = [](const std::string& record, int status) {
+    std::ostringstream out;
+    EXPECT_EQ(VerifyProvenance(record, out), status) << out.str();
+    return out.str();
+  };
+  TempDir elsewhere;
+  const std::string tree = elsewhere.path() + "tree/";
+  std::filesystem::rename(run.dir.path(), tree);
+  const std::string real = std::filesystem::canonical(tree).string() + "/";
+  const std::string whole = verify(tree + "out/OUT.PRN.provenance.json", 0);
+  std::filesystem::rename(tree, run.dir.path());
+  EXPECT_NE(whole.find("OK  " + real + "TS.DAT\n"), std::string::npos) << whole;
+  EXPECT_NE(whole.find("OK  " + real + "out/OUT.PRN\n"), std::string::npos) << whole;
+  EXPECT_EQ(whole.find("absolute path"), std::string::npos) << whole;
+
+  const std::string to = elsewhere.path() + "to/";
+  std::filesystem::create_directory(to);
+  for (const char* name : {"OUT.PRN", "OUT.TXT", "OUT.PRN.provenance.json"})
+    std::filesystem::rename(run.Path("out/") + name, to + name);
+  const std::string there = std::filesystem::canonical(elsewhere.path()).string() + "/";
+  const std::string moved = verify(to + "OUT.PRN.provenance.json", 0);
+  for (const std::string& line : {"OK  " + there + "to/OUT.PRN\n", "OK  " + there + "to/OUT.TXT\n",
+                                  "OK  " + run.Real("TS.DAT") + " (by its absolute path)\n"})
+    EXPECT_NE(moved.find(line), std::string::npos) << moved;
+
+  std::filesystem::remove(run.Path("TS.DAT"));
+  const std::string gone = verify(to + "OUT.PRN.provenance.json", 1);
+  EXPECT_NE(gone.find("MISSING  " + there + "TS.DAT (nor at " + run.Path("TS.DAT") + ")\n"),
+            std::string::npos)
+      << gone;
+}
+
+// The record's own content is covered by its digest: a title, a label or an area changed is
+// told as an edit of the record, its files still checked; the same record written otherwise
+// (other spacing, its members in another order) is the same record. A member given twice,
+// which readers take differently, is refused. A record without a digest, as they were written
+// before records had one, is checked as before, with a note that it cannot show it was not
+// edited.
+TEST(Provenance, VerifyTellsAnEditedRecord) {
+  ProvenanceRun run(kCommaRun);
+  WriteSelection(run.p, kCommaFormat);
+  CloseFiles(run.p.machine.files, 1, kMaxFileNumber);
+  const std::string path = run.Path("OUT.PRN.provenance.json");
+  const std::string original = ReadWholeFile(path);
+  const Json record = run.Record("OUT.PRN");
+  const auto edited = [&](const std::function<void(Json&)>& edit) {
+    Json copy = record;
+    edit(copy);
+    return copy.dump(2);
+  };
+  const std::string before = edited([](Json& r) {
+    r.erase("recordSha256");
+    for (const char* list : {"inputs", "outputs"})
+      for (Json& file : r[list]) {
+        file["path"] = file["absolutePath"];
+        file.erase("absolutePath");
+      }
+  });
+  const std::string same = "OK  " + path + " (the record itself)\n";
+  const std::string changed = "CHANGED  " + path + " (the record itself was edited after it";
+  const struct {
+    const char* what;
+    std::string text;
+    int status;
+    std::string said;
+  } cases[] = {
+      {"as written", original, 0, same},
+      {"written otherwise", record.dump(4), 0, same},
+      {"a title changed", edited([](Json& r) { r["table"]["title"] = "Another table"; }), 1,
+       changed},
+      {"a label changed",
+       edited([](Json& r) { r["selection"]["dimensions"][0]["items"][0]["label"] = "TSA 1"; }), 1,
+       changed},
+      {"an area dropped", edited([](Json& r) { r["selection"]["areas"].erase(1); }), 1, changed},
+      {"a member given twice", "{\"program\": \"forged\"," + original.substr(1), 2,
+       "the provenance record " + path + " gives a member twice in one object"},
+      {"a record of before", before, 0, "NOTE  " + path + " has no digest of its own"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteTextFile(run.dir.path(), "OUT.PRN.provenance.json", c.text);
+    std::ostringstream out;
+    EXPECT_EQ(VerifyProvenance(path, out), c.status) << out.str();
+    EXPECT_NE(out.str().find(c.said), std::string::npos) << out.str();
+    if (c.status < 2) {
+      EXPECT_NE(out.str().find("OK  " + run.Real("OUT.PRN") + "\n"), std::string::npos)
+          << out.str();
+    }
+  }
 }
 
 // Records no run writes: each is refused as unreadable (2) with what is wrong with it, and
@@ -185,6 +302,20 @@ TEST(Provenance, VerifyRefusesEveryMalformedRecord) {
       {"an entry not an object", record("[]", "[\"" + file + "\"]"), "", 2,
        "outputs[0] is not an object"},
       {"no inputs and no outputs", record("[]", "[]"), "", 2, "names no output"},
+      {"a record digest that is none",
+       "{\"recordSha256\": \"abc\", \"inputs\": [], \"outputs\": [" + good + "]}", "", 2,
+       "recordSha256 is not a SHA-256 digest"},
+      {"a relative absolute path",
+       record("[]", "[{\"path\": \"A.TXT\", \"absolutePath\": \"A.TXT\", \"sha256\": null}]"), "",
+       2, "outputs[0].absolutePath is not absolute"},
+      {"a number as an absolute path",
+       record("[]", "[{\"path\": \"A.TXT\", \"absolutePath\": 7, \"sha256\": null}]"), "", 2,
+       "outputs[0].absolutePath is not a string"},
+      {"nested too deep",
+       "{\"selection\": " + std::string(65, '[') + std::string(65, ']') + ", " +
+           record("[]", "[" + good + "]").substr(1),
+       "", 2, "is nested deeper than 64 levels"},
+
       {"inputs not a list", record("{}", "[" + good + "]"), "", 2, "has no list of inputs"},
       {"no outputs", "{\"inputs\": []}", "", 2, "has no list of outputs"},
       {"a list, not an object", "[" + good + "]", "", 2, "is not a JSON object"},
@@ -263,7 +394,9 @@ TEST(Provenance, ARecordThatCannotBeWrittenLeavesNoOutput) {
     EXPECT_EQ(run.p.state.messageLine, Cp437(c.message));
     for (const char* name : {"OUT.PRN", "OUT.TXT"}) {
       EXPECT_EQ(std::filesystem::exists(run.Path(name)), c.before != nullptr) << name;
-      if (c.before) EXPECT_EQ(ReadWholeFile(run.Path(name)), c.before) << name;
+      if (c.before) {
+        EXPECT_EQ(ReadWholeFile(run.Path(name)), c.before) << name;
+      }
     }
     EXPECT_TRUE(std::filesystem::is_empty(run.Path("OUT.PRN.provenance.json")));
     for (const auto& entry : std::filesystem::directory_iterator(run.dir.path()))
