@@ -120,7 +120,8 @@ void Manipulate(Program& p, int item) {
     GlobalOperations(p);
 }
 
-// The one-key question before the worksheet is erased: Y, O or Esc erase it.
+// The one-key question before the worksheet is erased: only Y or O erase it; Esc, which means
+// "back" everywhere else, returns to the menu with the work kept.
 bool EraseConfirmed(Program& p) {
   Sound(p.machine, kEraseTone, 1);
   const std::string key =
@@ -132,7 +133,7 @@ bool EraseConfirmed(Program& p) {
                  .col = 1,
                  .colour = 13,
                  .maxLength = 1});
-  return key == "Y" || key == "O" || key == CharKey(kEsc);
+  return key == "Y" || key == "O";
 }
 
 }  // namespace
