@@ -191,8 +191,10 @@ TEST(CliExport, CharacteristicMarksTakeTheirItemsInTheirOrder) {
 // Each failure: its exit code, one line on standard error, and no file left behind, an
 // existing file of the name kept as it was.
 TEST(CliExport, EveryFailureHasItsCodeAndLeavesNoFile) {
-  TempDir data, out, full;
+  TempDir data, out, full, damaged;
   WriteCliDatabase(data);
+  WriteCliDatabase(damaged);
+  std::filesystem::resize_file(damaged.path() + "TS.LOC", 5);
   std::filesystem::create_symlink("/dev/full", full.path() + "OUT.DIF");  // a disk full
   const std::string demo = std::string(TBX_SOURCE_DIR) + "/data/demo";
   const std::string base = "export --data '" + data.path() + "' --format dif --out OUT.DIF ";
@@ -222,6 +224,9 @@ TEST(CliExport, EveryFailureHasItsCodeAndLeavesNoFile) {
       {"export --data '" + data.path() +
            "' --db test --table 1 --chars all --areas all --format wks --out OUT.WK1",
        kExitUsage, "The file name's extension must be .WKS"},
+      {"export --data '" + damaged.path() +
+           "' --db test --table 1 --chars all --areas all --format dif --out OUT.DIF",
+       kExitFatal, "Geography file TS.LOC is damaged"},
       {base + "--db test --table 1 --chars all", kExitUsage, "--areas is needed"},
       {base + "--db test --table 1 --chars all --areas all --format gif", kExitUsage,
        "unknown format gif"},
