@@ -15,6 +15,7 @@
 #include "platform/shell.h"
 #include "retrieval/extraction.h"
 #include "retrieval/number_text.h"
+#include "ui/help_topics.h"
 #include "ui/pick_list.h"
 #include "ui/popup_menu.h"
 #include "ui/prompt_box.h"
@@ -145,7 +146,8 @@ std::optional<std::string> MapFileName(Program& p, int row) {
                  .col = 1,
                  .colour = 15,
                  .maxLength = kMapFilePromptLength,
-                 .capacity = kPathAnswerLength}));
+                 .capacity = kPathAnswerLength,
+                 .helpTopic = help::kMapFileName}));
   if (IsCancelledAnswer(answer)) return std::nullopt;
   return answer;
 }
@@ -187,10 +189,11 @@ constexpr int kAggregateItem = 1, kSelectItem = 2;
 constexpr int kMapItem = 0;
 
 // A menu of this output over the screen, restored after; -1 after Esc.
-int ChooseFrom(Program& p, const MenuDescription& menu, int16_t col) {
+int ChooseFrom(Program& p, const MenuDescription& menu, int16_t col, int16_t helpTopic) {
   PushScreen(p.machine, p.screenStack);
   const PopupMenuResult r =
-      PopupMenu(UiOf(p), menu, {.current = 0, .row = 18, .col = col, .background = 6});
+      PopupMenu(UiOf(p), menu,
+                {.current = 0, .row = 18, .col = col, .background = 6, .helpTopic = helpTopic});
   PopScreen(p.machine, p.screenStack);
   return r.escaped ? -1 : r.chosen;
 }
@@ -235,7 +238,7 @@ std::optional<ChartedColumns> ChooseColumns(Program& p) {
   if (w.colCount == 0) return Marked(p);  // every column deleted: none to mark
   p.state.messageLine = Tr(p.state, "   Multiple characteristics chosen",
                            "   Plus d'une caractéristique ont été choisies");
-  const int item = ChooseFrom(p, kMultipleMenu, 20);
+  const int item = ChooseFrom(p, kMultipleMenu, 20, help::kMultipleCharacteristics);
   if (item == kAggregateItem) return Total(w);
   if (item == kSelectItem) return Marked(p);
   p.state.messageLine = " ";  // back to the formats: nothing to report
@@ -378,7 +381,7 @@ void WriteMappingData(Program& p, int format, bool launch) {
 void WriteWorksheetMapGraph(Program& p) {
   const std::optional<ChartedColumns> charted = ChooseColumns(p);
   if (!charted) return;
-  const int display = ChooseFrom(p, kDisplayMenu, 26);
+  const int display = ChooseFrom(p, kDisplayMenu, 26, help::kDisplayType);
   if (display < 0) {
     p.state.messageLine = " ";
     return;

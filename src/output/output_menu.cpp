@@ -18,6 +18,7 @@
 #include "platform/keyboard.h"
 #include "retrieval/data_file.h"
 #include "retrieval/extraction.h"
+#include "ui/help_topics.h"
 #include "ui/popup_menu.h"
 #include "ui/progress_notice.h"
 #include "ui/screen_stack.h"
@@ -42,7 +43,8 @@ const MenuDescription kOutputMenu{
      {"Map via MAPVIEWER", "Carte géographique via MAPVIEWER"},
      {"Subset TBX database", "Base compatible avec TBX"},
      kOtherFormatsItem}};
-constexpr MenuPlace kOutputMenuPlace{.row = 5, .col = 25, .background = 2};
+constexpr MenuPlace kOutputMenuPlace{
+    .row = 5, .col = 25, .background = 2, .helpTopic = help::kOutputMenu};
 constexpr int16_t kOutputOtherItem = 10;
 
 // Item n writes kOtherFormats[n - 1]; item 0 goes back to the menu that opened it.
@@ -65,10 +67,10 @@ const MenuDescription kOrderMenu{
 
 // The user's choice of name order; nothing when the menu was left with Esc.
 std::optional<bool> AskGeographicOrder(Program& p) {
-  p.state.helpContext = kOutputMenusHelp;
   PushScreen(p.machine, p.screenStack);
-  const PopupMenuResult r =
-      PopupMenu(UiOf(p), kOrderMenu, {.current = 0, .row = 13, .col = 20, .background = 6});
+  const PopupMenuResult r = PopupMenu(
+      UiOf(p), kOrderMenu,
+      {.current = 0, .row = 13, .col = 20, .background = 6, .helpTopic = help::kGeographicOrder});
   PopScreen(p.machine, p.screenStack);
   if (r.escaped || r.chosen < 0) return std::nullopt;
   return r.chosen == 1;
@@ -224,8 +226,8 @@ std::optional<int> AskOtherFormat(Program& p, const MenuPlace& place, int item) 
   const MenuPlace own{.current = s.lastOtherFormat,
                       .row = static_cast<int16_t>(place.row + 1 + item - height),
                       .col = static_cast<int16_t>(place.col + kOtherFormatsColumnStep),
-                      .background = place.background};
-  s.helpContext = kOutputMenusHelp;
+                      .background = place.background,
+                      .helpTopic = help::kOtherFormats};
   PushScreen(p.machine, p.screenStack);
   const PopupMenuResult r = PopupMenu(UiOf(p), kOtherFormatsMenu, own);
   PopScreen(p.machine, p.screenStack);
@@ -248,7 +250,6 @@ void OutputMenu(Program& p) {
   MenuPlace place = kOutputMenuPlace;
   place.current = LastOutputItem(s, kOutputOtherItem);
   while (true) {
-    s.helpContext = kOutputMenusHelp;
     const PopupMenuResult r = PopupMenu(UiOf(p), kOutputMenu, place);
     if (r.escaped || r.chosen <= 0) break;
     place.current = r.chosen;

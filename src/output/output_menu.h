@@ -56,10 +56,9 @@ void RunOutput(Program& program, OutputRun& run, const std::function<bool()>& wr
 // nothing for a completed run. Returns whether the files were put in place.
 bool EndOutputRun(Program& program, const OutputRun& run, bool completed);
 
-// The help topic of both output menus, and the item either opens on: the format used last in
-// either, or Print Image before any; otherItem, the menu's own Other formats item, when that
-// format was one of the Other formats menu.
-constexpr int16_t kOutputMenusHelp = 8;
+// The item either output menu opens on: the format used last in either, or Print Image
+// before any; otherItem, the menu's own Other formats item, when that format was one of the
+// Other formats menu.
 int16_t LastOutputItem(const ProgramState& state, int16_t otherItem);
 
 // The last item of either output menu, after the formats of the disc's time: the formats of

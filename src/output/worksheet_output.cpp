@@ -14,6 +14,7 @@
 #include "output/xlsx_writer.h"
 #include "platform/keyboard.h"
 #include "retrieval/extraction.h"
+#include "ui/help_topics.h"
 #include "ui/popup_menu.h"
 #include "ui/screen_stack.h"
 
@@ -34,7 +35,8 @@ const MenuDescription kWorksheetToFileMenu{
      kOtherFormatsItem}};
 // A row higher than the other submenus of the worksheet, so that the last item leaves the
 // status panel's rows clear.
-constexpr MenuPlace kWorksheetToFilePlace{.row = 10, .col = 25, .background = 5};
+constexpr MenuPlace kWorksheetToFilePlace{
+    .row = 10, .col = 25, .background = 5, .helpTopic = help::kWorksheetToFile};
 constexpr int16_t kWorksheetOtherItem = 7;
 
 // How one format lays the worksheet out: turned, its areas are the columns.
@@ -181,7 +183,6 @@ void WorksheetToFileMenu(Program& p) {
   MenuPlace place = kWorksheetToFilePlace;
   place.current = LastOutputItem(s, kWorksheetOtherItem);
   while (true) {
-    s.helpContext = kOutputMenusHelp;
     PushScreen(p.machine, p.screenStack);
     const PopupMenuResult r = PopupMenu(UiOf(p), kWorksheetToFileMenu, place);
     const bool other = !r.escaped && r.chosen == kWorksheetOtherItem;

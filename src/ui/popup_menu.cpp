@@ -138,6 +138,8 @@ PopupMenuResult PopupMenu(const UiContext& ui, const MenuTexts& menu, const Menu
                           std::string& message) {
   TextScreen& screen = ui.machine.screen;
   ShowCursor(screen, false);
+  const int16_t screenTopic = ui.state.helpContext;
+  if (place.helpTopic != 0) ui.state.helpContext = place.helpTopic;
   const MenuBox box = LayOut(ui, menu, place);
   DrawMenuBox(screen, box, menu.title);
   // Only the message shown here goes with the first key: one that help leaves while the menu
@@ -189,6 +191,7 @@ PopupMenuResult PopupMenu(const UiContext& ui, const MenuTexts& menu, const Menu
     }
   }
   ShowCursor(screen, true);
+  ui.state.helpContext = screenTopic;
   return result;
 }
 

@@ -98,17 +98,7 @@ TEST(CliExport, EveryFormatWritesTheFilesTheMenusWrite) {
 // line fills as Ins fills it, the list's own measure of its lines kept for the print image.
 TEST(CliExport, AFlatTableOverATextGeographyWritesWhatTheMenusWrite) {
   TempDir data;
-  FixtureDatabase db;
-  db.formatVersion = 9101;
-  db.tables = {{"T1", 2, 0, {}, "Flat table", "Tableau simple"}};
-  WriteDefinitionFile(data.path(), db);
-  WriteDescriptorFiles(data.path(), db, "TS", 2);
-  WriteGeoListFile(
-      data.path(), db,
-      {{"10000", "Ontario", {}, {}}, {"20000", "Yukon", {}, {}}, {"30000", "Alberta", {}, {}}});
-  std::string cells;
-  for (int n = 1; n <= 6; ++n) cells += EncodeCell(n * 11, 2);
-  WriteTextFile(data.path(), "TS.DAT", cells);
+  const FixtureDatabase db = WriteFlatCliDatabase(data);
   for (const char* format : {"csv", "prn"}) {
     SCOPED_TRACE(format);
     TempDir menuOut, cliOut;
