@@ -1,5 +1,6 @@
 #include "output/mapping_output.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -135,7 +136,8 @@ struct MappingLines {
 };
 
 // The map file the data name: the geography selection's, else the one the user types; nothing
-// when the user gives none.
+// when the user gives none (messageLine " ") or one the data cannot carry (messageLine says
+// so).
 std::optional<std::string> MapFileName(Program& p, int row) {
   if (!p.areaChooser.mapFileName.empty()) return p.areaChooser.mapFileName;
   const std::string answer = Trimmed(
@@ -148,7 +150,14 @@ std::optional<std::string> MapFileName(Program& p, int row) {
                  .maxLength = kMapFilePromptLength,
                  .capacity = kPathAnswerLength,
                  .helpTopic = help::kMapFileName}));
-  if (IsCancelledAnswer(answer)) return std::nullopt;
+  if (IsCancelledAnswer(answer)) {
+    p.state.messageLine = " ";
+    return std::nullopt;
+  }
+  if (!IsMapFileName(answer)) {
+    p.state.messageLine = BadMapFileNameMessage(p.state);
+    return std::nullopt;
+  }
   return answer;
 }
 
@@ -366,7 +375,6 @@ void WriteMappingData(Program& p, int format, bool launch) {
   std::optional<std::string> mapFile;
   if (format == kMapFormat && !(mapFile = MapFileName(p, kRetrievalMapPromptRow))) {
     CloseFile(p.machine.files, kOutputFile);  // the file of that name stays as it was
-    p.state.messageLine = " ";
     return;
   }
   // A map file typed here names this run's map only.
@@ -398,13 +406,21 @@ void WriteWorksheetMapGraph(Program& p) {
   std::string mapFile;
   if (format == kMapFormat) {
     const std::optional<std::string> given = MapFileName(p, kWorksheetMapPromptRow);
-    if (!given) {
-      p.state.messageLine = " ";
-      return;
-    }
+    if (!given) return;
     mapFile = *given;
   }
   WriteWorksheetFiles(p, target, *charted, format, mapFile);
+}
+
+bool IsMapFileName(std::string_view name) {
+  return std::none_of(name.begin(), name.end(), [](char c) {
+    return c == '"' || static_cast<unsigned char>(c) < ' ' || c == '\x7f';
+  });
+}
+
+std::string BadMapFileNameMessage(const ProgramState& s) {
+  return Tr(s, "A map file name holds no quote or control character",
+            "Nom de carte invalide: ni guillemet ni caractère de contrôle");
 }
 
 std::string ShellWord(std::string_view word) {

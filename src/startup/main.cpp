@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -58,6 +59,9 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
 }
 
 bool ReadWholeFile(const std::string& name, std::string& text) {
+  // A folder opens as a stream that reads nothing, which would pass for a script of no keys.
+  std::error_code ec;
+  if (std::filesystem::is_directory(name, ec)) return false;
   std::ifstream in(name, std::ios::binary);
   if (!in) return false;
   std::ostringstream buffer;

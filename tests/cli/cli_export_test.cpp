@@ -188,6 +188,9 @@ TEST(CliExport, EveryFailureHasItsCodeAndLeavesNoFile) {
   std::filesystem::create_symlink("/dev/full", full.path() + "OUT.DIF");  // a disk full
   const std::string demo = std::string(TBX_SOURCE_DIR) + "/data/demo";
   const std::string base = "export --data '" + data.path() + "' --format dif --out OUT.DIF ";
+  const std::string map = "export --data '" + data.path() +
+                          "' --db test --table 1 --chars all --areas all --format map "
+                          "--out OUT.DAT --map-file ";
   const struct {
     std::string arguments;
     int code;
@@ -218,6 +221,9 @@ TEST(CliExport, EveryFailureHasItsCodeAndLeavesNoFile) {
            "' --db test --table 1 --chars all --areas all --format dif --out OUT.DIF",
        kExitFatal, "Geography file TS.LOC is damaged"},
       {base + "--db test --table 1 --chars all", kExitUsage, "--areas is needed"},
+      // the map data's line of the map file's name holds it whole or not at all
+      {map + "'A\"B'", kExitUsage, "--map-file takes no quote or control character"},
+      {map + "'A\nB'", kExitUsage, "--map-file takes no quote or control character"},
       {base + "--db test --table 1 --chars all --areas all --format gif", kExitUsage,
        "unknown format gif"},
       {"export --data '" + out.path() +

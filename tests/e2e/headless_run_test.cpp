@@ -110,6 +110,23 @@ TEST(HeadlessRun, ScriptThatRunsOutIsReported) {
   EXPECT_NE(r.screen.find("Drive and Path for data?"), std::string::npos) << r.screen;
 }
 
+// A script that cannot be read, missing or a folder, is said as such (usage, exit 2): a folder
+// opens as a stream of nothing, which would otherwise run as a script of no keys.
+TEST(HeadlessRun, AScriptThatCannotBeReadIsSaid) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.path() + "keys");
+  for (const char* script : {"keys", "missing.txt"}) {
+    SCOPED_TRACE(script);
+    const std::string command =
+        "cd '" + dir.path() + "' && '" TBX_BINARY "' --keys " + script + " > output.txt 2>&1";
+    const int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 2);
+    EXPECT_EQ(ReadWholeFile(dir.path() + "output.txt"),
+              std::string("tbx: cannot read key script ") + script + "\n");
+  }
+}
+
 // Waits on an inotify watch for a write to a file whose name begins with prefix; false when none
 // comes within a minute.
 bool WaitForWriteTo(int watch, const std::string& prefix) {
