@@ -225,6 +225,7 @@ ChartedColumns Total(const Worksheet& w) {
 std::optional<ChartedColumns> Marked(Program& p) {
   const Worksheet& w = p.worksheet;
   std::vector<int16_t> marks(static_cast<size_t>(w.colCount) + 1);
+  p.state.helpContext = help::kMultipleCharacteristics;  // the topic tells how to mark them
   if (w.colCount > 0) MarkInPickList(p, w.colLabels, w.colCount, marks);
   ChartedColumns charted;
   for (int c = 1; c <= w.colCount; ++c)

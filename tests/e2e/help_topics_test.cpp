@@ -1,5 +1,7 @@
 // F1 on every menu and prompt of a whole run, in both languages: each shows its own topic of
 // the help file the build compiles, and every topic of the file belongs to some screen.
+#include "ui/help_topics.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,7 +14,6 @@
 #include "startup/startup.h"
 #include "support/working_directory.h"
 #include "ui/help_source.h"
-#include "ui/help_topics.h"
 
 namespace tbx {
 namespace {
@@ -96,6 +97,7 @@ std::vector<WalkCase> Walk() {
       {kWorksheetToFile, Start::Cells, s + "WW<F1>", f + "tf<F1>"},
       {kOtherFormats, Start::Cells, s + "WWO<F1>", f + "tfA<F1>"},
       {kMultipleCharacteristics, Start::Cells, s + "WW/<F1>", f + "tf/<F1>"},
+      {kMultipleCharacteristics, Start::Cells, s + "WW/S<F1>", f + "tf/C<F1>"},  // the marks
       {kDisplayType, Start::Cells, s + "WW/A<F1>", f + "tf/A<F1>"},
   };
 }
