@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzProgram f(kKeys);
   RunToCleanEnd([&] {
     DefineDatabase(f.program, dir);
-    OpenGeography(DataOf(f.program), dir + "FZ", "T1");
+    static_cast<void>(OpenGeography(DataOf(f.program), dir + "FZ", "T1"));  // files made whole
     RunIndexedAreaList(f.program);
   });
   return 0;

@@ -44,7 +44,9 @@ void ShowHierarchies(Program& p) {
 
 void VisitTable(Program& p, int table, HeadlessBackend& selectionKeys) {
   ChooseTable(p, table);
-  OpenGeography(DataOf(p), p.state.dataPath + p.definition.dbCode, p.state.activeTableCode);
+  // a damaged file leaves both closed: the records below then read blank
+  static_cast<void>(
+      OpenGeography(DataOf(p), p.state.dataPath + p.definition.dbCode, p.state.activeTableCode));
   ReadRecords(p);
   ShowHierarchies(p);
   p.machine.backend = &selectionKeys;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "database/definition.h"
 #include "menus/open_database.h"
 #include "output/text_columns.h"
 #include "platform/cp437.h"
@@ -59,10 +60,15 @@ ListedDatabase ListDatabase(Program& p, int entry) {
                     {}};
   for (int t = 1; t <= d.tableCount; ++t) {
     const TableDef& table = d.tables[t];
-    // A transposed database holds its areas where the cells would be.
+    // A transposed database holds its areas where the cells would be; a table with
+    // dimensions has a cell for each combination of their items.
+    const int32_t cells = d.transposedDatabase ? d.areaCount
+                          : table.tableDimensions.empty()
+                              ? table.cellsPerArea
+                              : static_cast<int32_t>(DimensionCellCount(d, table));
     ListedTable listed{t,
                        Text(table.tableCode),
-                       d.transposedDatabase ? d.areaCount : table.cellsPerArea,
+                       cells,
                        d.transposedDatabase ? table.cellsPerArea : d.areaCount,
                        {Text(table.tableTitle), Text(french.tables[t].tableTitle)},
                        {}};

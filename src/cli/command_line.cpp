@@ -12,6 +12,7 @@
 #include "cli/catalogue_listing.h"
 #include "cli/cli_program.h"
 #include "cli/table_export.h"
+#include "output/mapping_output.h"
 #include "output/provenance.h"
 #include "platform/cp437.h"
 #include "platform/dos_files.h"
@@ -136,6 +137,8 @@ int RunExport(int argc, char** argv, std::ostream& out, std::ostream& err) {
   // The menus always ask for the map file a map's data name.
   if (format->format == kMapFormat && parsed.get("--map-file").empty())
     return UsageError(err, "--map-file is needed for map");
+  if (!IsMapFileName(parsed.get("--map-file")))
+    return UsageError(err, "--map-file takes no quote or control character");
   const ExportRequest request{.database = parsed.get("--db"),
                               .table = parsed.get("--table"),
                               .characteristics = parsed.get("--chars", "all"),

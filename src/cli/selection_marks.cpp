@@ -219,7 +219,9 @@ CliStatus MarkCharacteristics(Program& p, std::string_view marks) {
 }
 
 CliStatus MarkAreas(Program& p, std::string_view marks) {
-  OpenGeography(DataOf(p), p.state.dataPath + p.definition.dbCode, p.state.activeTableCode);
+  const std::string damaged =
+      OpenGeography(DataOf(p), p.state.dataPath + p.definition.dbCode, p.state.activeTableCode);
+  if (!damaged.empty()) return {kExitFatal, DamagedGeographyMessage(p.state, damaged)};
   const CliStatus status =
       p.definition.textGeography ? MarkTextAreas(p, marks) : MarkIndexedAreas(p, marks);
   p.state.messageLine.clear();

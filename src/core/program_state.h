@@ -32,12 +32,16 @@ struct ProgramState {
   int16_t stubWidth = 0;
   std::array<int16_t, 5> menuBarLastItem{};  // entries 1..4
   // The item last chosen in either output menu (Output to File, Worksheet to File); 0 before
-  // the first, when the menus start on Print Image.
+  // the first, when the menus start on Print Image; kOtherFormatChosen when it was a format of
+  // the Other formats menu, whose own item last chosen is lastOtherFormat (0 before any).
   int16_t lastOutputFormat = 0;
+  int16_t lastOtherFormat = 0;
   bool utf8Text = false;  // text outputs in UTF-8 rather than code page 437 (TBX_ENCODING)
   // Every file written gets a provenance record beside it (TBX_PROVENANCE=1, --provenance).
   bool writeProvenance = false;
 };
+
+constexpr int16_t kOtherFormatChosen = -1;
 
 // The program's release, as the start-up banner and the provenance records give it.
 constexpr char kProgramVersion[] = "1.13";

@@ -150,14 +150,10 @@ void ReadOldTable(DosFiles& files, const DatabaseDefinition& definition, TableDe
   }
 }
 
-// A table's cells per area are the product of its dimensions' item counts; a product past
-// the limit cannot be a real table, and its cell indexes would not fit their 32 bits.
+// A product past the limit cannot be a real table, and its cell indexes would not fit their
+// 32 bits.
 void RequireSaneCellCount(const DatabaseDefinition& definition, const TableDef& table) {
-  int64_t cells = 1;
-  for (int16_t number : table.tableDimensions) {
-    cells *= definition.dimensions[number].itemCount;
-    if (cells > kMaxTableCells) Fatal(failure::kSubscriptOutOfRange);
-  }
+  if (DimensionCellCount(definition, table) > kMaxTableCells) Fatal(failure::kSubscriptOutOfRange);
 }
 
 void ReadTables(DosFiles& files, DatabaseDefinition& definition, bool textEnglish) {
@@ -210,6 +206,15 @@ void SetDerivedFlags(DatabaseDefinition& definition) {
 }
 
 }  // namespace
+
+int64_t DimensionCellCount(const DatabaseDefinition& definition, const TableDef& table) {
+  int64_t cells = 1;
+  for (int16_t number : table.tableDimensions) {
+    cells *= definition.dimensions[number].itemCount;
+    if (cells > kMaxTableCells) break;
+  }
+  return cells;
+}
 
 bool IsKnownFormatVersion(int version) {
   return (version >= 8601 && version <= 8605) || (version >= 9101 && version <= 9105);

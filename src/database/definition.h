@@ -32,6 +32,12 @@ bool IsKnownFormatVersion(int version);
 // begin with one. Items whose type the layout leaves open are read this way.
 double LeadingNumber(std::string_view text);
 
+// The cells per area of a table with dimensions, the product of their item counts (1 for a
+// table without): what a retrieval reads, whatever the definition stores for it (0 in a
+// definition of combined tables, as a subset's is). Past kMaxTableCells the product stops
+// growing, so it stays in its 64 bits.
+int64_t DimensionCellCount(const DatabaseDefinition& definition, const TableDef& table);
+
 // Reads pathAndName + ".DEF" through file 5; titles come in the text language. A file that
 // does not follow its layout ends the program (Fatal).
 void ReadDefinition(DosFiles& files, const std::string& pathAndName, bool textEnglish,

@@ -1,6 +1,7 @@
 #include "database/geography_files.h"
 
 #include "core/contexts.h"
+#include "core/program_state.h"
 #include "platform/fatal.h"
 
 namespace tbx {
@@ -25,8 +26,25 @@ bool CanRead(DosFiles& files, const std::string& name) {
   return found;
 }
 
-void OpenIndexedGeography(const DataContext& db, const std::string& base,
-                          const std::string& tableCode) {
+// A width or count from the definition: a negative one describes no record layout at all.
+int CheckedSize(int size) {
+  if (size < 0) Fatal(failure::kSubscriptOutOfRange);
+  return size;
+}
+
+// A file of fixed records is whole when it holds a whole number of records, at least one per
+// area; one cut short or mid-record would give areas of blank codes and zero pointers. The
+// name of a damaged one, or "".
+std::string ClosedUnlessWhole(const DataContext& db, int file, int64_t recordLength) {
+  DosFiles& files = db.files;
+  if (!IsOpen(files, file) || recordLength <= 0) return {};
+  const int64_t length = FileLength(files, file);
+  if (length % recordLength == 0 && length / recordLength >= db.definition.areaCount) return {};
+  return files.slots[file]->name;
+}
+
+std::string OpenIndexedGeography(const DataContext& db, const std::string& base,
+                                 const std::string& tableCode) {
   DosFiles& files = db.files;
   GeographyState& geo = db.geography;
   CloseFile(files, kNameFile);
@@ -38,6 +56,13 @@ void OpenIndexedGeography(const DataContext& db, const std::string& base,
   // Without any code file the flag of file 2 stays clear, so the next visit looks again.
   OpenFile(files, geo.codeFileBase + ".LOC", kCodeFile, FileMode::Binary);
   geo.listOrder = kCodeOrder;
+  std::string damaged = ClosedUnlessWhole(
+      db, kCodeFile, CheckedSize(db.definition.codeWidth) + 2 + CodeTailLength(db));
+  if (damaged.empty())
+    damaged = ClosedUnlessWhole(db, kNameFile, CheckedSize(db.definition.nameWidth) + 2);
+  // Neither file stays open beside a damaged one: the next visit looks at both again.
+  if (!damaged.empty()) CloseFiles(files, kCodeFile, kNameFile);
+  return damaged;
 }
 
 // Record n of a file of fixed records, or nothing when n is not an area's record number or
@@ -64,12 +89,6 @@ std::string TextField(const std::string& record, int width) {
                                                      : std::string(width, ' ');
 }
 
-// A width or count from the definition: a negative one describes no record layout at all.
-int CheckedSize(int size) {
-  if (size < 0) Fatal(failure::kSubscriptOutOfRange);
-  return size;
-}
-
 int32_t TailLength(const DatabaseDefinition& d, bool perTableCodeFile) {
   if (d.storageMode == 0) return 2;
   if (d.combinedTables || perTableCodeFile) return kAreaPointerBytes;
@@ -86,16 +105,21 @@ bool HoldsRecords(DosFiles& files, int number, int64_t recordLength, int32_t cou
 
 }  // namespace
 
-void OpenGeography(const DataContext& db, const std::string& base,
-                   const std::string& activeTableCode) {
-  if (IsOpen(db.files, kCodeFile)) return;
+std::string OpenGeography(const DataContext& db, const std::string& base,
+                          const std::string& activeTableCode) {
+  if (IsOpen(db.files, kCodeFile)) return {};
   // Nothing of an earlier database may stand for files not found this time.
   db.geography.codeFileBase.clear();
   db.geography.perTableCodeFile = false;
-  if (db.definition.textGeography)
-    OpenTextGeography(db, base, activeTableCode);
-  else
-    OpenIndexedGeography(db, base, activeTableCode);
+  if (!db.definition.textGeography) return OpenIndexedGeography(db, base, activeTableCode);
+  OpenTextGeography(db, base, activeTableCode);
+  return {};
+}
+
+std::string DamagedGeographyMessage(const ProgramState& state, const std::string& path) {
+  const std::string name = path.substr(path.find_last_of("\\/:") + 1);
+  return Tr(state, "Geography file ", "Le fichier géographique ") + name +
+         Tr(state, " is damaged", " est endommagé");
 }
 
 int32_t CodeTailLength(const DataContext& db) {

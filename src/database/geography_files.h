@@ -36,8 +36,13 @@ struct NameRecord {
 // already. base = dataPath + dbCode. The text form opens the list as file 2; the indexed form
 // opens the name file as file 3 and the code file as file 2, the latter under the per-table
 // base when the database-wide one is missing. A file that cannot be found stays closed.
-void OpenGeography(const DataContext& data, const std::string& base,
-                   const std::string& activeTableCode);
+// An indexed file that holds no whole number of records, or fewer records than areas, is
+// damaged: both files are closed again and its name is returned; "" otherwise.
+[[nodiscard]] std::string OpenGeography(const DataContext& data, const std::string& base,
+                                        const std::string& activeTableCode);
+
+// "Geography file NAME is damaged", NAME without its folder, in the interface language.
+std::string DamagedGeographyMessage(const ProgramState& state, const std::string& path);
 
 // Bytes after the code and name link in each code file record.
 int32_t CodeTailLength(const DataContext& data);

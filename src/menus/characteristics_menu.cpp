@@ -6,13 +6,12 @@
 #include "menus/menu_actions.h"
 #include "platform/cp437.h"
 #include "selection/characteristic_selection.h"
+#include "ui/help_topics.h"
 #include "ui/popup_menu.h"
 #include "ui/screen_stack.h"
 
 namespace tbx {
 namespace {
-
-constexpr int kLevelHelp = 4, kFlatHelp = 5;
 
 // The first level with no item marked yet, or 0 (going back) when every level has some.
 int16_t FirstUnmarkedLevel(const SelectionState& sel) {
@@ -44,7 +43,7 @@ int ChooseLevel(Program& p) {
 
 void SelectLevels(Program& p) {
   while (true) {
-    p.state.helpContext = kLevelHelp;
+    p.state.helpContext = help::kDimensionMenu;
     const int level = ChooseLevel(p);
     if (level == 0) break;
     RecordLevelOrder(p.selection, level);
@@ -59,7 +58,7 @@ void SelectCharacteristics(Program& p) {
   if (p.definition.dimensionCount > 0) {
     SelectLevels(p);
   } else {
-    p.state.helpContext = kFlatHelp;
+    p.state.helpContext = help::kCharacteristicList;
     SelectFlatCharacteristics(p);
   }
 }

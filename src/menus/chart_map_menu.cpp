@@ -8,6 +8,7 @@
 #include "output/output_menu.h"
 #include "platform/cp437.h"
 #include "retrieval/extraction.h"
+#include "ui/help_topics.h"
 #include "ui/popup_menu.h"
 #include "ui/screen_stack.h"
 
@@ -24,10 +25,10 @@ constexpr int kChartItem = 1, kMapItem = 2;
 }  // namespace
 
 void ChartMapSelectedData(Program& p) {
-  p.state.helpContext = kOutputMenusHelp;
   PushScreen(p.machine, p.screenStack);
-  const PopupMenuResult r =
-      PopupMenu(UiOf(p), kChartMapMenu, {.current = 0, .row = 6, .col = 25, .background = 2});
+  const PopupMenuResult r = PopupMenu(
+      UiOf(p), kChartMapMenu,
+      {.current = 0, .row = 6, .col = 25, .background = 2, .helpTopic = help::kChartMapMenu});
   PopScreen(p.machine, p.screenStack);
   if (r.escaped || (r.chosen != kChartItem && r.chosen != kMapItem)) return;
   WriteMappingData(p, r.chosen == kChartItem ? kGraphFormat : kMapFormat, true);

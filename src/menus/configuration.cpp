@@ -8,14 +8,13 @@
 #include "menus/open_database.h"
 #include "platform/dos_path.h"
 #include "platform/keys.h"
+#include "ui/help_topics.h"
 #include "ui/popup_menu.h"
 #include "ui/screen_stack.h"
 #include "ui/text_file_viewer.h"
 
 namespace tbx {
 namespace {
-
-constexpr MenuPlace kSettingPlace{.current = 0, .row = 6, .col = 30, .background = 2};
 
 // A path typed another way (a trailing separator, other letter case, a relative path) still
 // names the directory in use when both lead to the same place.
@@ -27,9 +26,10 @@ bool SameDirectory(const std::string& path, const std::string& other) {
 }
 
 // Whether item 1 ("Change ...") of a two-item setting menu was chosen.
-bool ChangeChosen(Program& p, const MenuTexts& menu) {
+bool ChangeChosen(Program& p, const MenuTexts& menu, int16_t helpTopic) {
+  const MenuPlace place{.current = 0, .row = 6, .col = 30, .background = 2, .helpTopic = helpTopic};
   PushScreen(p.machine, p.screenStack);
-  const PopupMenuResult r = PopupMenu(UiOf(p), menu, kSettingPlace, p.state.messageLine);
+  const PopupMenuResult r = PopupMenu(UiOf(p), menu, place, p.state.messageLine);
   PopScreen(p.machine, p.screenStack);
   return !r.escaped && r.chosen == 1;
 }
@@ -78,6 +78,7 @@ void ChangeDataPath(Program& p) {
   ProgramState& s = p.state;
   const std::string oldPath = s.dataPath;
   Locate(p.machine.screen, 10, 1);
+  s.helpContext = help::kDataPath;
   if (AskDataPath(p) == CharKey(kEsc) || SameDirectory(s.dataPath, oldPath)) {
     s.dataPath = oldPath;
     return;
@@ -90,13 +91,14 @@ void ChangeDataPath(Program& p) {
 }
 
 void ChoosePrinterPort(Program& p) {
-  if (ChangeChosen(p, PortMenu(p.state)))
+  if (ChangeChosen(p, PortMenu(p.state), help::kPrinterPort))
     p.state.printerPort = static_cast<int16_t>(3 - p.state.printerPort);
 }
 
 void ChooseTextLanguage(Program& p) {
   ProgramState& s = p.state;
-  if (!ChangeChosen(p, InLanguage(s, kLanguageMenus[s.textEnglish ? 1 : 0]))) return;
+  if (!ChangeChosen(p, InLanguage(s, kLanguageMenus[s.textEnglish ? 1 : 0]), help::kTextLanguage))
+    return;
   s.textEnglish = !s.textEnglish;
   RereadTexts(p);
 }

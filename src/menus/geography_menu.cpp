@@ -1,17 +1,12 @@
 // Menu code 13: the selection of geographic areas.
 #include "menus/menu_actions.h"
 #include "selection/geography_selection.h"
+#include "ui/help_topics.h"
 
 namespace tbx {
-namespace {
-
-constexpr int16_t kTextGeographyHelp = 6;
-constexpr int16_t kIndexedGeographyHelp = 7;
-
-}  // namespace
 
 void SelectGeography(Program& p) {
-  p.state.helpContext = p.definition.textGeography ? kTextGeographyHelp : kIndexedGeographyHelp;
+  p.state.helpContext = p.definition.textGeography ? help::kGeographyList : help::kIndexedGeography;
   SelectAreas(p);
 }
 

@@ -5,6 +5,7 @@
 #include "menus/menu_actions.h"
 #include "menus/menu_bar.h"
 #include "retrieval/data_file.h"
+#include "ui/help_topics.h"
 #include "ui/popup_menu.h"
 #include "ui/screen_stack.h"
 #include "ui/text_file_viewer.h"
@@ -127,7 +128,7 @@ int Dispatch(Program& p, int code, int entry) {
 
 void DrawBar(Program& p, const MenuBar& bar, int entry) {
   ProgramState& s = p.state;
-  s.helpContext = 1;
+  s.helpContext = help::kSelectionMenu;
   ApplySelectionStartRule(s);
   DrawStatusPanel(p.machine.screen, s);
   DrawMenuBar(p.machine.screen, s, bar, entry);
@@ -135,10 +136,13 @@ void DrawBar(Program& p, const MenuBar& bar, int entry) {
 
 PopupMenuResult OpenBarPopup(Program& p, int entry) {
   ProgramState& s = p.state;
+  constexpr int16_t kTopics[] = {help::kNone, help::kSelectionMenu, help::kRetrievalMenu,
+                                 help::kExitMenu, help::kConfigurationMenu};
   const MenuPlace place{.current = s.menuBarLastItem[entry],
                         .row = 2,
                         .col = static_cast<int16_t>(MenuBarPopupColumn(entry)),
-                        .background = 3};
+                        .background = 3,
+                        .helpTopic = kTopics[entry]};
   return PopupMenu(UiOf(p), BarMenuTexts(s, entry), place, s.messageLine);
 }
 

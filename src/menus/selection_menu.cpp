@@ -4,6 +4,7 @@
 #include "menus/menu_actions.h"
 #include "menus/open_database.h"
 #include "platform/cp437.h"
+#include "ui/help_topics.h"
 #include "ui/pick_list.h"
 
 namespace tbx {
@@ -26,7 +27,7 @@ int16_t ChooseOne(Program& p, const std::vector<std::string>& items, int count, 
 }  // namespace
 
 void SelectDatabase(Program& p) {
-  p.state.helpContext = 2;
+  p.state.helpContext = help::kDatabaseList;
   int16_t entry =
       ChooseOne(p, p.catalogue.entries, p.catalogue.count, kDatabaseCodeColumns,
                 "Select a database", "Choisir une base de données", p.state.activeDatabaseIndex);
@@ -34,7 +35,7 @@ void SelectDatabase(Program& p) {
 }
 
 void SelectTable(Program& p) {
-  p.state.helpContext = 3;
+  p.state.helpContext = help::kTableList;
   const DatabaseDefinition& d = p.definition;
   std::vector<std::string> titles(d.tableCount + 1);
   for (int t = 1; t <= d.tableCount; ++t) titles[t] = d.tables[t].tableTitle;

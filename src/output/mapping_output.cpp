@@ -1,5 +1,6 @@
 #include "output/mapping_output.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "platform/shell.h"
 #include "retrieval/extraction.h"
 #include "retrieval/number_text.h"
+#include "ui/help_topics.h"
 #include "ui/pick_list.h"
 #include "ui/popup_menu.h"
 #include "ui/prompt_box.h"
@@ -134,7 +136,8 @@ struct MappingLines {
 };
 
 // The map file the data name: the geography selection's, else the one the user types; nothing
-// when the user gives none.
+// when the user gives none (messageLine " ") or one the data cannot carry (messageLine says
+// so).
 std::optional<std::string> MapFileName(Program& p, int row) {
   if (!p.areaChooser.mapFileName.empty()) return p.areaChooser.mapFileName;
   const std::string answer = Trimmed(
@@ -145,8 +148,16 @@ std::optional<std::string> MapFileName(Program& p, int row) {
                  .col = 1,
                  .colour = 15,
                  .maxLength = kMapFilePromptLength,
-                 .capacity = kPathAnswerLength}));
-  if (IsCancelledAnswer(answer)) return std::nullopt;
+                 .capacity = kPathAnswerLength,
+                 .helpTopic = help::kMapFileName}));
+  if (IsCancelledAnswer(answer)) {
+    p.state.messageLine = " ";
+    return std::nullopt;
+  }
+  if (!IsMapFileName(answer)) {
+    p.state.messageLine = BadMapFileNameMessage(p.state);
+    return std::nullopt;
+  }
   return answer;
 }
 
@@ -187,10 +198,11 @@ constexpr int kAggregateItem = 1, kSelectItem = 2;
 constexpr int kMapItem = 0;
 
 // A menu of this output over the screen, restored after; -1 after Esc.
-int ChooseFrom(Program& p, const MenuDescription& menu, int16_t col) {
+int ChooseFrom(Program& p, const MenuDescription& menu, int16_t col, int16_t helpTopic) {
   PushScreen(p.machine, p.screenStack);
   const PopupMenuResult r =
-      PopupMenu(UiOf(p), menu, {.current = 0, .row = 18, .col = col, .background = 6});
+      PopupMenu(UiOf(p), menu,
+                {.current = 0, .row = 18, .col = col, .background = 6, .helpTopic = helpTopic});
   PopScreen(p.machine, p.screenStack);
   return r.escaped ? -1 : r.chosen;
 }
@@ -213,6 +225,7 @@ ChartedColumns Total(const Worksheet& w) {
 std::optional<ChartedColumns> Marked(Program& p) {
   const Worksheet& w = p.worksheet;
   std::vector<int16_t> marks(static_cast<size_t>(w.colCount) + 1);
+  p.state.helpContext = help::kMultipleCharacteristics;  // the topic tells how to mark them
   if (w.colCount > 0) MarkInPickList(p, w.colLabels, w.colCount, marks);
   ChartedColumns charted;
   for (int c = 1; c <= w.colCount; ++c)
@@ -235,7 +248,7 @@ std::optional<ChartedColumns> ChooseColumns(Program& p) {
   if (w.colCount == 0) return Marked(p);  // every column deleted: none to mark
   p.state.messageLine = Tr(p.state, "   Multiple characteristics chosen",
                            "   Plus d'une caractéristique ont été choisies");
-  const int item = ChooseFrom(p, kMultipleMenu, 20);
+  const int item = ChooseFrom(p, kMultipleMenu, 20, help::kMultipleCharacteristics);
   if (item == kAggregateItem) return Total(w);
   if (item == kSelectItem) return Marked(p);
   p.state.messageLine = " ";  // back to the formats: nothing to report
@@ -363,7 +376,6 @@ void WriteMappingData(Program& p, int format, bool launch) {
   std::optional<std::string> mapFile;
   if (format == kMapFormat && !(mapFile = MapFileName(p, kRetrievalMapPromptRow))) {
     CloseFile(p.machine.files, kOutputFile);  // the file of that name stays as it was
-    p.state.messageLine = " ";
     return;
   }
   // A map file typed here names this run's map only.
@@ -378,7 +390,7 @@ void WriteMappingData(Program& p, int format, bool launch) {
 void WriteWorksheetMapGraph(Program& p) {
   const std::optional<ChartedColumns> charted = ChooseColumns(p);
   if (!charted) return;
-  const int display = ChooseFrom(p, kDisplayMenu, 26);
+  const int display = ChooseFrom(p, kDisplayMenu, 26, help::kDisplayType);
   if (display < 0) {
     p.state.messageLine = " ";
     return;
@@ -395,13 +407,21 @@ void WriteWorksheetMapGraph(Program& p) {
   std::string mapFile;
   if (format == kMapFormat) {
     const std::optional<std::string> given = MapFileName(p, kWorksheetMapPromptRow);
-    if (!given) {
-      p.state.messageLine = " ";
-      return;
-    }
+    if (!given) return;
     mapFile = *given;
   }
   WriteWorksheetFiles(p, target, *charted, format, mapFile);
+}
+
+bool IsMapFileName(std::string_view name) {
+  return std::none_of(name.begin(), name.end(), [](char c) {
+    return c == '"' || static_cast<unsigned char>(c) < ' ' || c == '\x7f';
+  });
+}
+
+std::string BadMapFileNameMessage(const ProgramState& s) {
+  return Tr(s, "A map file name holds no quote or control character",
+            "Nom de carte invalide: ni guillemet ni caractère de contrôle");
 }
 
 std::string ShellWord(std::string_view word) {

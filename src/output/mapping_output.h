@@ -23,6 +23,13 @@ constexpr int kGraphColumns = 9;
 // pictures.
 enum class MappingSource { Selection, Worksheet };
 
+// Whether a map file's name can stand on its line of the map data: a quote or a control
+// character (a line break) would end or split the line the mapping program reads.
+bool IsMapFileName(std::string_view name);
+
+// What a map file name the map data cannot carry is refused with.
+std::string BadMapFileNameMessage(const ProgramState& state);
+
 // The graph (format 7) or map (format 8) data file as a sink. The map file is the name the
 // map data give the mapping program.
 TableSink MappingSink(DosFiles& files, const ProgramState& state, int format, MappingSource source,

@@ -15,6 +15,7 @@
 #include "platform/dos_path.h"
 #include "platform/fatal.h"
 #include "retrieval/extraction.h"
+#include "ui/help_topics.h"
 #include "ui/prompt_box.h"
 
 namespace tbx {
@@ -22,7 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kFileNameHelp = 13;
 constexpr int kAnswerLength = 30;  // the field's width; a longer path scrolls in it
 
 // The extensions of the files a database's readers open, each file named after the database.
@@ -105,7 +105,8 @@ bool ReplaceConfirmed(Program& p) {
                                      .row = 15,
                                      .col = -1,
                                      .colour = 127,
-                                     .maxLength = 1});
+                                     .maxLength = 1,
+                                     .helpTopic = help::kReplaceFile});
   return key == "Y" || key == "O";
 }
 
@@ -144,7 +145,7 @@ int CheckOutputFiles(Program& p, const std::vector<std::string>& names, Existing
 }
 
 std::string AskOutputAnswer(Program& p, bool offerPrinter) {
-  p.state.helpContext = kFileNameHelp;
+  p.state.helpContext = help::kOutputFileName;
   return AskName(p, !offerPrinter);
 }
 

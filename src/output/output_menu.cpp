@@ -18,6 +18,7 @@
 #include "platform/keyboard.h"
 #include "retrieval/data_file.h"
 #include "retrieval/extraction.h"
+#include "ui/help_topics.h"
 #include "ui/popup_menu.h"
 #include "ui/progress_notice.h"
 #include "ui/screen_stack.h"
@@ -27,10 +28,10 @@ namespace {
 
 constexpr int kNoticeRow = 16, kNoticeCol = 26;
 
-// Item n writes format code n; item 0 goes back.
+// Item n writes format code n; item 0 goes back, the last opens the Other formats menu.
 const MenuDescription kOutputMenu{
     {"Output to File", "Sortie sur fichier"},
-    {"RDCWLPBGMXESQJ", "RDvWLIBGCXESQJ"},
+    {"RDCWLPBGMXO", "RDvWLIBGCXA"},
     {{"Return to Main Menu", "Retour au menu principal"},
      {"D.I.F. file", "Fichier D.I.F."},
      {"Comma-Delimited file", "Champs séparés par des virgules"},
@@ -41,10 +42,21 @@ const MenuDescription kOutputMenu{
      {"Graphics via MAPVIEWER", "Graphique via MAPVIEWER"},
      {"Map via MAPVIEWER", "Carte géographique via MAPVIEWER"},
      {"Subset TBX database", "Base compatible avec TBX"},
-     {"Excel workbook (.xlsx)", "Classeur Excel (.xlsx)"},
-     {"Stata or SPSS file", "Fichier Stata ou SPSS"},
-     {"SQLite database", "Base de données SQLite"},
-     {"JSON-stat file", "Fichier JSON-stat"}}};
+     kOtherFormatsItem}};
+constexpr MenuPlace kOutputMenuPlace{
+    .row = 5, .col = 25, .background = 2, .helpTopic = help::kOutputMenu};
+constexpr int16_t kOutputOtherItem = 10;
+
+// Item n writes kOtherFormats[n - 1]; item 0 goes back to the menu that opened it.
+const MenuDescription kOtherFormatsMenu{{"Other formats", "Autres formats"},
+                                        {"RESQJ", "RESQJ"},
+                                        {{"Return to previous menu", "Retour au menu précédent"},
+                                         {"Excel workbook (.xlsx)", "Classeur Excel (.xlsx)"},
+                                         {"Stata or SPSS file", "Fichier Stata ou SPSS"},
+                                         {"SQLite database", "Base de données SQLite"},
+                                         {"JSON-stat file", "Fichier JSON-stat"}}};
+constexpr int kOtherFormats[] = {kXlsxFormat, kStatsFormat, kSqliteFormat, kJsonStatFormat};
+constexpr int kOtherFormatsColumnStep = 15;  // right of the menu that opens it
 
 const MenuDescription kOrderMenu{
     {"Geographic order", "Ordre géographique"},
@@ -55,10 +67,10 @@ const MenuDescription kOrderMenu{
 
 // The user's choice of name order; nothing when the menu was left with Esc.
 std::optional<bool> AskGeographicOrder(Program& p) {
-  p.state.helpContext = kOutputMenusHelp;
   PushScreen(p.machine, p.screenStack);
-  const PopupMenuResult r =
-      PopupMenu(UiOf(p), kOrderMenu, {.current = 0, .row = 13, .col = 20, .background = 6});
+  const PopupMenuResult r = PopupMenu(
+      UiOf(p), kOrderMenu,
+      {.current = 0, .row = 13, .col = 20, .background = 6, .helpTopic = help::kGeographicOrder});
   PopScreen(p.machine, p.screenStack);
   if (r.escaped || r.chosen < 0) return std::nullopt;
   return r.chosen == 1;
@@ -212,8 +224,25 @@ bool EndOutputRun(Program& p, const OutputRun& run, bool completed) {
   return placed;
 }
 
-int16_t LastOutputItem(const ProgramState& s) {
+int16_t LastOutputItem(const ProgramState& s, int16_t otherItem) {
+  if (s.lastOutputFormat == kOtherFormatChosen) return otherItem;
   return s.lastOutputFormat == 0 ? int16_t{kPrintImageFormat} : s.lastOutputFormat;
+}
+
+std::optional<int> AskOtherFormat(Program& p, const MenuPlace& place, int item) {
+  ProgramState& s = p.state;
+  const int height = static_cast<int>(kOtherFormatsMenu.items.size()) + 2;
+  const MenuPlace own{.current = s.lastOtherFormat,
+                      .row = static_cast<int16_t>(place.row + 1 + item - height),
+                      .col = static_cast<int16_t>(place.col + kOtherFormatsColumnStep),
+                      .background = place.background,
+                      .helpTopic = help::kOtherFormats};
+  PushScreen(p.machine, p.screenStack);
+  const PopupMenuResult r = PopupMenu(UiOf(p), kOtherFormatsMenu, own);
+  PopScreen(p.machine, p.screenStack);
+  if (r.escaped || r.chosen <= 0) return std::nullopt;
+  s.lastOtherFormat = r.chosen;
+  return kOtherFormats[r.chosen - 1];
 }
 
 void SettleOutputMessage(ProgramState& s) {
@@ -227,15 +256,18 @@ void SettleOutputMessage(ProgramState& s) {
 void OutputMenu(Program& p) {
   ProgramState& s = p.state;
   PushScreen(p.machine, p.screenStack);
+  MenuPlace place = kOutputMenuPlace;
+  place.current = LastOutputItem(s, kOutputOtherItem);
   while (true) {
-    s.helpContext = kOutputMenusHelp;
-    const int16_t start = LastOutputItem(s);
-    const PopupMenuResult r =
-        PopupMenu(UiOf(p), kOutputMenu, {.current = start, .row = 5, .col = 25, .background = 2});
+    const PopupMenuResult r = PopupMenu(UiOf(p), kOutputMenu, place);
     if (r.escaped || r.chosen <= 0) break;
-    if (!WithinSizeLimits(s, r.chosen)) break;
-    s.lastOutputFormat = r.chosen;
-    WriteSelection(p, r.chosen);
+    place.current = r.chosen;
+    const bool other = r.chosen == kOutputOtherItem;
+    const std::optional<int> format = other ? AskOtherFormat(p, place, r.chosen) : r.chosen;
+    if (!format) continue;  // back from the Other formats menu
+    if (!WithinSizeLimits(s, *format)) break;
+    s.lastOutputFormat = other ? kOtherFormatChosen : r.chosen;
+    WriteSelection(p, *format);
     SettleOutputMessage(s);
   }
   PopScreen(p.machine, p.screenStack);

@@ -2,11 +2,13 @@
 // geographic order, the progress notice, the writer, and the message that says how it went.
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "core/program.h"
 #include "output/output_file.h"
 #include "output/selection_output.h"
+#include "ui/popup_menu.h"
 
 namespace tbx {
 
@@ -56,10 +58,20 @@ void RunOutput(Program& program, OutputRun& run, const std::function<bool()>& wr
 // place.
 bool EndOutputRun(Program& program, const OutputRun& run, bool completed);
 
-// The help topic of both output menus, and the item either opens on: the format used last in
-// either, or Print Image before any.
-constexpr int16_t kOutputMenusHelp = 8;
-int16_t LastOutputItem(const ProgramState& state);
+// The item either output menu opens on: the format used last in either, or Print Image
+// before any; otherItem, the menu's own Other formats item, when that format was one of the
+// Other formats menu.
+int16_t LastOutputItem(const ProgramState& state, int16_t otherItem);
+
+// The last item of either output menu, after the formats of the disc's time: the formats of
+// today's tools are in a menu of its own.
+constexpr BilingualText kOtherFormatsItem{"Other formats...", "Autres formats..."};
+
+// The Other formats menu, opened from item `item` of a menu at `place`: it stands just above
+// that item, clear of the status panel below the menus, and starts on the format chosen in it
+// last. Returns that format's code and remembers it; nothing when the menu is left with its
+// first item or Esc.
+std::optional<int> AskOtherFormat(Program& program, const MenuPlace& place, int item);
 
 // What an output menu shows after a run: messageLine without its trailing blanks, or, when
 // the run left it empty, "    Output completed    ".

@@ -23,6 +23,7 @@
 #include "platform/fatal.h"
 #include "retrieval/extraction.h"
 #include "retrieval/number_text.h"
+#include "ui/help_topics.h"
 #include "ui/popup_menu.h"
 #include "ui/screen_stack.h"
 
@@ -281,10 +282,10 @@ void EndFile(StatsFile& f) {
 }  // namespace
 
 bool AskStatsExtension(Program& p, std::string& extension) {
-  p.state.helpContext = kOutputMenusHelp;
   PushScreen(p.machine, p.screenStack);
-  const PopupMenuResult r =
-      PopupMenu(UiOf(p), kPackageMenu, {.current = 0, .row = 13, .col = 25, .background = 6});
+  const PopupMenuResult r = PopupMenu(
+      UiOf(p), kPackageMenu,
+      {.current = 0, .row = 13, .col = 25, .background = 6, .helpTopic = help::kStatisticsPackage});
   PopScreen(p.machine, p.screenStack);
   if (r.escaped || r.chosen < 0) {
     p.state.messageLine.assign(1, ' ');  // left: nothing to report

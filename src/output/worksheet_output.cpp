@@ -14,15 +14,17 @@
 #include "output/xlsx_writer.h"
 #include "platform/keyboard.h"
 #include "retrieval/extraction.h"
+#include "ui/help_topics.h"
 #include "ui/popup_menu.h"
 #include "ui/screen_stack.h"
 
 namespace tbx {
 namespace {
 
+// Item 7 opens the Other formats menu.
 const MenuDescription kWorksheetToFileMenu{
     {"Worksheet to File", "Sortie sur fichier"},
-    {"MDCWBP/ESQJ", "mDvWBI/ESQJ"},
+    {"MDCWBP/O", "mDvWBI/A"},
     {{"Return to Worksheet Menu", "Retour au menu du tableur"},
      {"D.I.F. file", "Fichier D.I.F."},
      {"Comma-Delimited file", "Champs séparés par des virgules"},
@@ -30,10 +32,12 @@ const MenuDescription kWorksheetToFileMenu{
      {".DBF file for DBase", "Fichier .DBF pour DBase"},
      {"Print Image", "Image prêt-à-Imprimer"},
      {"Map/Graph via Mapviewer", "Carte/graph via Mapviewer"},
-     {"Excel workbook (.xlsx)", "Classeur Excel (.xlsx)"},
-     {"Stata or SPSS file", "Fichier Stata ou SPSS"},
-     {"SQLite database", "Base de données SQLite"},
-     {"JSON-stat file", "Fichier JSON-stat"}}};
+     kOtherFormatsItem}};
+// A row higher than the other submenus of the worksheet, so that the last item leaves the
+// status panel's rows clear.
+constexpr MenuPlace kWorksheetToFilePlace{
+    .row = 10, .col = 25, .background = 5, .helpTopic = help::kWorksheetToFile};
+constexpr int16_t kWorksheetOtherItem = 7;
 
 // How one format lays the worksheet out: turned, its areas are the columns.
 struct SheetShape {
@@ -148,19 +152,12 @@ bool TurnedPrintImage(const Worksheet& w) {
   return w.rowCount < w.colCount && w.rowCount < 10 && w.colCount > 9;
 }
 
-// The formats of today's tools, items 7 on, are laid out as the selection's rows.
-constexpr int kModernFormats[] = {kXlsxFormat, kStatsFormat, kSqliteFormat, kJsonStatFormat};
-constexpr int kFirstModernItem = 7;
-
 void WriteItem(Program& p, int item) {
   using Writer = void (*)(Program&);
   constexpr Writer kWriters[] = {
       nullptr,           WriteWorksheetDif,        WriteWorksheetComma,   WriteWorksheetWks,
       WriteWorksheetDbf, WriteWorksheetPrintImage, WriteWorksheetMapGraph};
-  if (item >= kFirstModernItem)
-    WriteWorksheet(p, {kModernFormats[item - kFirstModernItem], false});
-  else
-    kWriters[item](p);
+  kWriters[item](p);
 }
 
 }  // namespace
@@ -183,18 +180,25 @@ void WriteWorksheetPrintImage(Program& p) {
 
 void WorksheetToFileMenu(Program& p) {
   ProgramState& s = p.state;
-  int16_t start = LastOutputItem(s);
+  MenuPlace place = kWorksheetToFilePlace;
+  place.current = LastOutputItem(s, kWorksheetOtherItem);
   while (true) {
-    s.helpContext = kOutputMenusHelp;
     PushScreen(p.machine, p.screenStack);
-    const PopupMenuResult r = PopupMenu(UiOf(p), kWorksheetToFileMenu,
-                                        {.current = start, .row = 11, .col = 25, .background = 5});
+    const PopupMenuResult r = PopupMenu(UiOf(p), kWorksheetToFileMenu, place);
+    const bool other = !r.escaped && r.chosen == kWorksheetOtherItem;
+    // the Other formats menu opens over this one; the file is asked for once both are gone
+    const std::optional<int> format = other ? AskOtherFormat(p, place, r.chosen) : std::nullopt;
     PopScreen(p.machine, p.screenStack);
     if (r.escaped || r.chosen <= 0) return;
-    s.lastOutputFormat = r.chosen;
-    WriteItem(p, r.chosen);
+    place.current = r.chosen;
+    if (other && !format) continue;  // back from the Other formats menu
+    s.lastOutputFormat = other ? kOtherFormatChosen : r.chosen;
+    if (other)  // the formats of today's tools lay the worksheet out as the selection's rows
+      WriteWorksheet(p, {*format, false});
+    else
+      WriteItem(p, r.chosen);
     SettleOutputMessage(s);
-    start = 0;
+    place.current = 0;
   }
 }
 

@@ -114,6 +114,10 @@ KeyRead WaitForKey(Machine& m, int clickKey, int timeoutMs) {
     if (m.mouse.present) {
       if (KeyRead k = PolledMouseKey(m, clickKey); !k.key.empty()) return k;
     }
+    if (timeoutMs == kNoTimeLimit) {
+      PumpInput(m, -1);
+      continue;
+    }
     const int64_t left = timeoutMs - MsSince(m, start);
     if (left <= 0) return {};
     PumpInput(m, static_cast<int>(left));

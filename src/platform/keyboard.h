@@ -28,7 +28,8 @@ KeyRead ReadKey(Machine& machine, int clickKey);
 // Returns at once with a key or ""; a negative clickKey only reads the buttons (in flags).
 KeyRead PollKey(Machine& machine, int clickKey);
 // Waits up to timeoutMs of the machine's clock for a key, the mouse giving keys as it does to
-// PollKey; "" when none came in time.
+// PollKey; "" when none came in time. kNoTimeLimit waits as long as it takes.
+constexpr int kNoTimeLimit = -1;
 KeyRead WaitForKey(Machine& machine, int clickKey, int timeoutMs);
 
 // Whether the user asked a long run to stop: Esc typed (or the right button pressed) since

@@ -130,7 +130,12 @@ int32_t CurrentBlockCell(const ExtractionRun& run) {
 bool StartExtraction(const DataContext& db, int order, bool withLabels, ExtractionRun& run) {
   ProgramState& s = db.state;
   if (!OpenDataFile(db.files, s, db.definition.dbCode)) return false;
-  OpenGeography(db, s.dataPath + db.definition.dbCode, s.activeTableCode);
+  const std::string damaged =
+      OpenGeography(db, s.dataPath + db.definition.dbCode, s.activeTableCode);
+  if (!damaged.empty()) {
+    s.messageLine = DamagedGeographyMessage(s, damaged);
+    return false;
+  }
   const bool flat = db.definition.dimensionCount == 0;
   run.order = order;
   run.cells = NewCellOdometer(db.selection, flat);

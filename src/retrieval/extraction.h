@@ -90,8 +90,9 @@ int32_t CurrentBlockCell(const ExtractionRun& run);
 
 // Readies a run over the active table's selection: the data file opened (when it cannot be,
 // messageLine names it and the result is false), the geography files opened when they are
-// not, and the cell order set up, the active table's activeCellsPerArea becoming the product
-// of its level sizes. withLabels reads the characteristic labels.
+// not (a damaged one is named the same way), and the cell order set up, the active table's
+// activeCellsPerArea becoming the product of its level sizes. withLabels reads the characteristic
+// labels.
 bool StartExtraction(const DataContext& data, int order, bool withLabels, ExtractionRun& run);
 
 // One column per cell: charSelectedCount labels in a style.

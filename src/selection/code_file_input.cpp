@@ -9,6 +9,7 @@
 #include "platform/speaker.h"
 #include "selection/geography_selection.h"
 #include "ui/area_chooser.h"
+#include "ui/help_topics.h"
 #include "ui/prompt_box.h"
 
 namespace tbx {
@@ -30,7 +31,8 @@ std::string AskFileName(AreaListView& v) {
                                   .col = 1,
                                   .colour = kPromptColour,
                                   .maxLength = kNameLength,
-                                  .capacity = kPathAnswerLength});
+                                  .capacity = kPathAnswerLength,
+                                  .helpTopic = help::kCodeFileName});
   return answer == std::string(1, static_cast<char>(kEsc)) ? "" : answer;
 }
 

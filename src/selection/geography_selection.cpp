@@ -82,8 +82,12 @@ void SelectTextAreas(Program& p) {
 
 void SelectAreas(Program& p) {
   Machine& m = p.machine;
+  const std::string damaged = OpenGeography(DataOf(p), GeographyBase(p), p.state.activeTableCode);
+  if (!damaged.empty()) {
+    p.state.messageLine = DamagedGeographyMessage(p.state, damaged);
+    return;
+  }
   PushScreen(m, p.screenStack);
-  OpenGeography(DataOf(p), GeographyBase(p), p.state.activeTableCode);
   if (p.definition.textGeography)
     SelectTextAreas(p);
   else

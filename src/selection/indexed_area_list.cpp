@@ -263,8 +263,9 @@ void ShowContainingAreas(AreaListView& v) {
   Program& p = v.program;
   ShowAreaHierarchy(UiOf(p), p.geography, p.geography.codeFileBase,
                     v.lastRow * 100 + v.window.cursor, area);
-  // ReadKey starts from the buttons as they are, so a click that closed the pop-up is not
-  // taken for a key of this screen.
+  // The buttons as they are now, so that a click that closed the pop-up is not taken for a
+  // key of this screen.
+  PollKey(p.machine, -1);
 }
 
 // ---- entries ----
@@ -380,7 +381,9 @@ void RunIndexedAreaList(Program& p) {
       continue;
     }
     DrawBottomLine(v);
-    const Key key = startWithCodeFile ? ExtendedKey(scan::kF5) : ReadKey(p.machine, ' ').key;
+    // the polling reader's mouse: smaller movements step the list than in the menus
+    const Key key =
+        startWithCodeFile ? ExtendedKey(scan::kF5) : WaitForKey(p.machine, ' ', kNoTimeLimit).key;
     startWithCodeFile = false;
     HandleAreaListKey(v, key);
   }

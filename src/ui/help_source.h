@@ -1,7 +1,7 @@
 // The readable source of the help file: one UTF-8 text file per topic and language in one
-// directory, named by topic number and language, e.g. "01-main-menu.en.txt" and
-// "01-main-menu.fr.txt". The first line is the title (at most 25 characters), the rest are
-// the lines of text (at most 74 characters each); every character must exist in code page
+// directory, named by topic number and language, e.g. "01-selection-menu.en.txt" and
+// "01-selection-menu.fr.txt". The first line is the title (at most 25 characters), the rest
+// are the lines of text (at most 74 characters each); every character must exist in code page
 // 437. Trailing blanks and trailing empty lines are dropped. Files not ending in ".txt" are
 // ignored, so notes can sit beside the sources.
 #pragma once
@@ -9,11 +9,12 @@
 #include <vector>
 
 #include "ui/help_file.h"
+#include "ui/help_topics.h"
 
 namespace tbx {
 
-constexpr int kHelpTopicCount = 15;  // topics 1..15: one per screen that sets helpContext
-constexpr int kHelpLineLength = 74;  // what the window shows of a line
+constexpr int kHelpTopicCount = help::kTopicCount;  // topics 1..: one per screen
+constexpr int kHelpLineLength = 74;                 // what the window shows of a line
 
 struct HelpSources {
   std::vector<HelpTopic> topics;    // topic k at index k - 1, texts in CP437

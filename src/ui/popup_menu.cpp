@@ -85,13 +85,6 @@ void DrawMessage(TextScreen& screen, const std::string& message) {
   WriteAt(screen, kMessageRow, col, message, MessageAttr(message));
 }
 
-// Help that cannot be shown says why on the message line, which is the menu's own message:
-// shown at once, it is read before the next key clears it (the help viewer has beeped).
-void ShowHelpFromMenu(const UiContext& ui, std::string& message) {
-  ShowHelp(ui);
-  if (!message.empty()) DrawMessage(ui.machine.screen, message);
-}
-
 // The figure after a "Name:" line of /proc/meminfo (kilobytes), or 0 when it cannot be read.
 long MemInfoKilobytes(const std::string& name) {
   std::ifstream in("/proc/meminfo");
@@ -145,9 +138,14 @@ PopupMenuResult PopupMenu(const UiContext& ui, const MenuTexts& menu, const Menu
                           std::string& message) {
   TextScreen& screen = ui.machine.screen;
   ShowCursor(screen, false);
+  const int16_t screenTopic = ui.state.helpContext;
+  if (place.helpTopic != 0) ui.state.helpContext = place.helpTopic;
   const MenuBox box = LayOut(ui, menu, place);
   DrawMenuBox(screen, box, menu.title);
-  if (!message.empty()) {
+  // Only the message shown here goes with the first key: one that help leaves while the menu
+  // is open (no help file, no topic) is for the next menu's message row.
+  bool messageShown = !message.empty();
+  if (messageShown) {
     DrawMessage(screen, message);
     Sound(ui.machine, 100, 1);
   }
@@ -161,9 +159,10 @@ PopupMenuResult PopupMenu(const UiContext& ui, const MenuTexts& menu, const Menu
   PopupMenuResult result;
   while (true) {
     Key key = ReadKey(ui.machine, kEnter).key;
-    if (!message.empty()) {
+    if (messageShown) {
       ClearMessageRow(screen);
       message.clear();
+      messageShown = false;
     }
     if (!IsExtended(key)) {
       if (key == CharKey(kEnter) || key == CharKey(' ') || key == CharKey(kEsc)) {
@@ -179,7 +178,7 @@ PopupMenuResult PopupMenu(const UiContext& ui, const MenuTexts& menu, const Menu
       continue;
     }
     const uint8_t s = ScanCode(key);
-    if (s == scan::kF1 || s == scan::kAltH) ShowHelpFromMenu(ui, message);  // Alt+H goes on below
+    if (s == scan::kF1 || s == scan::kAltH) ShowHelp(ui);  // Alt+H goes on below
     if (s == scan::kAltD) {
       ShowMemoryFigures(screen);
     } else if (s == scan::kDown && highlighted < LastItem(box)) {
@@ -192,6 +191,7 @@ PopupMenuResult PopupMenu(const UiContext& ui, const MenuTexts& menu, const Menu
     }
   }
   ShowCursor(screen, true);
+  ui.state.helpContext = screenTopic;
   return result;
 }
 

@@ -33,6 +33,7 @@ struct MenuPlace {
   int16_t row = 2;      // top border; row 2 or above is a menu hanging from the menu bar
   int16_t col = 1;
   int16_t background = 3;
+  int16_t helpTopic = 0;  // what F1 shows while the menu is open; 0: the screen's own topic
 };
 
 struct PopupMenuResult {

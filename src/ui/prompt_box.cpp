@@ -26,8 +26,13 @@ void DrawPromptBox(Machine& m, const PromptLayout& layout, int innerWidth, int b
                      .attr = MakeAttr(15 - background, background)});
 }
 
+// The help key is no answer: help shows, and the question waits for its key.
 std::string ReadSingleKey(Machine& m) {
-  return UpperAscii(ReadKey(m, kEnter).key);
+  while (true) {
+    const Key key = ReadKey(m, kEnter).key;
+    if (key != ExtendedKey(scan::kF1)) return UpperAscii(key);
+    if (m.onHelp) m.onHelp(m);
+  }
 }
 
 }  // namespace
@@ -47,7 +52,9 @@ PromptLayout LayOutPrompt(const ProgramState& state, const PromptRequest& r) {
   return layout;
 }
 
-std::string PromptBox(Machine& m, const ProgramState& state, const PromptRequest& r) {
+std::string PromptBox(Machine& m, ProgramState& state, const PromptRequest& r) {
+  const int16_t screenTopic = state.helpContext;
+  if (r.helpTopic != 0) state.helpContext = r.helpTopic;
   const int background = r.colour / 16;
   const int foreground = r.colour % 16;
   const std::string prompt = ShownPrompt(state, r);
@@ -74,6 +81,7 @@ std::string PromptBox(Machine& m, const ProgramState& state, const PromptRequest
   RestoreScreenRows(m.screen, layout.top, saved);
   ShowCursor(m.screen, false);
   if (state.screenMode == 9) SetColour(m.screen, 7, 0);
+  state.helpContext = screenTopic;
   return answer;
 }
 

@@ -188,8 +188,8 @@ GraphicsImage CursorImage(Framebuffer& fb, const Layout& l) {
   return cursor;
 }
 
-// The value line says the bar's value and label; an unavailable value shows as blanks, as it
-// does in the worksheet.
+// The value line says the bar's value, rounded so that it agrees with the worksheet, and its
+// label; an unavailable value shows as blanks, as it does in the worksheet.
 void ShowSelection(Framebuffer& fb, const Layout& l, const BarChartData& chart, int selected) {
   const int row = l.g.bottomRow - 1;
   WriteGraphicsText(fb, row, 1, std::string(kScreenColumns, ' '), kLabelColour);
@@ -197,7 +197,7 @@ void ShowSelection(Framebuffer& fb, const Layout& l, const BarChartData& chart, 
   const float value = chart.values[static_cast<size_t>(selected)];
   WriteGraphicsText(
       fb, row, 1,
-      value == NA ? std::string(kNumberWidth, ' ') : FormatShortNumber(value, kNumberWidth),
+      value == NA ? std::string(kNumberWidth, ' ') : FormatReadoutNumber(value, kNumberWidth),
       kTitleColour);
   std::string label = static_cast<size_t>(selected) < chart.labels.size()
                           ? chart.labels[static_cast<size_t>(selected)]
@@ -229,11 +229,14 @@ void StepThroughBars(Machine& m, const Layout& l, const BarChartData& chart,
 struct ShortValue {
   float value;
   const char* suffix;
+  float unit;  // what one of value stands for: value * unit is the number shown
 };
 
-// The value cut to whole tenths of its suffix's unit, or to whole tenths, ten-thousandths or
-// ten-millionths by its size; in float, as the value is held.
-ShortValue Shortened(float value) {
+using Cut = float (*)(float);
+
+// The value taken to whole tenths of its suffix's unit, or to whole tenths, ten-thousandths or
+// ten-millionths by its size, by the cut given; in float, as the value is held.
+ShortValue Shortened(float value, Cut cut) {
   struct Step {
     float from, divisor;
     const char* suffix;
@@ -241,9 +244,16 @@ ShortValue Shortened(float value) {
   static constexpr Step kSteps[] = {{1e9f, 1e8f, "B"}, {1e6f, 1e5f, "M"}, {1e3f, 1e2f, "K"}};
   const float size = std::fabs(value);
   for (const Step& s : kSteps)
-    if (size >= s.from) return {std::floor(value / s.divisor) / 10.0f, s.suffix};
+    if (size >= s.from) return {cut(value / s.divisor) / 10.0f, s.suffix, s.divisor * 10.0f};
   const float f = size >= 1 ? 10.0f : size >= kSmallest ? 10000.0f : 10000000.0f;
-  return {std::floor(value * f) / f, ""};
+  return {cut(value * f) / f, "", 1.0f};
+}
+
+float Floor(float value) {
+  return std::floor(value);
+}
+float Nearest(float value) {
+  return std::round(value);
 }
 
 // Values under a thousandth in exponent form ("5E-04"), the rest as the screens write them,
@@ -264,11 +274,25 @@ std::string ShortNumberText(float value) {
 
 }  // namespace
 
-std::string FormatShortNumber(float value, int width) {
-  const ShortValue shortened = Shortened(value);
-  std::string text = ShortNumberText(shortened.value) + shortened.suffix;
+namespace {
+
+std::string RightAligned(const ShortValue& shortened, int width) {
+  const std::string text = ShortNumberText(shortened.value) + shortened.suffix;
   if (static_cast<int>(text.size()) > width) return std::string(static_cast<size_t>(width), '*');
   return std::string(static_cast<size_t>(width) - text.size(), ' ') + text;
+}
+
+}  // namespace
+
+std::string FormatShortNumber(float value, int width) {
+  return RightAligned(Shortened(value, Floor), width);
+}
+
+// Rounding up may reach the next size (999.96 to 1000, 999,960 to 1000K): the rounded number
+// is then shortened again, so that it reads 1K and 1M as the axis would write them.
+std::string FormatReadoutNumber(float value, int width) {
+  const ShortValue rounded = Shortened(value, Nearest);
+  return RightAligned(Shortened(rounded.value * rounded.unit, Nearest), width);
 }
 
 void DrawBarChart(Machine& m, const ProgramState& state, const BarChartData& chart) {

@@ -17,10 +17,15 @@ struct BarChartData {
   std::vector<float> values;
 };
 
-// A value shortened for the chart's axis and value line, right-aligned in width characters
-// (asterisks when it does not fit): 1234567 gives "1.2M", 25000 "25K", -1550 "-1.6K", 12.34
-// "12.3"; B for billions; small values keep four or seven decimals (.0005 gives "5E-04").
+// A value shortened for the chart's axis, right-aligned in width characters (asterisks when it
+// does not fit): 1234567 gives "1.2M", 25000 "25K", -1550 "-1.6K", 12.34 "12.3"; B for
+// billions; small values keep four or seven decimals (.0005 gives "5E-04"). The places not
+// shown are cut (towards minus infinity).
 std::string FormatShortNumber(float value, int width);
+
+// The same text for the value line of the selected bar, rounded to the places it shows
+// (17.19997 gives "17.2", 25.97 "26", 999999 "1M").
+std::string FormatReadoutNumber(float value, int width);
 
 // Draws the chart in the graphics mode state.screenMode, already set, and returns when the
 // user leaves it (Enter or Esc), or at once when the values give no scale: none available, or

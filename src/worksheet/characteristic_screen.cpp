@@ -9,6 +9,7 @@
 #include "platform/keyboard.h"
 #include "platform/speaker.h"
 #include "ui/box.h"
+#include "ui/help_topics.h"
 #include "ui/help_viewer.h"
 #include "ui/palette.h"
 #include "ui/progress_notice.h"
@@ -20,7 +21,6 @@
 namespace tbx {
 namespace {
 
-constexpr int16_t kCharacteristicsHelp = 12;
 constexpr int kListRows = 16;
 constexpr int kFirstListRow = 2;
 constexpr int kLabelCol = 6;
@@ -181,7 +181,8 @@ std::string AskDescription(ColumnList& l) {
                                         .row = 24,
                                         .col = 1,
                                         .colour = 7,
-                                        .maxLength = kDescriptionLength});
+                                        .maxLength = kDescriptionLength,
+                                        .helpTopic = help::kComputedDescription});
   ClearRows(Screen(l), kEntryRow, kEntryRow + 1, palette::kPlain);
   return ComputedLabel(l.p.state, answer);
 }
@@ -272,7 +273,7 @@ void SortRowsShowingProgress(Program& p, RowSort sort, int argument, int noticeR
 
 void ManipulateCharacteristics(Program& p) {
   PushScreen(p.machine, p.screenStack);
-  p.state.helpContext = kCharacteristicsHelp;
+  p.state.helpContext = help::kCharacteristicManipulation;
   ColumnList l{p, {.count = p.worksheet.colCount + 1, .rows = kListRows}};
   DrawScreen(l);
   while (true) {

@@ -7,6 +7,7 @@
 #include "platform/keyboard.h"
 #include "platform/speaker.h"
 #include "ui/box.h"
+#include "ui/help_topics.h"
 #include "ui/help_viewer.h"
 #include "ui/line_editor.h"
 #include "ui/palette.h"
@@ -19,7 +20,6 @@
 namespace tbx {
 namespace {
 
-constexpr int kHelpContext = 11;
 constexpr int kShownEntries = 20;
 constexpr int kFirstListRow = 2;
 constexpr int kLastListRow = kFirstListRow + kShownEntries - 1;
@@ -348,7 +348,7 @@ void ManipulateGeography(Program& program) {
   Recount(v);
   DrawAll(v);
   for (;;) {
-    program.state.helpContext = kHelpContext;
+    program.state.helpContext = help::kGeographyManipulation;
     DrawKeyRow(v);
     DrawMessageRow(v);
     if (!HandleKey(v, ReadKey(program.machine, kEnter).key)) break;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "ui/help_topics.h"
 #include "ui/pick_list.h"
 #include "ui/popup_menu.h"
 #include "ui/prompt_box.h"
@@ -13,7 +14,6 @@
 namespace tbx {
 namespace {
 
-constexpr int16_t kGlobalOperationsHelp = 15;
 constexpr int kReturnItem = 0, kAreaPercentItem = 1, kCharacteristicPercentItem = 2,
               kConvertItem = 3, kUndoItem = 4;
 constexpr int kReplacementLength = 10;
@@ -92,7 +92,8 @@ void ConvertNotAvailable(Program& p) {
                                         .row = 15,
                                         .col = -1,
                                         .colour = 127,
-                                        .maxLength = kReplacementLength});
+                                        .maxLength = kReplacementLength,
+                                        .helpTopic = help::kReplacementValue});
   // Esc goes back, as on every prompt: blanks turned to numbers could not be told apart again.
   if (answer == CharKey(kEsc)) return;
   ReplaceNotAvailable(p.worksheet, ReplacementValue(answer));
@@ -109,7 +110,7 @@ void RunItem(Program& p, int item) {
 
 void GlobalOperations(Program& p) {
   while (true) {
-    p.state.helpContext = kGlobalOperationsHelp;
+    p.state.helpContext = help::kGlobalOperations;
     // The menu's screen is given back before its choice runs: below the Manipulation Menu a
     // pick list takes the last place on the screen stack, and the next showing of the menu
     // may have one item fewer.

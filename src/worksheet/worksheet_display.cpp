@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "platform/text_screen.h"
+#include "ui/help_topics.h"
 #include "ui/help_viewer.h"
 #include "ui/popup_menu.h"
 #include "ui/screen_stack.h"
@@ -12,7 +13,6 @@
 namespace tbx {
 namespace {
 
-constexpr int kDisplayHelp = 10;
 constexpr int16_t kAreasAsRowsItem = 1;
 constexpr int16_t kAreasAsColumnsItem = 2;
 
@@ -30,7 +30,8 @@ std::optional<SheetOrientation> AskOrientation(Program& p) {
   const MenuPlace place{.current = areasAsRows ? kAreasAsRowsItem : kAreasAsColumnsItem,
                         .row = 11,
                         .col = 20,
-                        .background = 5};
+                        .background = 5,
+                        .helpTopic = help::kOrientation};
   const PopupMenuResult r = PopupMenu(UiOf(p), kOrientationMenu, place);
   if (r.escaped || r.chosen < kAreasAsRowsItem) return std::nullopt;
   return r.chosen == kAreasAsRowsItem ? SheetOrientation::kGeographyAsRows
@@ -148,7 +149,7 @@ WorksheetView OpenGrid(Program& p, SheetOrientation orientation) {
   if (view.keyLine == kMaxScreenRows) SetTallTextMode(m);
   ClearScreen(m.screen);
   ShowCursor(m.screen, false);
-  p.state.helpContext = kDisplayHelp;
+  p.state.helpContext = help::kWorksheetDisplay;
   DrawGrid(m.screen, Source(p, view));
   return view;
 }

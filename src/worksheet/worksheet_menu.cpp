@@ -8,6 +8,7 @@
 #include "platform/cp437.h"
 #include "platform/keys.h"
 #include "platform/speaker.h"
+#include "ui/help_topics.h"
 #include "ui/popup_menu.h"
 #include "ui/prompt_box.h"
 #include "ui/screen_stack.h"
@@ -19,7 +20,6 @@
 namespace tbx {
 namespace {
 
-constexpr int16_t kWorksheetMenuHelp = 9;
 constexpr int kEraseTone = 350;
 constexpr int kCharacteristicsItem = 1, kGeographyItem = 2;
 constexpr int kEraseItem = 0, kDisplayItem = 1, kManipulateItem = 2, kWriteItem = 3,
@@ -50,6 +50,8 @@ const MenuDescription kOptionsMenu{{"Worksheet Options", "Options du tableur"},
                                     {"Column Width", "Largeur des colonnes"},
                                     {"Stub Width", "Largeur du texte des lignes"}}};
 
+constexpr int16_t kOptionTopics[] = {help::kNone, help::kDecimals, help::kColumnWidth,
+                                     help::kStubWidth};
 const BilingualText kOptionPrompts[] = {
     {},
     {"New # of decimals", "Nouveau nbre. de chiffres après le point"},
@@ -71,12 +73,13 @@ int16_t& OptionValue(ProgramState& s, int option) {
 }
 
 // A submenu stays over the Worksheet Menu while its choices run, and goes with its last one.
-void RunSubmenu(Program& p, const MenuDescription& menu, int16_t col,
+void RunSubmenu(Program& p, const MenuDescription& menu, int16_t col, int16_t helpTopic,
                 void (*choose)(Program&, int item)) {
   PushScreen(p.machine, p.screenStack);
   while (true) {
     const PopupMenuResult r =
-        PopupMenu(UiOf(p), menu, {.current = 0, .row = 11, .col = col, .background = 5});
+        PopupMenu(UiOf(p), menu,
+                  {.current = 0, .row = 11, .col = col, .background = 5, .helpTopic = helpTopic});
     if (r.escaped || r.chosen <= 0) break;
     choose(p, r.chosen);
   }
@@ -105,7 +108,8 @@ void AskOption(Program& p, int option) {
                                         .row = 17,
                                         .col = -1,
                                         .colour = 110,
-                                        .maxLength = option});
+                                        .maxLength = option,
+                                        .helpTopic = kOptionTopics[option]});
   if (const std::optional<int> value = OptionAnswer(s, option, answer))
     ApplyOption(s, option, *value);
 }
@@ -120,7 +124,8 @@ void Manipulate(Program& p, int item) {
     GlobalOperations(p);
 }
 
-// The one-key question before the worksheet is erased: Y, O or Esc erase it.
+// The one-key question before the worksheet is erased: only Y or O erase it; Esc, which means
+// "back" everywhere else, returns to the menu with the work kept.
 bool EraseConfirmed(Program& p) {
   Sound(p.machine, kEraseTone, 1);
   const std::string key =
@@ -131,8 +136,9 @@ bool EraseConfirmed(Program& p) {
                  .row = 15,
                  .col = 1,
                  .colour = 13,
-                 .maxLength = 1});
-  return key == "Y" || key == "O" || key == CharKey(kEsc);
+                 .maxLength = 1,
+                 .helpTopic = help::kEraseWorksheet});
+  return key == "Y" || key == "O";
 }
 
 }  // namespace
@@ -161,7 +167,7 @@ void WorksheetMenu(Program& p) {
   PushScreen(p.machine, p.screenStack);
   while (true) {
     MeasureLabels(p.worksheet);
-    p.state.helpContext = kWorksheetMenuHelp;
+    p.state.helpContext = help::kWorksheetMenu;
     const PopupMenuResult r =
         PopupMenu(UiOf(p), kWorksheetMenu, {.current = last, .row = 5, .col = 15, .background = 2});
     last = r.chosen < 0 ? last : r.chosen;
@@ -170,11 +176,11 @@ void WorksheetMenu(Program& p) {
     } else if (r.chosen == kDisplayItem) {
       DisplayWorksheet(p);
     } else if (r.chosen == kManipulateItem) {
-      RunSubmenu(p, kManipulationMenu, 25, Manipulate);
+      RunSubmenu(p, kManipulationMenu, 25, help::kManipulationMenu, Manipulate);
     } else if (r.chosen == kWriteItem) {
       WorksheetToFileMenu(p);
     } else if (r.chosen == kOptionsItem) {
-      RunSubmenu(p, kOptionsMenu, 26, AskOption);
+      RunSubmenu(p, kOptionsMenu, 26, help::kWorksheetOptions, AskOption);
     }
   }
   PopScreen(p.machine, p.screenStack);

@@ -49,11 +49,11 @@ TEST(CliExport, EveryFormatWritesTheFilesTheMenusWrite) {
       {"graph", "G@OUT.DAT<Enter>", "--out OUT.DAT"},
       {"map", "M@OUT.DAT<Enter>CANADA<Enter>", "--out OUT.DAT --map-file CANADA"},
       {"subset", "X@SUB<Enter>", "--out SUB"},
-      {"xlsx", "E@OUT.XLSX<Enter><Enter>", "--out OUT"},
-      {"dta", "SS@OUT.DTA<Enter><Enter>", "--out OUT"},
-      {"sav", "SP@OUT.SAV<Enter>N", "--out OUT.SAV --order name"},
-      {"sqlite", "Q@OUT.SQLITE<Enter><Enter>", "--out OUT"},
-      {"jsonstat", "J@OUT.JSON<Enter><Enter>", "--out OUT.JSON"},
+      {"xlsx", "OE@OUT.XLSX<Enter><Enter>", "--out OUT"},
+      {"dta", "OSS@OUT.DTA<Enter><Enter>", "--out OUT"},
+      {"sav", "OSP@OUT.SAV<Enter>N", "--out OUT.SAV --order name"},
+      {"sqlite", "OQ@OUT.SQLITE<Enter><Enter>", "--out OUT"},
+      {"jsonstat", "OJ@OUT.JSON<Enter><Enter>", "--out OUT.JSON"},
       // in French, the texts and the extension of the code list with it
       {"csv", "v@OUT.PRN<Enter><Enter>", "--out OUT --lang fr", "f"},
       {"loc", "L@OUT<Enter><Enter>", "--out OUT --lang fr", "f"},
@@ -96,17 +96,7 @@ TEST(CliExport, EveryFormatWritesTheFilesTheMenusWrite) {
 // line fills as Ins fills it, the list's own measure of its lines kept for the print image.
 TEST(CliExport, AFlatTableOverATextGeographyWritesWhatTheMenusWrite) {
   TempDir data;
-  FixtureDatabase db;
-  db.formatVersion = 9101;
-  db.tables = {{"T1", 2, 0, {}, "Flat table", "Tableau simple"}};
-  WriteDefinitionFile(data.path(), db);
-  WriteDescriptorFiles(data.path(), db, "TS", 2);
-  WriteGeoListFile(
-      data.path(), db,
-      {{"10000", "Ontario", {}, {}}, {"20000", "Yukon", {}, {}}, {"30000", "Alberta", {}, {}}});
-  std::string cells;
-  for (int n = 1; n <= 6; ++n) cells += EncodeCell(n * 11, 2);
-  WriteTextFile(data.path(), "TS.DAT", cells);
+  const FixtureDatabase db = WriteFlatCliDatabase(data);
   for (const char* format : {"csv", "prn"}) {
     SCOPED_TRACE(format);
     TempDir menuOut, cliOut;
@@ -189,14 +179,19 @@ TEST(CliExport, CharacteristicMarksTakeTheirItemsInTheirOrder) {
 // Each failure: its exit code, one line on standard error, and no file left behind, an
 // existing file of the name kept as it was.
 TEST(CliExport, EveryFailureHasItsCodeAndLeavesNoFile) {
-  TempDir data, out, full;
+  TempDir data, out, full, damaged;
   WriteCliDatabase(data);
   WriteTextFile(data.path(), "LONG.TXT", "3501\r\n3501011\r\n");
   WriteTextFile(data.path(), "BIG.TXT", "3501\r\n");
   std::filesystem::resize_file(data.path() + "BIG.TXT", (16 << 20) + 1);
+  WriteCliDatabase(damaged);
+  std::filesystem::resize_file(damaged.path() + "TS.LOC", 5);
   std::filesystem::create_symlink("/dev/full", full.path() + "OUT.DIF");  // a disk full
   const std::string demo = std::string(TBX_SOURCE_DIR) + "/data/demo";
   const std::string base = "export --data '" + data.path() + "' --format dif --out OUT.DIF ";
+  const std::string map = "export --data '" + data.path() +
+                          "' --db test --table 1 --chars all --areas all --format map "
+                          "--out OUT.DAT --map-file ";
   const struct {
     std::string arguments;
     int code;
@@ -228,7 +223,13 @@ TEST(CliExport, EveryFailureHasItsCodeAndLeavesNoFile) {
       {"export --data '" + data.path() +
            "' --db test --table 1 --chars all --areas all --format wks --out OUT.WK1",
        kExitUsage, "The file name's extension must be .WKS"},
+      {"export --data '" + damaged.path() +
+           "' --db test --table 1 --chars all --areas all --format dif --out OUT.DIF",
+       kExitFatal, "Geography file TS.LOC is damaged"},
       {base + "--db test --table 1 --chars all", kExitUsage, "--areas is needed"},
+      // the map data's line of the map file's name holds it whole or not at all
+      {map + "'A\"B'", kExitUsage, "--map-file takes no quote or control character"},
+      {map + "'A\nB'", kExitUsage, "--map-file takes no quote or control character"},
       {base + "--db test --table 1 --chars all --areas all --format gif", kExitUsage,
        "unknown format gif"},
       {"export --data '" + out.path() +

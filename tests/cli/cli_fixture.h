@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "support/data_file_builder.h"
 #include "support/test_program.h"
 #include "support/writer_fixture.h"
 
@@ -43,6 +44,23 @@ inline void WriteCliDatabase(Program& program, const TempDir& dir) {
 inline void WriteCliDatabase(const TempDir& dir) {
   TestProgram writer("");
   WriteCliDatabase(writer.program, dir);
+}
+
+// A flat table of two characteristics over a text geography of three areas, with its data;
+// the database as written.
+inline FixtureDatabase WriteFlatCliDatabase(const TempDir& dir) {
+  FixtureDatabase db;
+  db.formatVersion = 9101;
+  db.tables = {{"T1", 2, 0, {}, "Flat table", "Tableau simple"}};
+  WriteDefinitionFile(dir.path(), db);
+  WriteDescriptorFiles(dir.path(), db, "TS", 2);
+  WriteGeoListFile(
+      dir.path(), db,
+      {{"10000", "Ontario", {}, {}}, {"20000", "Yukon", {}, {}}, {"30000", "Alberta", {}, {}}});
+  std::string cells;
+  for (int n = 1; n <= 6; ++n) cells += EncodeCell(n * 11, 2);
+  WriteTextFile(dir.path(), "TS.DAT", cells);
+  return db;
 }
 
 // Every file of a folder by name, with what it holds.

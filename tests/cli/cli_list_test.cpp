@@ -40,6 +40,20 @@ TEST_F(CliList, ListsEachDatabaseWithItsTablesInBothLanguages) {
   EXPECT_EQ(std::count(json.out.begin(), json.out.end(), '\n'), 1) << "one line";
 }
 
+// A subset's definition stores no cell count for its table with dimensions (combined tables'
+// 0): the list counts the combinations of the items the subset kept.
+TEST_F(CliList, ASubsetListsTheCellsOfItsDimensions) {
+  TempDir subset;
+  const CliRun written =
+      RunCli(subset.path(), "export --data '" + data.path() +
+                                "' --db test --table 1 --chars '1:1,3;2:*' --areas all "
+                                "--format subset --out SUB");
+  ASSERT_EQ(written.status, kExitOk) << written.err;
+  const CliRun text = RunCli(subset.path(), "--data . list");
+  ASSERT_EQ(text.status, kExitOk) << text.err;
+  EXPECT_NE(text.out.find("  table 1  T1  4 cells, 6 areas  "), std::string::npos) << text.out;
+}
+
 TEST_F(CliList, HelpVersionAndWrongArguments) {
   const struct {
     const char* arguments;

@@ -37,5 +37,5 @@ grep -q '^"01",' states.PRN || { echo "the export holds no row of area 01"; cat 
 printf 'e%s/<Enter><Enter><Enter><F1>' "$root/usr/share/tbx/demo" >keys.txt
 env -u TBX_DATA_DIR PATH=/usr/bin:/bin "$tbx" --keys keys.txt --dump-screen screen.txt \
   >/dev/null 2>&1 || true
-grep -q "Main Menu├" screen.txt || { echo "no help topic shown:"; cat screen.txt; exit 1; }
+grep -q "Selection Menu├" screen.txt || { echo "no help topic shown:"; cat screen.txt; exit 1; }
 echo "package $(basename "${deb[0]}"): installed tree runs"

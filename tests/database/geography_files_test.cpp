@@ -38,7 +38,9 @@ void Load(Program& p, const TempDir& dir, const FixtureDatabase& db, int table) 
 }
 
 void Open(Program& p) {
-  OpenGeography(DataOf(p), p.state.dataPath + p.definition.dbCode, p.state.activeTableCode);
+  EXPECT_EQ(
+      OpenGeography(DataOf(p), p.state.dataPath + p.definition.dbCode, p.state.activeTableCode),
+      "");
 }
 
 std::string Padded(std::string text, size_t width) {
@@ -115,17 +117,54 @@ TEST(IndexedGeography, NameFileIsInOrderOfTheUpperCasedName) {
   EXPECT_EQ(ReadNameRecord(DataOf(p), 3).name, Padded("Ontario", 12));
 }
 
+// A code or name file of no whole number of records, or of fewer records than areas, would
+// give areas of blank codes and zero pointers: it is damaged, and both files stay closed.
+// Extra whole records are no harm.
+TEST(IndexedGeography, AFileCutShortIsDamaged) {
+  const int codeRecord = 5 + 2 + 15, nameRecord = 12 + 2;
+  const struct {
+    const char* file;
+    int length;
+    bool damaged;
+  } cases[] = {
+      {"TS.LOC", 2 * codeRecord + 2, true},  // mid-record
+      {"TS.LOC", 2 * codeRecord, true},      // whole records, one area short
+      {"TS.LOC", 0, true},
+      {"TS.LOC", 4 * codeRecord, false},
+      {"TS.GEO", 3 * nameRecord - 1, true},
+      {"TS.GEO", 4 * nameRecord, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " of " + std::to_string(c.length));
+    TempDir dir;
+    Program p;
+    FixtureDatabase db = ThreeTableDatabase(9103, 1);
+    Load(p, dir, db, 1);
+    WriteIndexedGeography(dir.path(), db, kAreas);
+    std::filesystem::resize_file(dir.path() + c.file, c.length);
+    const std::string damaged = OpenGeography(DataOf(p), dir.path() + "TS", "T1");
+    EXPECT_EQ(damaged, c.damaged ? dir.path() + c.file : "");
+    EXPECT_EQ(IsOpen(p.machine.files, kCodeFile), !c.damaged);
+    EXPECT_EQ(IsOpen(p.machine.files, kNameFile), !c.damaged);
+  }
+  ProgramState french;
+  french.uiEnglish = false;
+  EXPECT_EQ(DamagedGeographyMessage(french, "/data/TS.LOC"),
+            "Le fichier g\x82ographique TS.LOC est endommag\x82");
+}
+
+// Records a file does not hold, should it shrink once open, read blank.
 TEST(IndexedGeography, RecordsOutsideTheFilesReadBlank) {
   TempDir dir;
   Program p;
   FixtureDatabase db = ThreeTableDatabase(9103, 1);
   Load(p, dir, db, 1);
   WriteIndexedGeography(dir.path(), db, kAreas);
+  Open(p);
   // The last code record is cut inside its code, the last name record inside its link.
   const int codeRecord = 5 + 2 + 15;
   std::filesystem::resize_file(dir.path() + "TS.LOC", 2 * codeRecord + 2);
   std::filesystem::resize_file(dir.path() + "TS.GEO", 3 * 14 - 1);
-  Open(p);
   for (int n : {0, -1, 4, 1 << 30}) {
     SCOPED_TRACE(n);
     CodeRecord code = ReadCodeRecord(DataOf(p), n);

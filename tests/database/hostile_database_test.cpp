@@ -274,7 +274,11 @@ TEST(HostileDatabase, DataThatIsNotThereReadsAsZeros) {
     expected.resize(18, 0);
     EXPECT_EQ(w.values, expected);
   }
-  // The code file cut inside its second record: area 3 has no record at all.
+}
+
+// A code file cut inside its second record is damaged: the extraction refuses it as it
+// refuses a missing data file, and writes nothing.
+TEST(HostileDatabase, ACodeFileCutShortIsRefused) {
   TempDir dir;
   Program p;
   const FixtureDatabase db = SmallDatabase(1, -2);
@@ -282,15 +286,20 @@ TEST(HostileDatabase, DataThatIsNotThereReadsAsZeros) {
                         {{"0001", "One", {{1, 2}}, {}},
                          {"0002", "Two", {{1, 2}}, {}},
                          {"0003", "Three", {{1, 2}}, {}}});
+  WriteTextFile(dir.path(), "TST1.DAT", AreaBlock(1, {1, 2, 3, 4, 5, 6}, 2));
+  OpenFixtureDatabase(p, dir, db);
+  MarkLevelItems(p, 1, {1, 2, 3});
+  MarkLevelItems(p, 2, {1, 2});
+  MarkAreas(p, {1, 3});
   const int record = 4 + 2 + 5;
   std::filesystem::resize_file(dir.path() + "TS.LOC", record + 3);
-  WriteTextFile(dir.path(), "TST1.DAT", AreaBlock(1, block, 2));
-  OpenFixtureDatabase(p, dir, db);
-  Written w = ExtractAll(p, {1, 3});
-  EXPECT_EQ(w.labels, (std::vector<std::string>{"0001", "    "}));
-  std::vector<double> expected = block;
-  expected.resize(12, 0);
-  EXPECT_EQ(w.values, expected);
+  CloseFiles(p.machine.files, kCodeFile, kNameFile);
+  Written w;
+  ExtractionRequest r;
+  r.writer.areaLabel = [&](const AreaEntry& a) { w.labels.push_back(a.areaLabel); };
+  EXPECT_EQ(ExtractSelection(DataOf(p), r), ExtractionOutcome::Refused);
+  EXPECT_EQ(p.state.messageLine, "Geography file TS.LOC is damaged");
+  EXPECT_TRUE(w.labels.empty());
 }
 
 // Blocks whose counts promise more than they hold stop where the file stops making sense,

@@ -113,6 +113,27 @@ TEST(HeadlessRun, ScriptThatRunsOutIsReported) {
   EXPECT_NE(r.screen.find("Drive and Path for data?"), std::string::npos) << r.screen;
 }
 
+// A script that cannot be read, missing or a folder, is said as such (usage, exit 2): a folder
+// opens as a stream of nothing, which would otherwise run as a script of no keys.
+TEST(HeadlessRun, AScriptThatCannotBeReadIsSaid) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.path() + "keys");
+  const struct {
+    const char* script;
+    const char* message;
+  } cases[] = {{"keys", "tbx: the key script keys is not a regular file\n"},
+               {"missing.txt", "tbx: the key script missing.txt cannot be read\n"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    const std::string command =
+        "cd '" + dir.path() + "' && '" TBX_BINARY "' --keys " + c.script + " > output.txt 2>&1";
+    const int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 2);
+    EXPECT_EQ(ReadWholeFile(dir.path() + "output.txt"), c.message);
+  }
+}
+
 struct KilledRun {
   bool writing = false;  // whether the file was written to before the signal
   int status = 0;

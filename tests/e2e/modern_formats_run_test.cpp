@@ -114,9 +114,9 @@ TEST(ModernFormatsRun, TheOutputMenuWritesEachFormatOfTheSourceFigures) {
   TempDir dir;
   WriteDatabase(dir);
   TempDir out;
-  TestProgram t(Selection(dir) + "F" + Output("E", out.path() + "SEL.XLSX", true) +
-                Output("Q", out.path() + "SEL.SQLITE", true) +
-                Output("J", out.path() + "SEL.JSON", true) + "<Esc><Esc><Esc>");
+  TestProgram t(Selection(dir) + "F" + Output("OE", out.path() + "SEL.XLSX", true) +
+                Output("OQ", out.path() + "SEL.SQLITE", true) +
+                Output("OJ", out.path() + "SEL.JSON", true) + "<Esc><Esc><Esc>");
   EXPECT_EQ(RunTbx(t.program, ""), 0) << ScreenText(t.screen());
   EXPECT_TRUE(t.backend.finished()) << ScreenText(t.screen());
   ExpectWorkbook(out.path() + "SEL.XLSX");
@@ -129,9 +129,9 @@ TEST(ModernFormatsRun, TheWorksheetWritesEachFormatOfTheSourceFigures) {
   TempDir dir;
   WriteDatabase(dir);
   TempDir out;
-  TestProgram t(Selection(dir) + "WW" + Output("E", out.path() + "WS.XLSX", false) +
-                Output("Q", out.path() + "WS.SQLITE", false) +
-                Output("J", out.path() + "WS.JSON", false) + "<Esc><Esc>Y<Esc><Esc>");
+  TestProgram t(Selection(dir) + "WW" + Output("OE", out.path() + "WS.XLSX", false) +
+                Output("OQ", out.path() + "WS.SQLITE", false) +
+                Output("OJ", out.path() + "WS.JSON", false) + "<Esc><Esc>Y<Esc><Esc>");
   EXPECT_EQ(RunTbx(t.program, ""), 0) << ScreenText(t.screen());
   EXPECT_TRUE(t.backend.finished()) << ScreenText(t.screen());
   ExpectWorkbook(out.path() + "WS.XLSX");

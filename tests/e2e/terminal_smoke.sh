@@ -35,9 +35,9 @@ tm send-keys -t "$session" -l $'\e[<2;10;10M'
 tm send-keys -t "$session" -l $'\e[<2;10;10m'
 expect_text "Exit Menu"
 tm send-keys -t "$session" Up F1
-expect_text "Main Menu"
+expect_text "Exit Menu├"
 tm send-keys -t "$session" Escape
-expect_gone "Main Menu"
+expect_gone "Exit Menu├"
 # back down to "Exit this program", chosen with the left button
 tm send-keys -t "$session" Down
 tm send-keys -t "$session" -l $'\e[<0;10;10M'

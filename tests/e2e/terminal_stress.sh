@@ -142,10 +142,10 @@ expect_text "Active database:            ZIP"
 expect_text "Selection Menu"
 resize_cycle "menu"
 tm send-keys -t "$session" F1
-expect_text "Main Menu"
+expect_text "Selection Menu├"
 resize_cycle "help window"
 tm send-keys -t "$session" Escape
-expect_gone "Main Menu"
+expect_gone "Selection Menu├"
 
 # The indexed list of every ZIP code: all of them marked.
 tm send-keys -t "$session" G

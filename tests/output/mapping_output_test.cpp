@@ -219,7 +219,10 @@ TEST_F(MappingRunTest, GoingBackOrMarkingNothingWritesNothing) {
                {"S<Enter>", "No characteristic selected"},
                {"C<Enter>", Cp437("Aucune caractéristique choisie"), false},  // Choisir
                {"A<Esc>", ""},
-               {"AMOUT<Enter><Enter>", ""}};  // no map file named
+               {"AMOUT<Enter><Enter>", ""},  // no map file named
+               // a name the map data cannot carry on its line
+               {"AMOUT<Enter>W\"1.MAP<Enter>",
+                "A map file name holds no quote or control character"}};
   for (const auto& c : cases) {
     TestProgram t(c.keys);
     t.program.state.uiEnglish = c.english;

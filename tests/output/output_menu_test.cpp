@@ -8,9 +8,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "core/not_available.h"
+#include "menus/main_menu.h"
 #include "output/selection_output.h"
 #include "platform/cp437.h"
 #include "platform/dos_files.h"
@@ -170,6 +172,197 @@ TEST_F(OutputMenuTest, ANameThatCannotBeOpenedIsSaidUnderTheMenu) {
     EXPECT_TRUE(ScreenRowIs(t.screen(), 25, c.shown));
     EXPECT_EQ(Files(), before);
   }
+}
+
+// The screen the user sees once the keys are typed from the main menu, the selection made:
+// the script ends with the last menu open.
+const TextScreen& MenusAfter(TestProgram& t, bool english, std::function<void(Program&)> select) {
+  t.program.state.uiEnglish = english;
+  t.program.state.screenMode = 12;  // colours
+  select(t.program);
+  EXPECT_THROW(RunMainMenu(t.program), ScriptEnded);
+  return t.screen();
+}
+
+// Both output menus keep the formats of the disc's time as they were, Print Image highlighted
+// the first time; the formats of today are one last item, "Other formats...", whose menu
+// stands just above it. No box reaches the status panel on rows 20 to 23.
+TEST_F(OutputMenuTest, TheOutputMenusAndTheirOtherFormatsLeaveTheStatusPanelClear) {
+  const std::vector<std::string> englishPanel = {
+      " Active database:            TEST      Test database",
+      " Active table:                #2       Age by sex", " Characteristics selected:    4",
+      " Geographic areas selected:   2"};
+  const std::vector<std::string> frenchPanel = {
+      " Base de données active:     TEST      Test database",
+      " Tableau actif:               #2       Age by sex", " Caractéristiques choisies:   4",
+      " Lieux géographiques choisis: 2"};
+  const struct {
+    const char* what;
+    bool english;
+    const char* keys;
+    int firstRow;
+    std::vector<std::string> rows;
+    int hotRow, hotCol, background;  // the hot letter of Other formats, or of its first format
+  } cases[] = {
+      {"Output to File",
+       true,
+       "<Right><Enter>",
+       5,
+       {"            └───────────┌─────╢Output to File╟──────┐",
+        "                        │Return to Main Menu        │",
+        "                        │D.I.F. file                │",
+        "                        │Comma-Delimited file       │",
+        "                        │.WKS file for 123          │",
+        "                        │.LOC (Geographic code) only│",
+        "                        │Print Image                │",
+        "                        │.DBF file for DBase        │",
+        "                        │Graphics via MAPVIEWER     │",
+        "                        │Map via MAPVIEWER          │",
+        "                        │Subset TBX database        │",
+        "                        │Other formats...           │",
+        "                        └───────────────────────────┘", "", ""},
+       16,
+       26,
+       2},
+      {"Sortie sur fichier",
+       false,
+       "<Right><Enter>",
+       5,
+       {"            └───────────┌───────────╢Sortie sur fichier╟────────────┐",
+        "                        │Retour au menu principal                   │",
+        "                        │Fichier D.I.F.                             │",
+        "                        │Champs séparés par des virgules            │",
+        "                        │Fichier .WKS pour 123                      │",
+        "                        │.LIE (Code géographique standard) seulement│",
+        "                        │Image prête-à-imprimer                     │",
+        "                        │Fichier .DBF pour DBase                    │",
+        "                        │Graphique via MAPVIEWER                    │",
+        "                        │Carte géographique via MAPVIEWER           │",
+        "                        │Base compatible avec TBX                   │",
+        "                        │Autres formats...                          │",
+        "                        └───────────────────────────────────────────┘", "", ""},
+       16,
+       26,
+       2},
+      {"Other formats of Output to File",
+       true,
+       "<Right><Enter>O",
+       9,
+       {"                        │.WKS file for ┌────╢Other formats╟────┐",
+        "                        │.LOC (Geograph│Return to previous menu│",
+        "                        │Print Image   │Excel workbook (.xlsx) │",
+        "                        │.DBF file for │Stata or SPSS file     │",
+        "                        │Graphics via M│SQLite database        │",
+        "                        │Map via MAPVIE│JSON-stat file         │",
+        "                        │Subset TBX dat└───────────────────────┘",
+        "                        │Other formats...           │"},
+       11,
+       41,
+       2},
+      {"Autres formats de Sortie sur fichier",
+       false,
+       "<Right><Enter>A",
+       9,
+       {"                        │Fichier .WKS p┌────╢Autres formats╟────┐   │",
+        "                        │.LIE (Code géo│Retour au menu précédent│ent│",
+        "                        │Image prête-à-│Classeur Excel (.xlsx)  │   │",
+        "                        │Fichier .DBF p│Fichier Stata ou SPSS   │   │",
+        "                        │Graphique via │Base de données SQLite  │   │",
+        "                        │Carte géograph│Fichier JSON-stat       │   │",
+        "                        │Base compatibl└────────────────────────┘   │",
+        "                        │Autres formats...                          │"},
+       11,
+       50,
+       2},
+      {"Worksheet to File",
+       true,
+       "<Right>WW",
+       10,
+       {"              │Worksheet┌──╢Worksheet to File╟───┐                │",
+        "              └─────────│Return to Worksheet Menu│────────────────┘",
+        "                        │D.I.F. file             │",
+        "                        │Comma-Delimited file    │",
+        "                        │.WKS file for 123       │",
+        "                        │.DBF file for DBase     │",
+        "                        │Print Image             │",
+        "                        │Map/Graph via Mapviewer │",
+        "                        │Other formats...        │",
+        "                        └────────────────────────┘"},
+       18,
+       26,
+       5},
+      {"Sortie sur fichier du tableur",
+       false,
+       "<Right>tf",
+       10,
+       {"              │Options -┌─────╢Sortie sur fichier╟──────┐                  │",
+        "              └─────────│Retour au menu du tableur      │──────────────────┘",
+        "                        │Fichier D.I.F.                 │",
+        "                        │Champs séparés par des virgules│",
+        "                        │Fichier .WKS pour 123          │",
+        "                        │Fichier .DBF pour DBase        │",
+        "                        │Image prêt-à-Imprimer          │",
+        "                        │Carte/graph via Mapviewer      │",
+        "                        │Autres formats...              │",
+        "                        └───────────────────────────────┘"},
+       18,
+       26,
+       5},
+      {"Other formats of Worksheet to File",
+       true,
+       "<Right>WWO",
+       11,
+       {"              └─────────│Return to Work┌────╢Other formats╟────┐──┘",
+        "                        │D.I.F. file   │Return to previous menu│",
+        "                        │Comma-Delimite│Excel workbook (.xlsx) │",
+        "                        │.WKS file for │Stata or SPSS file     │",
+        "                        │.DBF file for │SQLite database        │",
+        "                        │Print Image   │JSON-stat file         │",
+        "                        │Map/Graph via └───────────────────────┘",
+        "                        │Other formats...        │"},
+       13,
+       41,
+       5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestProgram t(c.keys);
+    const TextScreen& screen = MenusAfter(t, c.english, [this](Program& p) { Select(p); });
+    EXPECT_TRUE(ScreenRowsAre(screen, c.firstRow, c.rows));
+    EXPECT_TRUE(ScreenRowsAre(screen, 20, c.english ? englishPanel : frenchPanel));
+    EXPECT_TRUE(AttrIs(screen, c.hotRow, c.hotCol, c.hotCol, {14, c.background}));
+  }
+  TestProgram first("<Right><Enter>");
+  EXPECT_TRUE(
+      AttrIs(MenusAfter(first, true, [this](Program& p) { Select(p); }), 11, 27, 52, {15, 0}))
+      << "Print Image highlighted";
+}
+
+// A format of the Other formats menu is written as any other; both menus then open on their
+// Other formats item and that menu on the format. Leaving it goes back to the menu that
+// opened it, with nothing written.
+TEST_F(OutputMenuTest, TheOtherFormatsMenuWritesItsFormatAndIsRememberedByBoth) {
+  TestProgram t(
+      "O<Esc>"  // opened and left: back on Other formats
+      "<Enter>QOUT<Enter><Enter>"  // SQLite, in code order
+      "<Esc>");
+  Select(t.program);
+  std::vector<std::string> files = Files();
+  OutputMenu(t.program);
+  EXPECT_TRUE(t.backend.finished());
+  files.insert(files.begin(), "OUT.SQLITE");
+  EXPECT_EQ(Files(), files);
+  EXPECT_EQ(t.program.state.lastOutputFormat, kOtherFormatChosen);
+  EXPECT_EQ(t.program.state.lastOtherFormat, 3);
+  EXPECT_EQ(LastOutputItem(t.program.state, 10), 10);
+  EXPECT_EQ(LastOutputItem(t.program.state, 7), 7);
+  // the next time: Enter opens Other formats, whose Enter takes SQLite again
+  TestProgram again("<Enter><Enter>");
+  again.program.state = t.program.state;
+  EXPECT_THROW(OutputMenu(again.program), ScriptEnded);
+  const std::string prompt = RowText(again.screen(), 15);
+  EXPECT_NE(prompt.find("Output file name: "), std::string::npos) << prompt;
+  EXPECT_FALSE(OffersPrinter(prompt)) << "SQLite's prompt, which offers no printer";
 }
 
 TEST_F(OutputMenuTest, CompletionMessageRule) {

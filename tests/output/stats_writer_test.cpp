@@ -239,7 +239,7 @@ TEST(StatsWriter, WorksheetToEitherPackage) {
     ReaderTable f;
     Program& p = f.t.program;
     const std::string name = f.dir.path() + "WS" + std::string(package.file).substr(3);
-    TestProgram keys(std::string("S") + (package.file == std::string(kStata.file) ? "S" : "P") +
+    TestProgram keys(std::string("OS") + (package.file == std::string(kStata.file) ? "S" : "P") +
                      name + "<Enter><Esc>");
     std::swap(p.machine.backend, keys.program.machine.backend);
     Worksheet& w = p.worksheet;
@@ -313,9 +313,9 @@ TEST(StatsWriter, WholeRunWritesBothPackagesFromTheMenus) {
                 "T<Enter>"                                        // the table
                 "C<Enter><Ins><Enter><Enter><Ins><Enter><Enter>"  // every cell
                 "GCODES.TXT<Enter><Enter>"                        // both areas
-                "<Enter>S<Esc>"  // to the output menu; the package menu left: nothing
-                "SSOUT<Enter>N"  // Stata, in name order
-                "SPOUT<Enter>N"  // SPSS
+                "<Enter>OS<Esc>"  // to the output menu; the package menu left: nothing
+                "OSSOUT<Enter>N"  // Stata, in name order
+                "OSPOUT<Enter>N"  // SPSS
                 "<Esc><Esc><Esc>");
   EXPECT_EQ(r.status, 0) << r.screen;
   for (const Package& package : {kStata, kSpss}) {

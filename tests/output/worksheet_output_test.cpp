@@ -137,9 +137,9 @@ TEST(WorksheetOutput, AnOverflowIsNotAvailableInEveryFormat) {
       {"P", "P.PRN", Reader::Text, ""},
       {"W", "W.WK1", Reader::SheetJs, ""},
       {"B", "W.DBF", Reader::SheetJs, ""},
-      {"E", "W.XLSX", Reader::SheetJs, ""},
-      {"SS", "W.DTA", Reader::Stata, ""},
-      {"J", "W.JSON", Reader::JsonStat, ""},
+      {"OE", "W.XLSX", Reader::SheetJs, ""},
+      {"OSS", "W.DTA", Reader::Stata, ""},
+      {"OJ", "W.JSON", Reader::JsonStat, ""},
   };
   for (const auto& format : formats) {
     SCOPED_TRACE(format.file);
@@ -194,7 +194,22 @@ TEST(WorksheetOutput, TheMenuStartsOnTheLastFormatThenOnReturn) {
   EXPECT_THROW(WorksheetToFileMenu(t.program), ScriptEnded);
   EXPECT_FALSE(ReadWholeFile(dir.path() + "W.DIF").empty());
   EXPECT_TRUE(ScreenRowIs(t.screen(), 25, "                               Output completed"));
-  EXPECT_EQ(AttrAt(t.screen(), 12, 26), (CellColour{15, 0}));  // "Return to Worksheet Menu"
+  EXPECT_EQ(AttrAt(t.screen(), 11, 26), (CellColour{15, 0}));  // "Return to Worksheet Menu"
+}
+
+// Item 7 opens the Other formats menu; Esc there goes back to this menu on that item, with
+// nothing written. A format chosen there is written and remembered for both menus.
+TEST(WorksheetOutput, TheOtherFormatsMenuWritesItsFormat) {
+  TempDir dir;
+  TestProgram t("O<Esc><Enter>J" + dir.path() + "W.JSON<Enter>");
+  Fill(t.program, 2, 2);
+  t.program.state.screenMode = 12;
+  EXPECT_THROW(WorksheetToFileMenu(t.program), ScriptEnded);
+  const std::string json = ReadWholeFile(dir.path() + "W.JSON");
+  EXPECT_NE(json.find("\"value\":[101,102,201,202]"), std::string::npos) << json;
+  EXPECT_EQ(t.program.state.lastOutputFormat, kOtherFormatChosen);
+  EXPECT_EQ(t.program.state.lastOtherFormat, 4);
+  EXPECT_EQ(AttrAt(t.screen(), 11, 27), (CellColour{15, 0}));  // "Return to Worksheet Menu"
 }
 
 // Keys typed while the worksheet is written wait for the menus after it: M back to the

@@ -193,11 +193,11 @@ TEST(XlsxWriter, ASelectionOverTheSheetsLimitsIsRefusedBeforeAnyFile) {
     s.charSelectedCount = c.characteristics;
     EXPECT_EQ(WithinSizeLimits(s, kXlsxFormat), c.fits);
   }
-  // From the menu: E chooses the workbook, and a name asked would wait for keys the script
+  // From the menu: O then E choose the workbook, and a name asked would wait for keys the script
   // does not have.
   TempDir dir;
   const ChangedDirectory inDir(dir.path());
-  TestProgram t("E");
+  TestProgram t("OE");
   t.program.state.geoSelectedCount = 2;
   t.program.state.charSelectedCount = 16383;
   OutputMenu(t.program);

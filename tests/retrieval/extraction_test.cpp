@@ -398,7 +398,7 @@ TEST(Extraction, MissingDataFileAbandonsTheRunWithAMessage) {
   WriteFlatDatabase(p, dir, 2, [](int) { return std::vector<double>{1, 2}; });
   std::remove((dir.path() + "TS.DAT").c_str());
   Written w;
-  EXPECT_EQ(ExtractSelection(DataOf(p), Recording(w, kCodesOnly)), ExtractionOutcome::NoDataFile);
+  EXPECT_EQ(ExtractSelection(DataOf(p), Recording(w, kCodesOnly)), ExtractionOutcome::Refused);
   EXPECT_EQ(p.state.messageLine, "Unable to open data file " + dir.path() + "TS.DAT");
   EXPECT_TRUE(w.areas.empty());
   EXPECT_EQ(w.trailers, 0);

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -88,6 +89,23 @@ TEST(GeographySelection, MissingTextListEndsNamingBothNames) {
   EXPECT_EQ(p.farewell, "Cannot open " + dir.path() + "TS.GEO or " + dir.path() + "TST1.GEO");
 }
 
+// A code file cut mid-record is refused before any list shows, as a missing data file is:
+// the message says which file, for the next menu, and the selection is left as it was.
+TEST(GeographySelection, ADamagedCodeFileIsSaidAndNoListShows) {
+  TempDir dir;
+  TestProgram t("");
+  Program& p = t.program;
+  const FixtureDatabase db = TwoTables(9103);
+  MakeActive(p, dir, db);
+  WriteIndexedGeography(dir.path(), db, kThreeAreas);
+  std::filesystem::resize_file(dir.path() + "TS.LOC", 7);
+  SelectGeography(p);
+  EXPECT_EQ(p.state.messageLine, "Geography file TS.LOC is damaged");
+  EXPECT_EQ(p.state.geoSelectedCount, 0);
+  EXPECT_FALSE(IsOpen(p.machine.files, kCodeFile));
+  EXPECT_EQ(p.screenStack.pointer, 0);
+}
+
 struct TableChangeCase {
   const char* what;
   int version;
@@ -115,7 +133,7 @@ TEST(GeographySelection, TableChangeDropsAreasOfAPerTableGeography) {
       WriteGeoListFile(dir.path(), db, kThreeAreas, tableCode);
     else
       WriteIndexedGeography(dir.path(), db, kThreeAreas, tableCode);
-    OpenGeography(DataOf(p), dir.path() + db.dbCode, "T1");
+    EXPECT_EQ(OpenGeography(DataOf(p), dir.path() + db.dbCode, "T1"), "");
     ASSERT_TRUE(IsOpen(p.machine.files, kCodeFile));
     EXPECT_EQ(GeographyBelongsToTable(p), c.perTableFiles);
     if (c.version == 9101) {

@@ -167,6 +167,17 @@ TEST(IndexedAreaList, SpaceMarksAndMovesDelUnmarksAllAndKeepsTheBounds) {
   EXPECT_NE(RowText(f.t.screen(), 24).find("# Selected: 0"), std::string::npos);
 }
 
+// The list reads the mouse as the polling reader does: 20 units down is a Down, where a menu
+// needs more than 28; a click is Space, which marks the area and moves on.
+TEST(IndexedAreaList, TheMouseStepsTheListAtThePollingThreshold) {
+  AreaListFixture f("<Mouse 0 20 0><Click><Esc>");
+  RunIndexedAreaList(f.program());
+  EXPECT_TRUE(f.t.backend.finished());
+  const Program& p = f.t.program;
+  EXPECT_EQ(p.state.geoSelectedCount, 1);
+  EXPECT_TRUE(TestAreaMark(p.selection.areaMarks, 2));
+}
+
 TEST(IndexedAreaList, TypedEntryMovesTheWindowAndMarks) {
   AreaListFixture f("", NumberedListAreas(40));
   OpenAreaList(f.view);

@@ -1,5 +1,7 @@
 #include "support/area_list_fixture.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 
 #include "database/definition.h"
@@ -45,7 +47,7 @@ AreaListFixture::AreaListFixture(std::string_view script, const std::vector<Fixt
   p.state.activeTable = 1;
   p.state.activeTableCode = "T1";
   p.state.activeAreaCount = p.definition.areaCount;
-  OpenGeography(DataOf(p), dir.path() + db.dbCode, "T1");
+  EXPECT_EQ(OpenGeography(DataOf(p), dir.path() + db.dbCode, "T1"), "");
 }
 
 }  // namespace tbx

@@ -18,10 +18,10 @@ std::string AllErrors(const HelpSources& sources) {
 TEST(HelpSource, TheShippedHelpCompiles) {
   HelpSources sources = ReadHelpSources(std::string(TBX_SOURCE_DIR) + "/data/help");
   ASSERT_TRUE(sources.errors.empty()) << AllErrors(sources);
-  ASSERT_EQ(sources.topics.size(), 15u);
+  ASSERT_EQ(sources.topics.size(), static_cast<size_t>(kHelpTopicCount));
   ASSERT_LE(HelpRecordCount(sources.topics), kHelpLastRecord);
   std::string file = BuildHelpFile(sources.topics);
-  for (int k = 1; k <= 15; ++k) {
+  for (int k = 1; k <= kHelpTopicCount; ++k) {
     const HelpTopic& topic = sources.topics[k - 1];
     HelpIndexEntry entry = ParseHelpIndex(file.substr((k - 1) * kHelpRecordBytes, kHelpRecordBytes));
     for (bool english : {true, false}) {
@@ -71,7 +71,7 @@ TEST(HelpSource, MistakesNameTheFileAndLine) {
       {"04-topic.fr.txt", "Sujet\n\tindented\n", "04-topic.fr.txt:2: a control character"},
       {"05-topic.en.txt", "\ntext\n", "05-topic.en.txt:1: no title"},
       {"05-topic.en.txt", "Title only\n", "05-topic.en.txt:2: a title but no text"},
-      {"16-extra.en.txt", "Topic\ntext\n", "16-extra.en.txt: not named"},
+      {"40-extra.en.txt", "Topic\ntext\n", "40-extra.en.txt: not named"},
       {"07-topic.de.txt", "Thema\ntext\n", "07-topic.de.txt: not named"},
       {"07-second.en.txt", "Topic\ntext\n", ":1: a second source"},
       {"09-topic.fr.txt", "", "topic 9 has no French source"},

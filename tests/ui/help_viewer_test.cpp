@@ -319,7 +319,7 @@ TEST(HelpViewer, TheProgramFindsTheHelpFileBesideItself) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 3);  // the key script ran out with help on the screen
   std::string screen = ReadWholeFile(here.path() + "screen.txt");
-  EXPECT_NE(screen.find("┤Main Menu├"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("┤Selection Menu├"), std::string::npos) << screen;
   EXPECT_EQ(screen.find("No HELP file"), std::string::npos) << screen;
 }
 

@@ -167,17 +167,26 @@ TEST(PopupMenu, HelpKeyStaysInTheMenu) {
   EXPECT_EQ(RunMenu(t, menu).chosen, 1);
 }
 
-TEST(PopupMenu, HelpThatCannotBeShownSaysWhyAtOnce) {
-  TestProgram t("<F1>");
-  t.program.helpFile = HelpFileState::NotFound;
-  EXPECT_THROW(RunMenu(t, kThree, t.program.state.messageLine), ScriptEnded);
-  EXPECT_TRUE(ScreenRowIs(t.screen(), 25, "                                 No HELP file"));
-
-  TestProgram keyed("<F1><Down><Enter>");
-  keyed.program.helpFile = HelpFileState::NotFound;
-  EXPECT_EQ(RunMenu(keyed, kThree, keyed.program.state.messageLine).chosen, 1);
-  EXPECT_EQ(keyed.program.state.messageLine, "");
-  EXPECT_TRUE(ScreenRowIs(keyed.screen(), 25, ""));
+// Help that cannot be shown leaves its reason for the next menu's message row, as any other
+// message: the open menu shows nothing, and the keys typed in it do not clear it.
+TEST(PopupMenu, HelpThatCannotBeShownSaysWhyOnTheNextMenu) {
+  const struct {
+    HelpFileState file;
+    const char* message;
+  } cases[] = {{HelpFileState::NotFound, "No HELP file"},
+               {HelpFileState::Open, "Help not available here."}};  // no topic 0
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    TestProgram t("<F1><Down><Enter>");
+    t.program.helpFile = c.file;
+    std::string& message = t.program.state.messageLine;
+    EXPECT_EQ(RunMenu(t, kThree, message).chosen, 1);
+    EXPECT_TRUE(ScreenRowIs(t.screen(), 25, ""));
+    EXPECT_EQ(message, c.message);
+    EXPECT_THROW(RunMenu(t, kThree, message), ScriptEnded);
+    EXPECT_TRUE(
+        ScreenRowIs(t.screen(), 25, std::string(40 - message.size() / 2 - 1, ' ') + c.message));
+  }
 }
 
 TEST(PopupMenu, AltDShowsTwoMemoryFigures) {

@@ -73,6 +73,23 @@ TEST(PromptBox, SingleKeyModeUpperCases) {
   EXPECT_EQ(PromptBox(t.machine(), t.program.state, {"Sure?", "Certain?", 5, 10, 14, 1}), "Y");
 }
 
+// F1 in either mode shows the prompt's own topic and is no answer; the screen's topic comes
+// back once the prompt is answered.
+TEST(PromptBox, HelpShowsThePromptsTopicInEitherMode) {
+  for (const int length : {1, 20}) {
+    SCOPED_TRACE(length);
+    TestProgram t("<F1>y<Enter>");
+    t.program.state.helpContext = 9;
+    std::vector<int> shown;
+    t.machine().onHelp = [&](Machine&) { shown.push_back(t.program.state.helpContext); };
+    PromptRequest request{"Sure?", "Certain?", 5, 10, 14, length};
+    request.helpTopic = 27;
+    EXPECT_EQ(PromptBox(t.machine(), t.program.state, request), length == 1 ? "Y" : "y");
+    EXPECT_EQ(shown, std::vector<int>{27});
+    EXPECT_EQ(t.program.state.helpContext, 9);
+  }
+}
+
 TEST(PromptBox, LineModeGivesEscWhenCancelledOnAnEmptyLine) {
   TestProgram t("abc<Esc><Esc>");
   EXPECT_EQ(PromptBox(t.machine(), t.program.state, {"Name", "Nom", 10, 5, 14, 20}), "\x1b");

@@ -32,6 +32,27 @@ TEST(FormatShortNumber, ShortensBySize) {
     EXPECT_EQ(FormatShortNumber(c.value, c.width), c.text) << c.value << " in " << c.width;
 }
 
+// The value line rounds to the places it shows, as the worksheet does, where the axis cuts;
+// a value rounded up to the next size reads in that size.
+TEST(FormatShortNumber, TheReadoutRoundsWhereTheAxisCuts) {
+  struct Case {
+    float value;
+    const char* axis;
+    const char* readout;
+  } cases[] = {
+      {17.19997f, "     17.1", "     17.2"}, {25.97f, "     25.9", "       26"},
+      {-1550, "    -1.6K", "    -1.6K"},    {-1549, "    -1.6K", "    -1.5K"},
+      {1234567, "     1.2M", "     1.2M"},   {1279999, "     1.2M", "     1.3M"},
+      {999.96f, "    999.9", "       1K"},   {999999, "   999.9K", "       1M"},
+      {0.12348f, "    .1234", "    .1235"},  {0.00099996f, "9.999E-04", "     .001"},
+      {0, "        0", "        0"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FormatShortNumber(c.value, 9), c.axis) << c.value;
+    EXPECT_EQ(FormatReadoutNumber(c.value, 9), c.readout) << c.value;
+  }
+}
+
 // A chart drawn on a headless machine in a graphics mode; the key script answers its keys.
 struct Charted {
   TestProgram t;
@@ -180,6 +201,10 @@ TEST(BarChart, CursorStepsAndShowsEachBar) {
     EXPECT_EQ(c.Pixel(100, 350), 3);
     EXPECT_EQ(c.Pixel(350, 60), 6);
     EXPECT_EQ(c.Text(29, 1, 18), "           Label B");
+  }
+  {  // the readout agrees with the worksheet's 17.2
+    Charted c(12, {17.19997f, 30}, "<Right><Esc>");
+    EXPECT_EQ(c.Text(29, 1, 18), "     17.2  Label A");
   }
   {  // past either end the cursor stays; back before the first it goes
     Charted c(2, {100, NA, 300}, "<Right><Right><Right><Right><Left><Left><Left><Left><Enter>");

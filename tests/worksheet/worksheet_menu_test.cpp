@@ -50,15 +50,16 @@ TEST(WorksheetOptions, AnswersWithinTheirBoundsChangeTheSettings) {
   }
 }
 
-// Esc asks before the worksheet goes; a key other than Y, O or Esc keeps it.
-TEST(WorksheetMenu, EscAsksAndEscThereEndsTheWorksheet) {
-  TestProgram t("<Esc>N<Esc><Esc>");
+// Esc asks before the worksheet goes; Esc or any key other than Y and O at the question keeps
+// it and returns to the menu, so leaving with Esc, Esc, Esc loses nothing.
+TEST(WorksheetMenu, OnlyYesAtTheQuestionEndsTheWorksheet) {
+  TestProgram t("<Esc>N<Esc><Esc><Esc>Y");
   t.program.state.screenMode = 12;
   WorksheetMenu(t.program);
   EXPECT_TRUE(t.backend.finished());
   int questions = 0;
   for (const Tone& tone : t.machine().speaker.log) questions += tone.frequency == 350 ? 1 : 0;
-  EXPECT_EQ(questions, 2);
+  EXPECT_EQ(questions, 3);
   EXPECT_EQ(t.program.screenStack.pointer, 0);
 }
 
