@@ -1,9 +1,15 @@
 #include "platform/machine.h"
 
+#include "platform/graphics_text.h"
+
 namespace tbx {
 
 void PumpInput(Machine& m, int timeoutMs) {
   if (!m.backend) return;
+  if (m.videoMode != 0) {
+    DrawPrintedText(m.graphics, m.screen);
+    m.graphics.shown = true;
+  }
   m.backend->Present(m);
   m.backend->WaitForInput(m, timeoutMs);
 }

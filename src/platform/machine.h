@@ -85,7 +85,8 @@ struct Machine {
   std::function<void(Machine&)> onHelp;
 };
 
-// Shows the screen and gathers input; see Backend::WaitForInput.
+// Shows the screen and gathers input; see Backend::WaitForInput. A graphics screen is shown
+// with the text printed on it since it was last shown drawn into its pixels.
 void PumpInput(Machine& machine, int timeoutMs);
 int64_t NowMs(Machine& machine);
 

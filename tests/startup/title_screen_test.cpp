@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/graphics_text.h"
 #include "platform/png_picture.h"
 #include "startup/startup.h"
 #include "support/fixture_builder.h"

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/not_available.h"
+#include "platform/graphics_text.h"
 #include "platform/screen_mode.h"
 #include "support/fixture_builder.h"
 #include "support/png_file.h"
