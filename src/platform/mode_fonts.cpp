@@ -1,6 +1,7 @@
 #include "platform/mode_fonts.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 
 #include "platform/cp437.h"
@@ -53,7 +54,7 @@ bool CharacterPixel(const CharacterFont& font, uint8_t ch, int x, int y) {
 ModeFonts ReadModeFonts(const std::string& folder) {
   ModeFonts read;
   for (size_t i = 0; i < read.fonts.size(); ++i) {
-    const std::string path = folder + "/" + kModeFontFiles[i];
+    const std::string path = (std::filesystem::path(folder) / kModeFontFiles[i]).string();
     std::string error;
     std::optional<ConsoleFont> font = ReadConsoleFont(path, error);
     if (font && font->height != kCellHeights[i])

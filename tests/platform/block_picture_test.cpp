@@ -5,6 +5,7 @@
 #include <set>
 
 #include "platform/graphics_text.h"
+#include "support/block_cells.h"
 
 namespace tbx {
 namespace {
@@ -70,17 +71,11 @@ TEST(BlockPicture, AFlatTopStaysFlatAtEveryHeight) {
       for (int left : {338, 340, 342}) {
         Picture p(mode);
         FillBox(p.fb, left, 5 * cell + top, left + 20, 8 * cell, 3);
-        std::set<std::pair<bool, bool>> halves;  // upper and lower half shown
-        for (int col = left / 8 + 1; col <= (left + 20) / 8 + 1; ++col) {
-          const PictureCell c = p.At(6, col);
-          const Rgb6 bar = p.fb.palette[3];
-          // the quadrants in the shape's colour
-          const int shown = c.glyph == U' '                ? (c.background == bar ? 15 : 0)
-                            : c.foreground == bar ? QuadrantMask(c.glyph)
-                                                  : 15 - QuadrantMask(c.glyph);
-          if (shown == 0) continue;  // a side too thin to show
-          halves.emplace((shown & 3) != 0, (shown & 12) != 0);
-        }
+        const std::vector<PictureCell> cells = BlockPicture(p.fb);
+        std::set<int> halves;
+        for (int col = left / 8; col <= (left + 20) / 8; ++col)
+          if (const int shown = HalvesIn(cells[5 * 80 + static_cast<size_t>(col)], p.fb.palette[3]))
+            halves.insert(shown);
         EXPECT_LE(halves.size(), 1u) << mode << " top " << top << " left " << left;
       }
   }
