@@ -49,7 +49,6 @@ void SetGraphicsMode(Framebuffer& fb, int mode) {
   fb.text.assign(static_cast<size_t>(fb.textRows * kScreenColumns), Cell{' ', 0});
   fb.font = ModeFont(g->cellHeight);
   fb.printed.assign(static_cast<size_t>(kMaxScreenRows * kScreenColumns), Cell{' ', 0});
-  fb.shown = false;
 }
 
 void SetPaletteEntry(Framebuffer& fb, int index, Rgb6 colour) {

@@ -36,7 +36,6 @@ struct Framebuffer {
   const CharacterFont* font = nullptr;  // the mode's characters; null: text is not drawn
   // The text screen's cells as they were last drawn onto the grid, kMaxScreenRows x 80.
   std::vector<Cell> printed;
-  bool shown = false;  // presented since the mode was set
 };
 
 // An area of pixels taken off the screen, to be put back elsewhere.

@@ -8,7 +8,7 @@ void PumpInput(Machine& m, int timeoutMs) {
   if (!m.backend) return;
   if (m.videoMode != 0) {
     DrawPrintedText(m.graphics, m.screen);
-    m.graphics.shown = true;
+    m.shownGraphics = m.graphics;
   }
   m.backend->Present(m);
   m.backend->WaitForInput(m, timeoutMs);

@@ -80,6 +80,7 @@ struct Machine {
   DosFiles files;
   int videoMode = 0;     // the screen mode last set
   Framebuffer graphics;  // the graphics modes' pixels; kept after a return to text
+  Framebuffer shownGraphics;  // the last graphics screen shown; mode 0 while none has been
   Backend* backend = nullptr;
   // Opens the help topic of the current screen; set once the help viewer exists.
   std::function<void(Machine&)> onHelp;

@@ -74,10 +74,10 @@ std::string EndingScreenText(const tbx::Machine& machine) {
 
 // The last graphics screen shown, if there was one.
 void WritePicture(const std::string& file, const tbx::Machine& machine) {
-  if (!machine.graphics.shown)
+  if (machine.shownGraphics.mode == 0)
     std::cerr << "tbx: no graphics screen was shown, so no picture was written to " << file
               << "\n";
-  else if (!tbx::WritePngPicture(machine.graphics, file))
+  else if (!tbx::WritePngPicture(machine.shownGraphics, file))
     std::cerr << "tbx: no picture written to " << file << "\n";
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/cp437.h"
+#include "platform/headless_backend.h"
+#include "platform/screen_mode.h"
 #include "support/glyph_cells.h"
 
 namespace tbx {
@@ -64,6 +66,23 @@ TEST(GraphicsText, PrintedTextIsDrawnWhereItChanged) {
   DrawPrintedText(fb, printed);
   EXPECT_TRUE(PixelsHoldText(fb, 4, 42, " ", 7, 0));
   EXPECT_EQ(GraphicsTextAt(fb, 4, 42).ch, ' ');
+}
+
+// Showing a graphics screen draws what was printed on it and keeps it as the last screen
+// shown, which a mode set afterwards, never shown, leaves as it was.
+TEST(GraphicsText, TheScreenShownCarriesThePrintedText) {
+  HeadlessBackend backend(ParseKeyScript("ab"));
+  Machine m;
+  m.backend = &backend;
+  ASSERT_EQ(SetScreenModeChecked(m, 12), 0);
+  WriteAt(m.screen, 24, 12, "E/F?", MakeAttr(14, 0));
+  EXPECT_EQ(m.shownGraphics.mode, 0);
+  PumpInput(m, -1);
+  EXPECT_TRUE(PixelsHoldText(m.graphics, 24, 12, "E/F?", 14, 0));
+  EXPECT_TRUE(PixelsHoldText(m.shownGraphics, 24, 12, "E/F?", 14, 0));
+  ASSERT_EQ(SetScreenModeChecked(m, 9), 0);
+  EXPECT_EQ(m.shownGraphics.mode, 12);
+  EXPECT_EQ(GraphicsRowText(m.shownGraphics, 24).substr(11, 4), "E/F?");
 }
 
 }  // namespace
