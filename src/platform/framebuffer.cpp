@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "platform/mode_fonts.h"
+
 namespace tbx {
 namespace {
 

@@ -7,10 +7,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/mode_fonts.h"
 #include "platform/text_screen.h"
 
 namespace tbx {
+
+struct CharacterFont;
 
 constexpr int kGraphicsWidth = 640;
 

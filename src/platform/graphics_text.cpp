@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/cp437.h"
+#include "platform/mode_fonts.h"
 
 namespace tbx {
 namespace {
