@@ -47,7 +47,8 @@ soak: build
 # sanitizer stops the run and is kept in $(FUZZ_BUILD)/fuzz-findings/<target>/.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS = definition descriptor geography cell_reader help area_chooser code_file text_cell
+FUZZ_TARGETS = definition descriptor geography cell_reader help area_chooser code_file text_cell \
+  console_font
 FUZZ_DIR = $(CURDIR)/$(FUZZ_BUILD)
 # Every execution writes its database to a scratch directory: in memory it runs twice as fast.
 FUZZ_TMP ?= $(if $(wildcard /dev/shm),/dev/shm,/tmp)

@@ -1,5 +1,6 @@
 // Writes the seed corpora of the fuzz targets from the test fixtures: small, well-formed
-// databases, help files and lists, each in the part layout its target splits inputs into.
+// databases, help files, lists and console fonts, each in the part layout its target splits
+// inputs into.
 // Usage: tbx-fuzz-seeds <corpus directory>; one subdirectory per target.
 #include <cstdio>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include "fuzz_support.h"
 #include "support/data_file_builder.h"
 #include "support/fixture_builder.h"
+#include "support/psf_fonts.h"
 #include "ui/help_file.h"
 
 namespace tbx {
@@ -169,6 +171,11 @@ void TextCellSeeds() {
     Seed("text_cell", ++n, text);
 }
 
+void ConsoleFontSeeds() {
+  Seed("console_font", 1, Psf1Font());
+  Seed("console_font", 2, Psf2Font());
+}
+
 }  // namespace
 }  // namespace tbx
 
@@ -185,6 +192,7 @@ int main(int argc, char** argv) {
   tbx::HelpSeeds();
   tbx::AreaChooserSeeds();
   tbx::CodeFileSeeds();
+  tbx::ConsoleFontSeeds();
   tbx::TextCellSeeds();
   return 0;
 }

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "platform/framebuffer.h"
-#include "platform/text_screen.h"
 
 namespace tbx {
 
@@ -23,11 +22,13 @@ char32_t QuadrantGlyph(int mask);
 // The mask of a quadrant block character, or -1 for any other character.
 int QuadrantMask(char32_t glyph);
 
-// fb.textRows rows of 80 cells, row by row. A cell's background is the colour most of its
-// pixels have; a quadrant holding any pixel of another colour shows the commonest of those,
-// so that lines one pixel wide stay in sight. Text stands on palette entry 0, as the adapter
-// draws it: the framebuffer's own text, and over it whatever the program printed on the text
-// screen (blanks leave the picture showing).
-std::vector<PictureCell> BlockPicture(const Framebuffer& fb, const TextScreen& printed);
+// fb.textRows rows of 80 cells, row by row. A cell of the picture shows the two colours and
+// the quadrants that match the most of its pixels: a quadrant takes the colour that fills
+// most of its width in most of its rows, so that the top or side of a filled shape stands
+// alike in every cell it crosses. Thin lines (a colour no more than two pixels thick, against
+// the commonest colour of the cell) weigh more than their area, so that a line across a
+// quadrant shows in it. The commonest colour is the background of the block character. A
+// character of the grid's text stands on palette entry 0, as the adapter draws it.
+std::vector<PictureCell> BlockPicture(const Framebuffer& fb);
 
 }  // namespace tbx

@@ -61,6 +61,10 @@ char Cp437ToAscii(uint8_t byte) {
   return kHighAscii[byte - 127];
 }
 
+char32_t DisplayedGlyph(uint8_t byte) {
+  return byte == 0 || byte == 255 ? U' ' : Cp437ToUnicode(byte);
+}
+
 uint8_t UnicodeToCp437(char32_t codePoint) {
   if (codePoint >= 32 && codePoint < 127) return static_cast<uint8_t>(codePoint);
   const auto& table = ReverseTable();
@@ -86,23 +90,28 @@ void AppendUtf8(std::string& out, char32_t cp) {
   }
 }
 
+char32_t NextCodePoint(std::string_view utf8, size_t& i) {
+  const auto c = static_cast<uint8_t>(utf8[i]);
+  char32_t cp = c;
+  size_t len = 1;
+  if (c >= 0xF0) {
+    cp = c & 0x07, len = 4;
+  } else if (c >= 0xE0) {
+    cp = c & 0x0F, len = 3;
+  } else if (c >= 0xC0) {
+    cp = c & 0x1F, len = 2;
+  }
+  for (size_t k = 1; k < len && i + k < utf8.size(); ++k)
+    cp = (cp << 6) | (static_cast<uint8_t>(utf8[i + k]) & 0x3F);
+  i += len;
+  return cp;
+}
+
 std::string Cp437(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
   for (size_t i = 0; i < utf8.size();) {
-    auto c = static_cast<uint8_t>(utf8[i]);
-    char32_t cp = c;
-    size_t len = 1;
-    if (c >= 0xF0) {
-      cp = c & 0x07, len = 4;
-    } else if (c >= 0xE0) {
-      cp = c & 0x0F, len = 3;
-    } else if (c >= 0xC0) {
-      cp = c & 0x1F, len = 2;
-    }
-    for (size_t k = 1; k < len && i + k < utf8.size(); ++k)
-      cp = (cp << 6) | (static_cast<uint8_t>(utf8[i + k]) & 0x3F);
-    i += len;
+    const char32_t cp = NextCodePoint(utf8, i);
     if (cp < 128) {
       out += static_cast<char>(cp);
     } else {

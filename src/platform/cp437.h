@@ -14,8 +14,15 @@ char32_t Cp437ToUnicode(uint8_t byte);
 // shades and blocks as ".", ":" and "#".
 char Cp437ToAscii(uint8_t byte);
 
+// The glyph a byte shows as on screen: bytes 0 and 255 as blanks, the rest as above.
+char32_t DisplayedGlyph(uint8_t byte);
+
 // CP437 byte for a code point, or 0 when the code page has none.
 uint8_t UnicodeToCp437(char32_t codePoint);
+
+// The code point of the UTF-8 sequence at utf8[i], which must be inside the text; i moves past
+// the sequence (a sequence cut short by the end of the text takes what is there).
+char32_t NextCodePoint(std::string_view utf8, size_t& i);
 
 // UTF-8 source text to CP437 bytes; characters outside the code page become "?".
 std::string Cp437(std::string_view utf8);

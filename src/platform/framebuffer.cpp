@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "platform/mode_fonts.h"
+
 namespace tbx {
 namespace {
 
@@ -18,14 +20,6 @@ bool Inside(const Framebuffer& fb, int x, int y) {
 
 size_t PixelIndex(const Framebuffer& fb, int x, int y) {
   return static_cast<size_t>(y) * static_cast<size_t>(fb.width) + static_cast<size_t>(x);
-}
-
-bool TextInside(const Framebuffer& fb, int row, int col) {
-  return row >= 1 && row <= fb.textRows && col >= 1 && col <= kScreenColumns;
-}
-
-size_t TextIndex(int row, int col) {
-  return static_cast<size_t>((row - 1) * kScreenColumns + (col - 1));
 }
 
 }  // namespace
@@ -55,6 +49,8 @@ void SetGraphicsMode(Framebuffer& fb, int mode) {
   if (fb.colours == 2) fb.palette.fill(DefaultColour(15));
   fb.palette[0] = DefaultColour(0);
   fb.text.assign(static_cast<size_t>(fb.textRows * kScreenColumns), Cell{' ', 0});
+  fb.font = ModeFont(g->cellHeight);
+  fb.printed.assign(static_cast<size_t>(kMaxScreenRows * kScreenColumns), Cell{' ', 0});
 }
 
 void SetPaletteEntry(Framebuffer& fb, int index, Rgb6 colour) {
@@ -150,26 +146,6 @@ void PutImage(Framebuffer& fb, int x, int y, const GraphicsImage& image, PutMode
       if (how == PutMode::kXor) pixel ^= PixelAt(fb, x + col, y + row);
       SetPixel(fb, x + col, y + row, pixel);
     }
-}
-
-void WriteGraphicsText(Framebuffer& fb, int row, int col, std::string_view text, int colour) {
-  for (char ch : text) {
-    if (TextInside(fb, row, col))
-      fb.text[TextIndex(row, col)] = {static_cast<uint8_t>(ch), ModeColour(fb, colour)};
-    ++col;
-  }
-}
-
-const Cell& GraphicsTextAt(const Framebuffer& fb, int row, int col) {
-  static const Cell kNone{' ', 0};
-  return TextInside(fb, row, col) ? fb.text[TextIndex(row, col)] : kNone;
-}
-
-std::string GraphicsRowText(const Framebuffer& fb, int row) {
-  std::string text;
-  for (int col = 1; col <= kScreenColumns; ++col)
-    text += static_cast<char>(GraphicsTextAt(fb, row, col).ch);
-  return text;
 }
 
 }  // namespace tbx

@@ -1,17 +1,17 @@
 // The pixel memory of the graphics modes: 640x480 (mode 12, 16 colours), 640x350 (mode 9,
 // 16 colours) and 640x200 (mode 2, 2 colours), one palette index per pixel, a palette of
-// 6-bit RGB entries, and the text placed on the mode's character grid kept beside the pixels
-// so a presentation can show it as real characters.
+// 6-bit RGB entries, and the mode's character grid: the text written on it is drawn into the
+// pixels and kept beside them, so a presentation can show it as real characters.
 #pragma once
 #include <array>
 #include <cstdint>
-#include <string>
-#include <string_view>
 #include <vector>
 
 #include "platform/text_screen.h"
 
 namespace tbx {
+
+struct CharacterFont;
 
 constexpr int kGraphicsWidth = 640;
 
@@ -34,6 +34,9 @@ struct Framebuffer {
   std::array<Rgb6, 16> palette{};
   // Text on the character grid: textRows x 80 cells; the attribute holds the colour.
   std::vector<Cell> text;
+  const CharacterFont* font = nullptr;  // the mode's characters; null: text is not drawn
+  // The text screen's cells as they were last drawn onto the grid, kMaxScreenRows x 80.
+  std::vector<Cell> printed;
 };
 
 // An area of pixels taken off the screen, to be put back elsewhere.
@@ -46,7 +49,8 @@ struct GraphicsImage {
 // The palette every mode starts with: the sixteen colours of the text screen.
 Rgb6 DefaultColour(int index);
 
-// Sets up a graphics mode (2, 9 or 12): every pixel 0, the default palette, no text.
+// Sets up a graphics mode (2, 9 or 12): every pixel 0, the default palette, no text, the
+// mode's font.
 void SetGraphicsMode(Framebuffer& fb, int mode);
 
 void SetPaletteEntry(Framebuffer& fb, int index, Rgb6 colour);
@@ -68,12 +72,5 @@ GraphicsImage GetImage(const Framebuffer& fb, int x1, int y1, int x2, int y2);
 // by exclusive-or, so putting it twice leaves the screen as it was.
 enum class PutMode { kSet, kXor };
 void PutImage(Framebuffer& fb, int x, int y, const GraphicsImage& image, PutMode how);
-
-// Text on the character grid (rows and columns from 1), in a palette colour; text past
-// column 80 is dropped. Blanks leave no text, so the pixels show through them.
-void WriteGraphicsText(Framebuffer& fb, int row, int col, std::string_view text, int colour);
-const Cell& GraphicsTextAt(const Framebuffer& fb, int row, int col);
-// The characters of a text row, blanks where there are none.
-std::string GraphicsRowText(const Framebuffer& fb, int row);
 
 }  // namespace tbx

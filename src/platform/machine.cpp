@@ -1,5 +1,7 @@
 #include "platform/machine.h"
 
+#include "platform/graphics_text.h"
+
 namespace tbx {
 
 // Every few milliseconds still answers Esc at once.
@@ -16,6 +18,10 @@ void Backend::PollInput(Machine& m, int poll) {
 
 void PumpInput(Machine& m, int timeoutMs) {
   if (!m.backend) return;
+  if (m.videoMode != 0) {
+    DrawPrintedText(m.graphics, m.screen);
+    m.shownGraphics = m.graphics;
+  }
   m.backend->Present(m);
   m.backend->WaitForInput(m, timeoutMs);
 }

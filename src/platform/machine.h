@@ -86,12 +86,14 @@ struct Machine {
   DosFiles files;
   int videoMode = 0;     // the screen mode last set
   Framebuffer graphics;  // the graphics modes' pixels; kept after a return to text
+  Framebuffer shownGraphics;  // the last graphics screen shown; mode 0 while none has been
   Backend* backend = nullptr;
   // Opens the help topic of the current screen; set once the help viewer exists.
   std::function<void(Machine&)> onHelp;
 };
 
-// Shows the screen and gathers input; see Backend::WaitForInput.
+// Shows the screen and gathers input; see Backend::WaitForInput. A graphics screen is shown
+// with the text printed on it since it was last shown drawn into its pixels.
 void PumpInput(Machine& machine, int timeoutMs);
 int64_t NowMs(Machine& machine);
 

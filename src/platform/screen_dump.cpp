@@ -12,12 +12,27 @@ constexpr std::string_view kAttrLetters =
 constexpr char kOverflowLetter = '?';
 
 void AppendGlyph(std::string& out, uint8_t ch) {
-  AppendUtf8(out, ch == 0 || ch == 255 ? U' ' : Cp437ToUnicode(ch));
+  AppendUtf8(out, DisplayedGlyph(ch));
+}
+
+// The row of 80 cells from the first.
+std::string PaddedRowText(const Cell* cells) {
+  std::string text;
+  for (int col = 0; col < kScreenColumns; ++col) AppendGlyph(text, cells[col].ch);
+  return text;
 }
 
 std::string PaddedRowText(const TextScreen& s, int row) {
+  return PaddedRowText(&CellAt(s, row, 1));
+}
+
+// Rows of 80 cells, trimmed and joined.
+std::string RowsText(const Cell* cells, int rows) {
   std::string text;
-  for (int col = 1; col <= kScreenColumns; ++col) AppendGlyph(text, CellAt(s, row, col).ch);
+  for (int row = 0; row < rows; ++row) {
+    if (row > 0) text += '\n';
+    text += WithoutTrailingBlanks(PaddedRowText(cells + row * kScreenColumns));
+  }
   return text;
 }
 
@@ -54,12 +69,11 @@ std::string ScreenRowText(const TextScreen& s, int row) {
 }
 
 std::string ScreenText(const TextScreen& s) {
-  std::string text;
-  for (int row = 1; row <= s.rows; ++row) {
-    if (row > 1) text += '\n';
-    text += ScreenRowText(s, row);
-  }
-  return text;
+  return RowsText(s.cells.data(), s.rows);
+}
+
+std::string GraphicsScreenText(const Framebuffer& fb) {
+  return RowsText(fb.text.data(), fb.textRows);
 }
 
 std::string ScreenDump(const TextScreen& s) {

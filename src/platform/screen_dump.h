@@ -2,6 +2,7 @@
 #pragma once
 #include <string>
 
+#include "platform/framebuffer.h"
 #include "platform/text_screen.h"
 
 namespace tbx {
@@ -9,6 +10,9 @@ namespace tbx {
 // The rows as UTF-8, trailing blanks trimmed, joined by "\n" (no newline after the last).
 // Bytes 0 and 255 show as blanks, every other byte as the glyph the adapter draws.
 std::string ScreenText(const TextScreen& screen);
+
+// The text on a graphics screen's character grid, every row of the mode, in the same form.
+std::string GraphicsScreenText(const Framebuffer& fb);
 
 // One row of ScreenText.
 std::string ScreenRowText(const TextScreen& screen, int row);

@@ -429,7 +429,7 @@ void TerminalBackend::Present(Machine& m) {
   bool pictureDrawn = false;
   std::vector<PictureCell> picture;
   if (m.videoMode != 0) {
-    picture = BlockPicture(m.graphics, m.screen);
+    picture = BlockPicture(m.graphics);
     pictureDrawn = DrawPicture(picture);
   } else {
     DrawScreen(m.screen);

@@ -62,16 +62,27 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
   return options;
 }
 
+// The text of the screen the run ended on: a graphics screen's is the text on its grid.
+std::string EndingScreenText(const tbx::Machine& machine) {
+  return machine.videoMode != 0 ? tbx::GraphicsScreenText(machine.graphics)
+                                : tbx::ScreenText(machine.screen);
+}
+
+// The last graphics screen shown, if there was one.
+void WritePicture(const std::string& file, const tbx::Machine& machine) {
+  if (machine.shownGraphics.mode == 0)
+    std::cerr << "tbx: no graphics screen was shown, so no picture was written to " << file
+              << "\n";
+  else if (!tbx::WritePngPicture(machine.shownGraphics, file))
+    std::cerr << "tbx: no picture written to " << file << "\n";
+}
+
 void WriteDumps(const Options& options, const tbx::Machine& machine) {
   if (!options.dumpScreenFile.empty())
-    std::ofstream(options.dumpScreenFile, std::ios::binary)
-        << tbx::ScreenText(machine.screen) << "\n";
+    std::ofstream(options.dumpScreenFile, std::ios::binary) << EndingScreenText(machine) << "\n";
   if (!options.dumpCellsFile.empty())
     std::ofstream(options.dumpCellsFile, std::ios::binary) << tbx::ScreenDump(machine.screen);
-  // the last graphics screen shown, if there was one
-  if (!options.dumpPictureFile.empty() &&
-      !tbx::WritePngPicture(machine.graphics, options.dumpPictureFile))
-    std::cerr << "tbx: no picture written to " << options.dumpPictureFile << "\n";
+  if (!options.dumpPictureFile.empty()) WritePicture(options.dumpPictureFile, machine);
 }
 
 // The screen the program ended on when it is the user's to read (the terminal's own screen

@@ -4,7 +4,7 @@
 #include <initializer_list>
 
 #include "platform/cp437.h"
-#include "platform/framebuffer.h"
+#include "platform/graphics_text.h"
 #include "platform/screen_mode.h"
 
 namespace tbx {

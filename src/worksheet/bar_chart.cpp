@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "core/not_available.h"
+#include "platform/graphics_text.h"
 #include "platform/keyboard.h"
 #include "platform/screen_mode.h"
 #include "platform/text_screen.h"

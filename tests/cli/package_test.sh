@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The Debian package: built with CPack from a build tree, unpacked into a scratch root with
-# dpkg -x, and run from there: the version, the help file found beside the installed tree,
-# and an export of the installed demo data. Fails where the Debian tools are missing.
+# The Debian package: built with CPack from a build tree, its dependencies read, unpacked into
+# a scratch root with dpkg -x, and run from there: the version, the help file found beside the
+# installed tree, and an export of the installed demo data. Fails where the Debian tools are
+# missing.
 set -euo pipefail
 build="$1"
 for tool in cpack dpkg-deb dpkg-shlibdeps; do
@@ -17,6 +18,11 @@ trap 'rm -rf "$scratch"' EXIT
 deb=("$scratch"/out/tbx_*.deb)
 [ -f "${deb[0]}" ] || { echo "no tbx_*.deb was built"; exit 1; }
 dpkg-deb --field "${deb[0]}" Package Version Depends
+# the libraries found by dpkg-shlibdeps, and the console fonts of the graphics screens' words
+depends="$(dpkg-deb --field "${deb[0]}" Depends)"
+for package in console-setup-linux libpng16; do
+  [[ $depends == *"$package"* ]] || { echo "the package does not depend on $package"; exit 1; }
+done
 root="$scratch/root"
 dpkg -x "${deb[0]}" "$root"
 for file in usr/bin/tbx usr/bin/tbx-pack usr/share/tbx/TBX.HLP usr/share/man/man1/tbx.1 \

@@ -134,6 +134,40 @@ TEST(HeadlessRun, AScriptThatCannotBeReadIsSaid) {
   }
 }
 
+// A run that ends on a chart dumps the chart's text: its title, axis values, the value line
+// of the bar under the cursor and the key line.
+TEST(HeadlessRun, ChartDumpsItsText) {
+  TempDir dir;
+  RunResult r = RunTbx(dir,
+                       "e" TBX_SOURCE_DIR "/data/demo/<Enter>"
+                       "<Space><Space>"                            // the product and message files
+                       "<Enter><Down><Enter><Enter><Down><Enter>"  // INC, Households
+                       "C<Enter><Ins><Enter><Enter>"               // every income group
+                       "G01<Enter><Space>56<Enter><Space><Enter>"  // Alabama and Wyoming
+                       "WD<Enter><S-Right><Space><Right>",         // Alabama's chart
+                       "");
+  EXPECT_EQ(r.status, 3) << r.output;
+  const char* expected[] = {"\n                                  01- Alabama\n", "\n       2M\n",
+                            "\n        0\n", "\n     1.8M  All households\n",
+                            "\n←→ to identify bars,   Esc to get back to worksheet\n"};
+  for (const char* line : expected)
+    EXPECT_NE(r.screen.find(line), std::string::npos) << line << "\n" << r.screen;
+}
+
+// With no graphics screen shown (LAN= skips the title), no picture is written, and the run
+// says so and ends as it would have.
+TEST(HeadlessRun, NoPictureWithoutAGraphicsScreen) {
+  TempDir dir;
+  const RunResult plain = RunTbx(dir, "<Enter>", "LAN=E");
+  const RunResult r = RunTbx(dir, "<Enter>", "LAN=E --dump-picture none.png");
+  EXPECT_EQ(r.status, plain.status);
+  EXPECT_FALSE(std::filesystem::exists(dir.path() + "none.png"));
+  EXPECT_NE(r.output.find("tbx: no graphics screen was shown, so no picture was written to "
+                          "none.png\n"),
+            std::string::npos)
+      << r.output;
+}
+
 struct KilledRun {
   bool writing = false;  // whether the file was written to before the signal
   int status = 0;

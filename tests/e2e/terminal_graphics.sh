@@ -69,7 +69,7 @@ expect_text "to identify bars,   Esc to get back to worksheet"
 expect_text "01- Alabama"
 expect_row 4 "      2M  ▛"
 expect_line 10 "${esc}[46m"
-expect_row 27 "        0 ▗█"
+expect_row 27 "        0  ▝▄▄▄▄▄▟"
 tm send-keys -t "$session" Right
 expect_row 29 "     1.8M  All households"
 

@@ -1,4 +1,5 @@
 #include "platform/framebuffer.h"
+#include "platform/graphics_text.h"
 
 #include <gtest/gtest.h>
 

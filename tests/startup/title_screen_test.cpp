@@ -7,9 +7,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/block_picture.h"
+#include "platform/graphics_text.h"
 #include "platform/png_picture.h"
 #include "startup/startup.h"
+#include "support/block_cells.h"
 #include "support/fixture_builder.h"
+#include "support/glyph_cells.h"
 #include "support/png_file.h"
 #include "support/screen_expect.h"
 #include "support/test_program.h"
@@ -78,6 +82,33 @@ TEST(TitleScreen, RefusedModeDrawsNothing) {
   TitleScreen(t.machine(), 12, 15, kRed, kBackground);
   EXPECT_EQ(t.machine().graphics.mode, 0);
   EXPECT_EQ(t.machine().videoMode, 0);
+}
+
+// In blocks, the emblem's frame keeps its thin lines where the cells can show them, on the
+// screens of 30 rows and of 25: at 30 rows the two top lines fall in two rows of cells, the
+// outer one in the lower half of the first and the inner one in the upper half of the second;
+// at 25 rows they fall in the lower half of one row; no grey in the rows around them.
+TEST(TitleScreen, BlocksKeepTheEmblemsFrameLines) {
+  const struct {
+    int mode;
+    std::vector<int> halves;  // of rows 1, 2, 3 and 4, in grey
+    int firstCol, lastCol, needleCol;
+  } cases[] = {
+      {12, {0, 2, 1, 0}, 6, 20, 13},
+      {9, {0, 2, 0, 0}, 6, 15, 10},
+  };
+  for (const auto& c : cases) {
+    TestProgram t("");
+    TitleScreen(t.machine(), c.mode, 15, kRed, kBackground);
+    const std::vector<PictureCell> cells = BlockPicture(t.machine().graphics);
+    const Rgb6 grey = t.machine().graphics.palette[kGrey];
+    for (int col = c.firstCol; col <= c.lastCol; ++col) {
+      if (col == c.needleCol) continue;
+      for (size_t row = 0; row < c.halves.size(); ++row)
+        EXPECT_EQ(HalvesIn(cells[row * 80 + static_cast<size_t>(col - 1)], grey), c.halves[row])
+            << c.mode << " row " << row + 1 << " col " << col;
+    }
+  }
 }
 
 class TitleAtStartUp : public InTempDir {};
@@ -152,6 +183,66 @@ TEST(TitlePicture, HeadlessRunDumpsTheLastGraphicsScreen) {
   EXPECT_EQ(png.height, 350);
   EXPECT_EQ(png.At(300, 200), (std::array<int, 3>{0, 0, 170}));
   EXPECT_EQ(png.At(28, 22), (std::array<int, 3>{170, 170, 170}));
+}
+
+// The title's words are drawn into its picture in the console font of the mode: the name
+// and its second line on the wordmark's rows, the banner and the language prompt printed over
+// it, each in its colour on palette entry 0.
+TEST(TitlePicture, HoldsItsWordsInTheModesFont) {
+  const Rgb8 white{255, 255, 255}, grey{170, 170, 170}, yellow{255, 255, 85}, blue{0, 0, 170};
+  const struct {
+    int mode, nameRow, promptRow;
+    Rgb8 background, banner, version, prompt;
+  } cases[] = {
+      {12, 28, 24, blue, white, grey, yellow},
+      {9, 23, 20, blue, white, grey, yellow},
+      {2, 24, 20, {0, 0, 0}, white, white, white},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    std::ofstream(dir.path() + "keys.txt") << "<Mode " << c.mode << "><Esc>";
+    const std::string command = "cd '" + dir.path() + "' && '" TBX_BINARY
+                                "' --keys keys.txt --dump-picture title.png";
+    ASSERT_EQ(std::system(command.c_str()), 0) << c.mode;
+    const PngFile png = ReadPngFile(dir.path() + "title.png");
+    EXPECT_TRUE(PictureHoldsText(png, c.nameRow, 29, "Meridane", white, c.background)) << c.mode;
+    EXPECT_TRUE(PictureHoldsText(png, c.nameRow + 1, 29,
+                                 "Statistical software · Logiciels statistiques", white,
+                                 c.background))
+        << c.mode;
+    EXPECT_TRUE(PictureHoldsText(png, 4, 40, "TBX", c.banner, c.background)) << c.mode;
+    EXPECT_TRUE(PictureHoldsText(png, 4, 43, " version 1.13", c.version, c.background)) << c.mode;
+    EXPECT_TRUE(PictureHoldsText(png, c.promptRow, 12, "English / Français? E/F?", c.prompt,
+                                 c.background))
+        << c.mode;
+  }
+}
+
+// Without the console fonts the program says so once and draws the pictures without their
+// text; the text is still there to read in the screen's dump.
+TEST(TitlePicture, WithoutTheFontsSaysSoOnceAndDrawsNoText) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.path() + "no-fonts");
+  std::filesystem::create_directory(dir.path() + "pictures");
+  std::ofstream(dir.path() + "keys.txt") << "<Mode 9><Esc>";
+  const std::string command = "cd '" + dir.path() +
+                              "' && TBX_FONT_DIR=no-fonts TBX_PICTURES=pictures '" TBX_BINARY
+                              "' --keys keys.txt --dump-picture title.png --dump-screen screen.txt"
+                              " 2> errors.txt";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::string errors = ReadWholeFile(dir.path() + "errors.txt");
+  EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+  EXPECT_TRUE(errors.starts_with("tbx: graphics screens are drawn without their text")) << errors;
+  EXPECT_NE(errors.find("no-fonts/Uni2-VGA14.psf.gz: No such file or directory"),
+            std::string::npos)
+      << errors;
+  const PngFile png = ReadPngFile(dir.path() + "title.png");
+  EXPECT_EQ(png.At(300, 200), (std::array<int, 3>{0, 0, 170}));
+  const Rgb8 white{255, 255, 255}, blue{0, 0, 170};
+  EXPECT_TRUE(PictureHoldsText(png, 23, 29, "        ", white, blue));
+  EXPECT_TRUE(PictureHoldsText(png, 4, 40, "   ", white, blue));
+  EXPECT_TRUE(ReadPngFile(dir.path() + "pictures/tbx-0001.png").read);
+  EXPECT_NE(ReadWholeFile(dir.path() + "screen.txt").find("Meridane"), std::string::npos);
 }
 
 // Each new screen is a new picture, numbered on from those already there; a screen shown

@@ -3,10 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 #include "core/not_available.h"
+#include "platform/block_picture.h"
+#include "platform/graphics_text.h"
+#include "platform/png_picture.h"
 #include "platform/screen_mode.h"
+#include "support/block_cells.h"
 #include "support/fixture_builder.h"
+#include "support/glyph_cells.h"
 #include "support/png_file.h"
 #include "support/test_program.h"
 
@@ -212,6 +218,118 @@ TEST(BarChart, CursorStepsAndShowsEachBar) {
     EXPECT_EQ(c.Pixel(350, 30), 0);
     EXPECT_EQ(GraphicsRowText(c.fb(), 24), std::string(80, ' '));
     EXPECT_TRUE(c.t.backend.finished());
+  }
+}
+
+// The chart's words are drawn into its picture in the mode's font, each in its colour on
+// black: the title, the axis values, the key line and the value line of the bar under the
+// cursor.
+TEST(BarChart, PictureHoldsItsWords) {
+  const Rgb8 black{0, 0, 0}, white{255, 255, 255}, yellow{255, 255, 85}, grey{170, 170, 170};
+  struct Line {
+    int row, col;
+    std::string text;
+    Rgb8 colour;
+  };
+  const struct {
+    int mode;
+    std::vector<float> values;
+    std::vector<Line> lines;
+  } cases[] = {
+      {12,
+       {120, 340, 560},
+       {{2, 35, "Households", white},
+        {4, 1, "      600", yellow},
+        {12, 1, "      400", yellow},
+        {19, 1, "      200", yellow},
+        {27, 1, "        0", yellow},
+        {29, 1, "      120", white},
+        {29, 12, "Label A", grey},
+        {30, 1, "←→ to identify bars,   Esc to get back to worksheet", {0, 170, 0}}}},
+      {9,
+       {300, 340, 360},
+       {{2, 35, "Households", white},
+        {4, 1, "      400", yellow},
+        {13, 1, "      300", yellow},
+        {23, 1, "      200", yellow},
+        {24, 1, "      300", white},
+        {24, 12, "Label A", grey},
+        {25, 1, "←→ to identify bars", {0, 170, 170}}}},
+      {12,
+       {-300, 200},
+       {{4, 1, "      200", yellow}, {27, 1, "     -310", yellow}, {29, 1, "     -300", white}}},
+      {2,
+       {100, NA, 300},
+       {{2, 35, "Households", white},
+        {4, 1, "      300", white},
+        {9, 1, "      200", white},
+        {15, 1, "      100", white},
+        {21, 1, "        0", white},
+        {24, 1, "      100  Label A", white},
+        {25, 1, "←→ to identify bars", white}}},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    Charted chart(c.mode, c.values, "<Right><Esc>");
+    ASSERT_TRUE(WritePngPicture(chart.fb(), dir.path() + "chart.png"));
+    const PngFile png = ReadPngFile(dir.path() + "chart.png");
+    for (const Line& line : c.lines)
+      EXPECT_TRUE(PictureHoldsText(png, line.row, line.col, line.text, line.colour, black))
+          << c.mode << " row " << line.row;
+  }
+}
+
+// In blocks, a bar's top is flat at every height: the cells it crosses show the same halves
+// of their height (bars of 100 to 150 on an axis of 0 to 200, their tops falling all over
+// their cells), on the screens of 30 rows and of 25.
+TEST(BarChart, BlocksKeepEachBarTopFlat) {
+  std::vector<float> values;
+  for (int v = 100; v <= 150; v += 5) values.push_back(static_cast<float>(v));
+  for (int mode : {12, 9}) {
+    Charted c(mode, values);
+    const std::vector<PictureCell> cells = BlockPicture(c.fb());
+    const Rgb6 bar = c.fb().palette[mode == 12 ? 3 : 2];
+    const int cellHeight = c.fb().cellHeight;
+    for (int i = 0; i < 11; ++i) {
+      const int x = 100 + 50 * i;
+      int top = 0;
+      while (c.Pixel(x, top) != (mode == 12 ? 3 : 2)) ++top;
+      std::set<int> halves;
+      for (int col = (x - 10) / 8; col <= (x + 10) / 8; ++col)
+        if (const int shown = HalvesIn(cells[static_cast<size_t>(top / cellHeight * 80 + col)], bar))
+          halves.insert(shown);
+      EXPECT_LE(halves.size(), 1u) << mode << " bar " << i << " top " << top;
+    }
+  }
+}
+
+// The frame's lines, one pixel thick, stay one row (and one column) of cells in blocks.
+TEST(BarChart, BlocksKeepTheFrameOneCellThick) {
+  for (int mode : {12, 9}) {
+    Charted c(mode, {120, 340, 560});
+    const std::vector<PictureCell> cells = BlockPicture(c.fb());
+    const Rgb6 frame = c.fb().palette[1];
+    auto framed = [&](int row, int col) {  // from 1
+      const PictureCell& cell = cells[static_cast<size_t>((row - 1) * 80 + col - 1)];
+      return cell.foreground == frame || cell.background == frame;
+    };
+    const int cellHeight = c.fb().cellHeight;
+    const int topRow = (c.fb().mode == 12 ? 55 : 48) / cellHeight + 1;
+    const int bottomRow = (c.fb().mode == 12 ? 425 : 316) / cellHeight + 1;
+    for (int col = 14; col <= 76; ++col) {  // clear of the bars at the sides
+      EXPECT_FALSE(framed(topRow - 1, col)) << mode << " col " << col;
+      EXPECT_TRUE(framed(topRow, col)) << mode << " col " << col;
+      EXPECT_FALSE(framed(topRow + 1, col)) << mode << " col " << col;
+      EXPECT_TRUE(framed(bottomRow, col)) << mode << " col " << col;
+      EXPECT_FALSE(framed(bottomRow + 1, col)) << mode << " col " << col;
+    }
+    for (int row = topRow; row <= bottomRow; ++row) {
+      EXPECT_TRUE(framed(row, 12)) << mode << " row " << row;  // x 89
+      EXPECT_TRUE(framed(row, 77)) << mode << " row " << row;  // x 611
+      if (row == topRow || row == bottomRow) continue;
+      EXPECT_FALSE(framed(row, 13)) << mode << " row " << row;
+      EXPECT_FALSE(framed(row, 76)) << mode << " row " << row;
+    }
   }
 }
 
