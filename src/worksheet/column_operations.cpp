@@ -17,6 +17,8 @@ namespace {
 // An operator's precedence is its place in this table (from 1) halved and doubled.
 constexpr std::string_view kOperators = ")( +-*/";
 constexpr std::string_view kArithmetic = "+-*/";
+constexpr TokenKind kArithmeticKinds[] = {TokenKind::Add, TokenKind::Subtract,
+                                          TokenKind::Multiply, TokenKind::Divide};
 
 int Precedence(char op) {
   return static_cast<int>(kOperators.find(op) + 1) / 2 * 2;
@@ -36,17 +38,36 @@ bool Balanced(std::string_view text) {
   return depth == 0;
 }
 
-void EndOperand(std::string& out) {
-  if (!out.empty() && out.back() != ';') out += ';';
+// The tokens so far, the text of the operand being read and the pending operators, the first
+// character of `stack` being its top.
+struct Conversion {
+  Postfix out;
+  std::string operand;
+  std::string stack;
+};
+
+ExpressionToken OperandToken(std::string_view text) {
+  if (!text.empty() && text[0] == '#')
+    return {TokenKind::Column, std::round(LeadingNumber(text.substr(1)))};
+  return {TokenKind::Number, LeadingNumber(text)};
 }
 
-void AppendOperator(std::string& out, char op) {
-  out += op;
-  out += ';';
+void CloseOperand(Conversion& c) {
+  c.out.push_back(OperandToken(c.operand));
+  c.operand.clear();
 }
 
-// One operator character against the stack, whose first character is its top.
-void PlaceOperator(char ch, std::string& out, std::string& stack) {
+void EndOperand(Conversion& c) {
+  if (!c.operand.empty()) CloseOperand(c);
+}
+
+void AppendOperator(Conversion& c, char op) {
+  c.out.push_back({kArithmeticKinds[kArithmetic.find(op)]});
+}
+
+// One operator character against the stack.
+void PlaceOperator(Conversion& c, char ch) {
+  std::string& stack = c.stack;
   while (true) {
     const int top = stack.empty() ? 0 : Precedence(stack[0]);
     if ((top < Precedence(ch) || ch == '(') && ch != ')') {
@@ -59,8 +80,22 @@ void PlaceOperator(char ch, std::string& out, std::string& stack) {
     if (popped == '(') {
       if (ch == ')') return;
     } else {
-      AppendOperator(out, popped);
+      AppendOperator(c, popped);
     }
+  }
+}
+
+// A "(" does not end the operand before it: 2(3) reads as 23.
+void ReadCharacter(Conversion& c, char ch) {
+  if (ch == ' ') return;
+  if (kOperators.find(ch) != std::string_view::npos) {
+    if (ch != '(') EndOperand(c);
+    PlaceOperator(c, ch);
+  } else if (ch == ';') {
+    CloseOperand(c);
+  } else {
+    if (ch == '#') EndOperand(c);
+    c.operand += ch;
   }
 }
 
@@ -84,46 +119,44 @@ void Push(Evaluation& e, const Column& values) {
   e.slots[e.sp++] = values;
 }
 
-void PushOperand(Evaluation& e, std::string_view token) {
-  const int rows = e.sheet.rowCount;
-  if (token[0] != '#') return Push(e, Column(rows + 1, LeadingNumber(token)));
-  const double n = std::round(LeadingNumber(token.substr(1)));
-  if (n < 1 || n > e.sheet.colCount)
-    return Fail(e, "No #", "Il n'y a pas de #", NumberText(n, NumberPrecision::Single));
-  Column values(rows + 1, 0.0);
-  for (int r = 1; r <= rows; ++r) values[r] = SheetCell(e.sheet, r, static_cast<int>(n));
+void PushColumn(Evaluation& e, double number) {
+  if (number < 1 || number > e.sheet.colCount)
+    return Fail(e, "No #", "Il n'y a pas de #", NumberText(number, NumberPrecision::Single));
+  Column values(e.sheet.rowCount + 1, 0.0);
+  for (int r = 1; r <= e.sheet.rowCount; ++r)
+    values[r] = SheetCell(e.sheet, r, static_cast<int>(number));
   Push(e, values);
 }
 
-double Apply(char op, double left, double right) {
+double Apply(TokenKind op, double left, double right) {
   if (right == NA || left == NA) return NA;
   switch (op) {
-    case '+':
+    case TokenKind::Add:
       return CellValue(left + right);
-    case '-':
+    case TokenKind::Subtract:
       return CellValue(left - right);
-    case '*':
+    case TokenKind::Multiply:
       return CellValue(left * right);
     default:
       return right == 0 ? NA : CellValue(left / right);
   }
 }
 
-void ApplyOperator(Evaluation& e, char op) {
+void ApplyOperator(Evaluation& e, TokenKind op) {
   if (--e.sp < 2) return Fail(e, "Invalid Expression", "Expression incorrecte");
   Column& left = e.slots[e.sp - 1];
   const Column& right = e.slots[e.sp];
   for (int r = 1; r <= e.sheet.rowCount; ++r) left[r] = Apply(op, left[r], right[r]);
 }
 
-void Evaluate(Evaluation& e, std::string_view postfix) {
-  for (size_t end; !e.failed && (end = postfix.find(';')) != std::string_view::npos;) {
-    const std::string_view token = postfix.substr(0, end);
-    postfix.remove_prefix(end + 1);
-    if (token.size() == 1 && kArithmetic.find(token[0]) != std::string_view::npos)
-      ApplyOperator(e, token[0]);
+void Evaluate(Evaluation& e, const Postfix& postfix) {
+  for (auto token = postfix.begin(); !e.failed && token != postfix.end(); ++token) {
+    if (token->kind == TokenKind::Number)
+      Push(e, Column(e.sheet.rowCount + 1, token->value));
+    else if (token->kind == TokenKind::Column)
+      PushColumn(e, token->value);
     else
-      PushOperand(e, token);
+      ApplyOperator(e, token->kind);
   }
   if (!e.failed && e.sp != 2) Fail(e, "Error in Expression", "Erreur dans l'expression");
 }
@@ -169,29 +202,19 @@ bool InsertColumn(Worksheet& sheet, int at, const std::vector<double>& values) {
   return true;
 }
 
-std::optional<std::string> ToPostfix(std::string_view infix) {
+std::optional<Postfix> ToPostfix(std::string_view infix) {
   if (!Balanced(infix)) return std::nullopt;
-  std::string out;
-  std::string stack;
-  for (char ch : infix) {
-    if (ch == ' ') continue;
-    if (kOperators.find(ch) == std::string_view::npos) {
-      if (ch == '#') EndOperand(out);
-      out += ch;
-      continue;
-    }
-    if (ch != '(') EndOperand(out);
-    PlaceOperator(ch, out, stack);
-  }
-  EndOperand(out);
-  for (char op : stack)
-    if (op != '(') AppendOperator(out, op);
-  return out;
+  Conversion c;
+  for (char ch : infix) ReadCharacter(c, ch);
+  EndOperand(c);
+  for (char op : c.stack)
+    if (op != '(') AppendOperator(c, op);
+  return std::move(c.out);
 }
 
 std::optional<std::vector<double>> ComputeColumn(ProgramState& state, const Worksheet& sheet,
                                                  std::string_view expression) {
-  const std::optional<std::string> postfix = ToPostfix(expression);
+  const std::optional<Postfix> postfix = ToPostfix(expression);
   if (!postfix) {
     state.messageLine = Tr(state, "Error - parentheses", "Erreur de parenthèses");
     return std::nullopt;

@@ -24,10 +24,21 @@ void DeleteColumn(Worksheet& sheet, int column);
 // False, and nothing changes, when colCount has reached colCapacity.
 bool InsertColumn(Worksheet& sheet, int at, const std::vector<double>& values);
 
-// The expression in postfix form, each token ended by ";" ("#1+#2*3" gives "#1;#2;3;*;+;"):
-// blanks are skipped, "#" starts a new operand, operators of equal precedence apply left to
-// right, and there is no unary minus. Nothing when the parentheses do not balance.
-std::optional<std::string> ToPostfix(std::string_view infix);
+// One token of an expression in postfix order. A column is kept by the number typed after its
+// "#", rounded, and checked against the worksheet only when the expression is evaluated, so that
+// the errors come in the order of the tokens and "No #" can name the number.
+enum class TokenKind { Number, Column, Add, Subtract, Multiply, Divide };
+struct ExpressionToken {
+  TokenKind kind;
+  double value = 0;  // the constant, or the column's number
+};
+using Postfix = std::vector<ExpressionToken>;
+
+// The expression in postfix order ("#1+#2*3" gives #1, #2, 3, *, +): blanks are skipped, "#"
+// starts a new operand and ";" ends one (an empty one reads as 0), operators of equal precedence
+// apply left to right, and there is no unary minus. An operand's value is the number its text
+// begins with (0 when none). Nothing when the parentheses do not balance.
+std::optional<Postfix> ToPostfix(std::string_view infix);
 
 // The column an upper-cased, trimmed expression computes, values[1..rowCount]: an N/A operand
 // gives N/A, and so does a division by exactly 0. On an error the message line says which and

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -43,6 +44,24 @@ std::vector<std::string> ColLabels(const Worksheet& sheet) {
   return {sheet.colLabels.begin() + 1, sheet.colLabels.begin() + sheet.colCount + 1};
 }
 
+// The tokens written out, each ended by ";": a constant as its shortest text, a column as "#" and
+// its number, an operator as its sign.
+std::optional<std::string> Notation(const std::optional<Postfix>& postfix) {
+  if (!postfix) return std::nullopt;
+  std::string text;
+  for (const ExpressionToken& token : *postfix) {
+    if (token.kind == TokenKind::Number || token.kind == TokenKind::Column) {
+      char digits[32];
+      char* end = std::to_chars(digits, digits + sizeof digits, token.value).ptr;
+      text += (token.kind == TokenKind::Column ? "#" : "") + std::string(digits, end);
+    } else {
+      text += "+-*/"[static_cast<int>(token.kind) - static_cast<int>(TokenKind::Add)];
+    }
+    text += ';';
+  }
+  return text;
+}
+
 TEST(ColumnExpression, Postfix) {
   const struct {
     const char* infix;
@@ -59,16 +78,33 @@ TEST(ColumnExpression, Postfix) {
       {"((#1)", std::nullopt},
       {")#1(", std::nullopt},
   };
-  for (const auto& c : cases) EXPECT_EQ(ToPostfix(c.infix), c.postfix) << c.infix;
+  for (const auto& c : cases) EXPECT_EQ(Notation(ToPostfix(c.infix)), c.postfix) << c.infix;
+}
+
+struct ExpressionCase {
+  const char* expression;
+  std::vector<double> values;  // rows 1..3, when it computes
+  const char* message;         // when it does not
+};
+
+template <size_t N>
+void ExpectComputations(const Worksheet& sheet, const ExpressionCase (&cases)[N]) {
+  for (const auto& c : cases) {
+    ProgramState state;
+    const std::optional<std::vector<double>> result = ComputeColumn(state, sheet, c.expression);
+    EXPECT_EQ(state.messageLine, c.message) << c.expression;
+    if (*c.message) {
+      EXPECT_FALSE(result) << c.expression;
+    } else {
+      ASSERT_TRUE(result) << c.expression;
+      EXPECT_EQ(std::vector<double>(result->begin() + 1, result->end()), c.values) << c.expression;
+    }
+  }
 }
 
 TEST(ColumnExpression, Evaluation) {
   const double n = NA;
-  const struct {
-    const char* expression;
-    std::vector<double> values;  // rows 1..3, when it computes
-    const char* message;         // when it does not
-  } cases[] = {
+  const ExpressionCase cases[] = {
       {"#1+#2*#3", {11 + 12 * 13, 21 + 0 * 23, n}, ""},
       {"(#1+#2)*#3", {(11 + 12) * 13, (21 + 0) * 23, n}, ""},
       {"#1-#2-#3", {11 - 12 - 13, 21 - 0 - 23, n}, ""},
@@ -87,18 +123,39 @@ TEST(ColumnExpression, Evaluation) {
       {"#1+(#2+(#3+(#4+(#5+(#6+(#7+(#8+#9)))))))", {}, "Expression too complex"},
       {"#1+(#2+(#3+(#4+(#5+(#6+(#7+#8))))))", {8 * 10 + 36, 8 * 20 + 36 - 22, n}, ""},
   };
-  const Worksheet sheet = Sheet();
-  for (const auto& c : cases) {
-    ProgramState state;
-    const std::optional<std::vector<double>> result = ComputeColumn(state, sheet, c.expression);
-    EXPECT_EQ(state.messageLine, c.message) << c.expression;
-    if (*c.message) {
-      EXPECT_FALSE(result) << c.expression;
-    } else {
-      ASSERT_TRUE(result) << c.expression;
-      EXPECT_EQ(std::vector<double>(result->begin() + 1, result->end()), c.values) << c.expression;
-    }
-  }
+  ExpectComputations(Sheet(), cases);
+}
+
+// How an operand's text reads: a column number of two digits, or with a fraction or an exponent;
+// the sign of an exponent, which is an operator; ";", which ends an operand; text without a
+// number. And the errors come in the order of the tokens, a column checked where it stands.
+TEST(ColumnExpression, OperandsAndTheOrderOfErrors) {
+  const double n = NA;
+  const ExpressionCase cases[] = {
+      {"#10-#9", {1000 - 19, 2000 - 29, 3000 - 39}, ""},
+      {"#1E1/#1.6", {1000.0 / 12, n, 3000.0 / 32}, ""},
+      {"1.5E2+#3", {163, 173, 183}, ""},
+      {"2D2*#3", {2600, 4600, 6600}, ""},
+      {"1E-3", {-2, -2, -2}, ""},
+      {"#2-#3*(#4-#5)/#6",
+       {12 - 13.0 * (14 - 15) / 16, 0 - 23.0 * (24 - 25) / 26, 32 - 33.0 * (34 - 35) / 36},
+       ""},
+      {"#8/#4/#2", {18.0 / 14 / 12, n, 38.0 / 34 / 32}, ""},
+      {"A+#1", {11, 21, n}, ""},
+      {"#3;", {13, 23, 33}, ""},
+      {";", {0, 0, 0}, ""},
+      {"#1+;", {11, 21, n}, ""},
+      {"1;2", {}, "Error in Expression"},
+      {"#A", {}, "No # 0"},
+      {"#11", {}, "No # 11"},
+      {"#1E10", {}, "No # 1E+10"},
+      {"#1#99", {}, "No # 99"},
+      {"#99-", {}, "No # 99"},
+      {"-#1+#99", {}, "Invalid Expression"},
+  };
+  Worksheet sheet = Sheet();
+  ASSERT_TRUE(InsertColumn(sheet, 10, {0, 1000, 2000, 3000}));
+  ExpectComputations(sheet, cases);
 }
 
 // A result that is not finite is not available, whatever leads to it, and a zero result has no
