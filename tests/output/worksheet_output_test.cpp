@@ -162,7 +162,9 @@ TEST(WorksheetOutput, AnOverflowIsNotAvailableInEveryFormat) {
                                                       std::string::npos;
            ++at)
         ++count;
-      if (*format.notAvailable) EXPECT_EQ(count, 3u) << bytes;
+      if (*format.notAvailable) {
+        EXPECT_EQ(count, 3u) << bytes;
+      }
     } else if (format.reader == Reader::JsonStat) {
       EXPECT_EQ(bytes.find("inf"), std::string::npos) << bytes;
       const Rows cells = LinesOf(ReadJsonStat(path), "cell");
