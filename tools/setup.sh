@@ -108,12 +108,13 @@ if [ ${#missing[@]} -gt 0 ]; then
   sudo=""
   if [ "$(id -u)" -ne 0 ]; then
     command -v sudo >/dev/null ||
-      stop "these packages are missing and installing them needs root: ${missing[*]}" "sudo sh -c '$command'"
+      stop "these packages are missing and installing them needs root: ${missing[*]}" \
+        "su -c '$command'   (as root)"
     sudo=sudo
   fi
   echo "setup: installing ${missing[*]}"
   { $sudo apt-get update -q && DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "${missing[@]}"; } ||
-    stop "could not install ${missing[*]}" "sudo sh -c '$command'"
+    stop "could not install ${missing[*]}" "${sudo:+sudo }sh -c '$command'"
 fi
 
 if $need_readers; then
