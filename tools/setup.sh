@@ -40,6 +40,7 @@ libsqlite3-dev       file:/usr/include/sqlite3.h
 nlohmann-json3-dev   file:/usr/include/nlohmann/json.hpp
 libpng-dev           file:/usr/include/png.h
 nettle-dev           file:/usr/include/nettle/sha2.h
+libcli11-dev         file:/usr/include/CLI/CLI.hpp
 libgtest-dev         file:/usr/include/gtest/gtest.h
 "
 test_packages="
