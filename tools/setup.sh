@@ -41,6 +41,7 @@ nlohmann-json3-dev   file:/usr/include/nlohmann/json.hpp
 libpng-dev           file:/usr/include/png.h
 nettle-dev           file:/usr/include/nettle/sha2.h
 console-setup-linux  file:/usr/share/consolefonts/Uni2-VGA16.psf.gz
+libcli11-dev         file:/usr/include/CLI/CLI.hpp
 libgtest-dev         file:/usr/include/gtest/gtest.h
 "
 test_packages="

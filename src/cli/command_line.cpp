@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/argument_parser.h"
 #include "cli/catalogue_listing.h"
 #include "cli/cli_program.h"
 #include "cli/table_export.h"
@@ -21,37 +22,23 @@
 namespace tbx {
 namespace {
 
-struct Parsed {
-  std::map<std::string, std::string> values;  // --option VALUE
-  std::vector<std::string> flags;             // --option
-  std::vector<std::string> operands;
-  std::string error;
-  bool has(const std::string& flag) const {
-    return std::find(flags.begin(), flags.end(), flag) != flags.end();
-  }
-  std::string get(const std::string& option, const std::string& fallback = "") const {
-    const auto it = values.find(option);
-    return it == values.end() ? fallback : it->second;
-  }
+struct Parsed : ParsedArguments {
+  std::string error;  // the first argument not understood; "" none
 };
 
-// The options of a command: those taking a value, and the flags.
+// A command's options, from the argument after the command's name: a word that looks like an
+// option it does not take is refused, then one of its options left without a value; the
+// other words are its operands.
 Parsed Parse(int argc, char** argv, const std::vector<std::string_view>& withValue,
              const std::vector<std::string_view>& flags) {
-  Parsed parsed;
-  for (int i = 2; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (std::find(withValue.begin(), withValue.end(), arg) != withValue.end()) {
-      if (++i >= argc) return parsed.error = arg + " needs a value", parsed;
-      parsed.values[arg] = argv[i];
-    } else if (std::find(flags.begin(), flags.end(), arg) != flags.end()) {
-      parsed.flags.push_back(arg);
-    } else if (arg.starts_with("-")) {
-      return parsed.error = "unknown option " + arg, parsed;
-    } else {
-      parsed.operands.push_back(arg);
-    }
-  }
+  Parsed parsed{ParseArguments({argv + 2, argv + argc}, {withValue, flags}), ""};
+  const auto& words = parsed.words;
+  const auto option = std::find_if(words.begin(), words.end(),
+                                   [](const std::string& word) { return word.starts_with('-'); });
+  if (option != words.end())
+    parsed.error = "unknown option " + *option;
+  else if (!parsed.lacksValue.empty())
+    parsed.error = parsed.lacksValue + " needs a value";
   return parsed;
 }
 
@@ -83,7 +70,7 @@ int RunList(int argc, char** argv, std::ostream& out, std::ostream& err) {
   const Parsed parsed = Parse(argc, argv, {"--data", "--lang", "--text-lang"}, {"--json"});
   CliSettings settings;
   std::string error = parsed.error;
-  if (error.empty() && !parsed.operands.empty()) error = "list takes no operand";
+  if (error.empty() && !parsed.words.empty()) error = "list takes no operand";
   if (!error.empty() || !ReadSettings(parsed, settings, error)) return UsageError(err, error);
   const CliStatus status = ListCatalogue(settings, parsed.has("--json"), out);
   return status.ok() ? kExitOk : Fail(err, status);
@@ -128,7 +115,7 @@ int RunExport(int argc, char** argv, std::ostream& out, std::ostream& err) {
              "--lang", "--text-lang", "--encoding", "--jobs", "--map-file"},
             {"--all", "--provenance"});
   std::string error = parsed.error;
-  if (error.empty() && !parsed.operands.empty()) error = "export takes no operand";
+  if (error.empty() && !parsed.words.empty()) error = "export takes no operand";
   if (error.empty()) error = MissingExportOption(parsed);
   CliSettings settings;
   if (!error.empty() || !ReadExportSettings(parsed, settings, error)) return UsageError(err, error);
@@ -160,9 +147,9 @@ int RunExport(int argc, char** argv, std::ostream& out, std::ostream& err) {
 // or some files differ or are missing, 2 the record cannot be read.
 int RunVerify(int argc, char** argv, std::ostream& out, std::ostream& err) {
   const Parsed parsed = Parse(argc, argv, {}, {});
-  if (!parsed.error.empty() || parsed.operands.size() != 1)
+  if (!parsed.error.empty() || parsed.words.size() != 1)
     return UsageError(err, parsed.error.empty() ? "verify takes one record" : parsed.error);
-  return VerifyProvenance(parsed.operands[0], out);
+  return VerifyProvenance(parsed.words[0], out);
 }
 
 int RunHelp(int, char**, std::ostream& out, std::ostream&) {

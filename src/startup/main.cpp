@@ -2,6 +2,7 @@
 // or one of the commands of cli/ (tbx list, tbx export, tbx --help...).
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "cli/argument_parser.h"
 #include "cli/command_line.h"
 #include "platform/bounded_file.h"
 #include "platform/cp437.h"
@@ -39,25 +41,25 @@ struct Options {
   std::string unknownCommand;  // the tail's first word, when it can only be a command
 };
 
+// The session's switches; any other word goes to the DOS command tail, but one that begins
+// with "--" or a switch without its file is not understood.
 std::optional<Options> ParseOptions(int argc, char** argv) {
+  const tbx::ParsedArguments parsed = tbx::ParseArguments(
+      {argv + 1, argv + argc},
+      {{"--keys", "--dump-screen", "--dump-cells", "--dump-picture", "--record"}, {}});
+  const auto& words = parsed.words;
+  const auto longOption = [](const std::string& word) { return word.starts_with("--"); };
+  if (!parsed.lacksValue.empty() || std::any_of(words.begin(), words.end(), longOption))
+    return std::nullopt;
   Options options;
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    std::string* target = arg == "--keys"           ? &options.keysFile
-                          : arg == "--dump-screen"  ? &options.dumpScreenFile
-                          : arg == "--dump-cells"   ? &options.dumpCellsFile
-                          : arg == "--dump-picture" ? &options.dumpPictureFile
-                          : arg == "--record"       ? &options.recordFile
-                                                    : nullptr;
-    if (target) {
-      if (++i >= argc) return std::nullopt;
-      *target = argv[i];
-    } else if (arg.starts_with("--")) {
-      return std::nullopt;
-    } else {
-      if (options.commandTail.empty() && tbx::IsCommandWord(arg)) options.unknownCommand = arg;
-      options.commandTail += (options.commandTail.empty() ? "" : " ") + arg;
-    }
+  options.keysFile = parsed.get("--keys");
+  options.dumpScreenFile = parsed.get("--dump-screen");
+  options.dumpCellsFile = parsed.get("--dump-cells");
+  options.dumpPictureFile = parsed.get("--dump-picture");
+  options.recordFile = parsed.get("--record");
+  for (const std::string& word : words) {
+    if (options.commandTail.empty() && tbx::IsCommandWord(word)) options.unknownCommand = word;
+    options.commandTail += (options.commandTail.empty() ? "" : " ") + word;
   }
   return options;
 }
