@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "core/file_numbers.h"
-#include "platform/fatal.h"
+#include "machine/fatal.h"
 #include "startup/startup.h"
 #include "support/fixture_builder.h"
 #include "support/random_session.h"

@@ -26,8 +26,8 @@
 
 #include "core/not_available.h"
 #include "output/output_menu.h"
-#include "platform/headless_backend.h"
-#include "platform/key_script.h"
+#include "host/headless_backend.h"
+#include "host/key_script.h"
 #include "retrieval/extraction.h"
 #include "support/extraction_fixture.h"
 #include "support/working_directory.h"

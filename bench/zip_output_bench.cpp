@@ -15,7 +15,7 @@
 #include <thread>
 #include <utility>
 
-#include "platform/headless_backend.h"
+#include "host/headless_backend.h"
 #include "startup/startup.h"
 #include "support/fixture_builder.h"
 #include "support/forwarding_backend.h"

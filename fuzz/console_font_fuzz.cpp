@@ -1,8 +1,8 @@
 // A fuzzed console font (the folder of TBX_FONT_DIR is the user's to fill): parsed as PSF1 or
 // PSF2 with its Unicode table, then made into the code page's characters and every pixel of
 // those read.
-#include "platform/console_font.h"
-#include "platform/mode_fonts.h"
+#include "machine/console_font.h"
+#include "machine/mode_fonts.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace tbx;

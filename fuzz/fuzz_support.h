@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/program.h"
-#include "platform/fatal.h"
-#include "platform/headless_backend.h"
+#include "machine/fatal.h"
+#include "host/headless_backend.h"
 
 namespace tbx {
 

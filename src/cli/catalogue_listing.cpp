@@ -9,7 +9,7 @@
 #include "database/definition.h"
 #include "menus/open_database.h"
 #include "output/text_columns.h"
-#include "platform/cp437.h"
+#include "machine/cp437.h"
 
 namespace tbx {
 namespace {

@@ -5,8 +5,8 @@
 #include "database/catalogue.h"
 #include "menus/data_path_prompt.h"
 #include "menus/open_database.h"
-#include "platform/cp437.h"
-#include "platform/dos_files.h"
+#include "machine/cp437.h"
+#include "machine/dos_files.h"
 
 namespace tbx {
 

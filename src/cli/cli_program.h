@@ -6,8 +6,8 @@
 
 #include "cli/exit_codes.h"
 #include "core/program.h"
-#include "platform/fatal.h"
-#include "platform/headless_backend.h"
+#include "machine/fatal.h"
+#include "host/headless_backend.h"
 
 namespace tbx {
 

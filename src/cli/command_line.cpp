@@ -15,8 +15,8 @@
 #include "cli/table_export.h"
 #include "output/mapping_output.h"
 #include "output/provenance.h"
-#include "platform/cp437.h"
-#include "platform/dos_files.h"
+#include "machine/cp437.h"
+#include "machine/dos_files.h"
 #include "retrieval/extraction.h"
 
 namespace tbx {

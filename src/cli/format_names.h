@@ -17,7 +17,7 @@ struct FormatName {
   bool extensionChooses = false;
   // An extension of the list that other formats refuse which is this format's as well
   // (".CSV", what a comma-delimited file is called on Linux).
-  std::string_view alsoOwns;
+  std::string_view alsoOwns = {};
 };
 
 // The entry of a name, or null.

@@ -6,8 +6,8 @@
 
 #include "cli/cli_program.h"
 #include "database/geography_files.h"
-#include "platform/cp437.h"
-#include "platform/dos_files.h"
+#include "machine/cp437.h"
+#include "machine/dos_files.h"
 #include "selection/area_entry.h"
 #include "selection/characteristic_selection.h"
 #include "selection/code_file_input.h"

@@ -18,7 +18,7 @@
 #include "output/output_menu.h"
 #include "output/subset_writer.h"
 #include "output/text_columns.h"
-#include "platform/cp437.h"
+#include "machine/cp437.h"
 #include "retrieval/extraction.h"
 
 namespace tbx {

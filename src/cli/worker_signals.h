@@ -9,7 +9,7 @@
 #include <array>
 #include <optional>
 
-#include "platform/dos_files.h"
+#include "machine/dos_files.h"
 
 namespace tbx {
 

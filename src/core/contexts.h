@@ -8,7 +8,7 @@
 #include "core/program_state.h"
 #include "core/selection_state.h"
 #include "core/ui_state.h"
-#include "platform/machine.h"
+#include "machine/machine.h"
 
 namespace tbx {
 

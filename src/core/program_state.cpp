@@ -1,6 +1,6 @@
 #include "core/program_state.h"
 
-#include "platform/cp437.h"
+#include "machine/cp437.h"
 
 namespace tbx {
 

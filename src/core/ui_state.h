@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/text_screen.h"
+#include "machine/text_screen.h"
 
 namespace tbx {
 

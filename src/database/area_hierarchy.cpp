@@ -1,7 +1,7 @@
 #include "database/area_hierarchy.h"
 
 #include "core/file_numbers.h"
-#include "platform/fatal.h"
+#include "machine/fatal.h"
 
 namespace tbx {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/geography_state.h"
-#include "platform/dos_files.h"
+#include "machine/dos_files.h"
 
 namespace tbx {
 

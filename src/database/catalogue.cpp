@@ -4,7 +4,7 @@
 
 #include "core/file_numbers.h"
 #include "database/definition.h"
-#include "platform/cp437.h"
+#include "machine/cp437.h"
 
 namespace tbx {
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/database_records.h"
-#include "platform/dos_files.h"
+#include "machine/dos_files.h"
 
 namespace tbx {
 

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "core/file_numbers.h"
-#include "platform/fatal.h"
+#include "machine/fatal.h"
 
 namespace tbx {
 namespace {

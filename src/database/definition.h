@@ -7,7 +7,7 @@
 
 #include "core/database_records.h"
 #include "core/file_numbers.h"
-#include "platform/dos_files.h"
+#include "machine/dos_files.h"
 
 namespace tbx {
 

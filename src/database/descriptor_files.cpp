@@ -1,7 +1,7 @@
 #include "database/descriptor_files.h"
 
 #include "core/contexts.h"
-#include "platform/fatal.h"
+#include "machine/fatal.h"
 
 namespace tbx {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "core/contexts.h"
 #include "core/program_state.h"
-#include "platform/fatal.h"
+#include "machine/fatal.h"
 
 namespace tbx {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "database/data_file_writer.h"
 #include "database/definition_writer.h"
-#include "platform/cp437.h"
+#include "machine/cp437.h"
 
 namespace tbx {
 

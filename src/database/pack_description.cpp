@@ -13,7 +13,7 @@
 #include "database/csv_records.h"
 #include "database/descriptor_files.h"
 #include "database/descriptor_writer.h"
-#include "platform/cp437.h"
+#include "machine/cp437.h"
 
 namespace tbx {
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "menus/menu_actions.h"
-#include "platform/cp437.h"
+#include "machine/cp437.h"
 #include "selection/characteristic_selection.h"
 #include "ui/help_topics.h"
 #include "ui/popup_menu.h"

@@ -6,7 +6,7 @@
 #include "menus/menu_actions.h"
 #include "output/mapping_output.h"
 #include "output/output_menu.h"
-#include "platform/cp437.h"
+#include "machine/cp437.h"
 #include "retrieval/extraction.h"
 #include "ui/help_topics.h"
 #include "ui/popup_menu.h"

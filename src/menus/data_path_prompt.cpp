@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/cdrom.h"
-#include "platform/cp437.h"
-#include "platform/dos_path.h"
+#include "machine/cdrom.h"
+#include "machine/cp437.h"
+#include "machine/dos_path.h"
 #include "ui/palette.h"
 #include "ui/prompt_box.h"
 

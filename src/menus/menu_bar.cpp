@@ -1,6 +1,6 @@
 #include "menus/menu_bar.h"
 
-#include "platform/cp437.h"
+#include "machine/cp437.h"
 #include "ui/palette.h"
 
 namespace tbx {

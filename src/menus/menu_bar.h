@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/program.h"
-#include "platform/keys.h"
+#include "machine/keys.h"
 
 namespace tbx {
 

@@ -7,7 +7,7 @@
 #include "database/catalogue.h"
 #include "database/definition.h"
 #include "database/geography_files.h"
-#include "platform/fatal.h"
+#include "machine/fatal.h"
 #include "retrieval/data_file.h"
 #include "selection/geography_selection.h"
 

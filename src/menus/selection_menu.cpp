@@ -3,7 +3,7 @@
 
 #include "menus/menu_actions.h"
 #include "menus/open_database.h"
-#include "platform/cp437.h"
+#include "machine/cp437.h"
 #include "ui/help_topics.h"
 #include "ui/pick_list.h"
 

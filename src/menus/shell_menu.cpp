@@ -1,8 +1,8 @@
 // The Exit menu's way out and back: a shell, from which "exit" returns to the same database,
 // table and selections.
 #include "menus/menu_actions.h"
-#include "platform/cp437.h"
-#include "platform/shell.h"
+#include "machine/cp437.h"
+#include "host/shell.h"
 
 namespace tbx {
 

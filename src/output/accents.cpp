@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/cp437.h"
-#include "platform/dos_files.h"
+#include "machine/cp437.h"
+#include "machine/dos_files.h"
 
 namespace tbx {
 namespace {

@@ -13,7 +13,7 @@
 #include "output/accents.h"
 #include "output/selection_output.h"
 #include "output/text_columns.h"
-#include "platform/dos_files.h"
+#include "machine/dos_files.h"
 #include "retrieval/extraction.h"
 
 namespace tbx {

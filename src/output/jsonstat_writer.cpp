@@ -12,8 +12,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "platform/cp437.h"
-#include "platform/dos_files.h"
+#include "machine/cp437.h"
+#include "machine/dos_files.h"
 #include "retrieval/extraction.h"
 
 namespace tbx {

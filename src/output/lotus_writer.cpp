@@ -10,7 +10,7 @@
 #include "output/accents.h"
 #include "output/lotus_records.h"
 #include "output/selection_output.h"
-#include "platform/dos_files.h"
+#include "machine/dos_files.h"
 #include "retrieval/extraction.h"
 
 namespace tbx {

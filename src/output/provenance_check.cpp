@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "output/provenance.h"
-#include "platform/bounded_file.h"
-#include "platform/sha256.h"
+#include "host/bounded_file.h"
+#include "host/sha256.h"
 
 namespace tbx {
 namespace {

@@ -10,9 +10,9 @@
 
 #include "core/not_available.h"
 #include "core/program.h"
-#include "platform/cp437.h"
-#include "platform/dos_files.h"
-#include "platform/dos_path.h"
+#include "machine/cp437.h"
+#include "machine/dos_files.h"
+#include "machine/dos_path.h"
 #include "retrieval/area_batch.h"
 #include "retrieval/extraction.h"
 

@@ -30,9 +30,9 @@
 #include "output/output_file.h"
 #include "output/selection_output.h"
 #include "output/text_columns.h"
-#include "platform/cp437.h"
-#include "platform/dos_files.h"
-#include "platform/fatal.h"
+#include "machine/cp437.h"
+#include "machine/dos_files.h"
+#include "machine/fatal.h"
 #include "retrieval/extraction.h"
 
 namespace tbx {

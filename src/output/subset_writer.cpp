@@ -9,8 +9,8 @@
 #include "database/descriptor_writer.h"
 #include "database/geography_writer.h"
 #include "output/output_menu.h"
-#include "platform/cp437.h"
-#include "platform/dos_files.h"
+#include "machine/cp437.h"
+#include "machine/dos_files.h"
 #include "retrieval/extraction.h"
 #include "ui/progress_notice.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/not_available.h"
-#include "platform/cp437.h"
+#include "machine/cp437.h"
 #include "retrieval/number_text.h"
 
 namespace tbx {

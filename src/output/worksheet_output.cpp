@@ -12,7 +12,7 @@
 #include "output/stats_writer.h"
 #include "output/table_sink.h"
 #include "output/xlsx_writer.h"
-#include "platform/keyboard.h"
+#include "machine/keyboard.h"
 #include "retrieval/extraction.h"
 #include "ui/help_topics.h"
 #include "ui/popup_menu.h"

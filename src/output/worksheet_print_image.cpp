@@ -10,8 +10,8 @@
 #include "output/accents.h"
 #include "output/table_sink.h"
 #include "output/text_columns.h"
-#include "platform/cp437.h"
-#include "platform/dos_files.h"
+#include "machine/cp437.h"
+#include "machine/dos_files.h"
 #include "retrieval/extraction.h"
 #include "retrieval/number_text.h"
 

@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
-#include "platform/fatal.h"
+#include "machine/cp437.h"
+#include "machine/fatal.h"
 #include "retrieval/extraction.h"
 #include "retrieval/number_text.h"
 

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "database/definition.h"
-#include "platform/fatal.h"
+#include "machine/fatal.h"
 #include "retrieval/cell_decoding.h"
 #include "retrieval/data_file.h"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/dos_files.h"
+#include "machine/dos_files.h"
 
 namespace tbx {
 

@@ -2,7 +2,7 @@
 
 #include "core/database_records.h"
 #include "core/program_state.h"
-#include "platform/cp437.h"
+#include "machine/cp437.h"
 #include "retrieval/cell_reader.h"
 
 namespace tbx {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/file_numbers.h"
-#include "platform/dos_files.h"
+#include "machine/dos_files.h"
 
 namespace tbx {
 

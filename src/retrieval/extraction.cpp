@@ -6,7 +6,7 @@
 
 #include "core/contexts.h"
 #include "database/geography_files.h"
-#include "platform/cp437.h"
+#include "machine/cp437.h"
 #include "retrieval/data_file.h"
 
 namespace tbx {

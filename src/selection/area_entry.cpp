@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/cp437.h"
-#include "platform/speaker.h"
+#include "machine/cp437.h"
+#include "machine/speaker.h"
 #include "selection/geography_selection.h"
 
 namespace tbx {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "database/descriptor_files.h"
-#include "platform/cp437.h"
-#include "platform/fatal.h"
+#include "machine/cp437.h"
+#include "machine/fatal.h"
 #include "ui/pick_list.h"
 
 namespace tbx {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/bounded_file.h"
-#include "platform/cp437.h"
-#include "platform/dos_path.h"
-#include "platform/speaker.h"
+#include "host/bounded_file.h"
+#include "machine/cp437.h"
+#include "machine/dos_path.h"
+#include "machine/speaker.h"
 #include "selection/geography_selection.h"
 #include "ui/area_chooser.h"
 #include "ui/help_topics.h"

@@ -6,8 +6,8 @@
 
 #include "database/area_marks.h"
 #include "database/geography_files.h"
-#include "platform/cp437.h"
-#include "platform/fatal.h"
+#include "machine/cp437.h"
+#include "machine/fatal.h"
 #include "selection/indexed_area_list.h"
 #include "ui/pick_list.h"
 #include "ui/screen_stack.h"

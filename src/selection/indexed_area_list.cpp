@@ -4,8 +4,8 @@
 #include <numeric>
 
 #include "database/area_marks.h"
-#include "platform/cp437.h"
-#include "platform/keyboard.h"
+#include "machine/cp437.h"
+#include "machine/keyboard.h"
 #include "selection/area_entry.h"
 #include "selection/code_file_input.h"
 #include "selection/geography_selection.h"

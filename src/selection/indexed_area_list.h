@@ -1,7 +1,7 @@
 // The list screen of an indexed geography: codes and names side by side in code or in name
 // order, with marking, typed entries, codes loaded from a file and the containing areas.
 #pragma once
-#include "platform/keys.h"
+#include "machine/keys.h"
 #include "selection/area_list_view.h"
 
 namespace tbx {

@@ -1,6 +1,6 @@
 #include "startup/command_tail.h"
 
-#include "platform/cp437.h"
+#include "machine/cp437.h"
 
 namespace tbx {
 namespace {

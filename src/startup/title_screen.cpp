@@ -3,9 +3,9 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "platform/cp437.h"
-#include "platform/graphics_text.h"
-#include "platform/screen_mode.h"
+#include "machine/cp437.h"
+#include "machine/graphics_text.h"
+#include "machine/screen_mode.h"
 
 namespace tbx {
 namespace {

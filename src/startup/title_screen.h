@@ -2,7 +2,7 @@
 // wordmark near the bottom, on the background colour; start-up writes the banner and the
 // language prompt over it.
 #pragma once
-#include "platform/machine.h"
+#include "machine/machine.h"
 
 namespace tbx {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "core/contexts.h"
-#include "platform/cp437.h"
-#include "platform/keyboard.h"
-#include "platform/speaker.h"
+#include "machine/cp437.h"
+#include "machine/keyboard.h"
+#include "machine/speaker.h"
 #include "ui/key_legend.h"
 #include "ui/palette.h"
 

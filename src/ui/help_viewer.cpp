@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "core/file_numbers.h"
-#include "platform/cp437.h"
-#include "platform/dos_path.h"
-#include "platform/keyboard.h"
-#include "platform/speaker.h"
+#include "machine/cp437.h"
+#include "machine/dos_path.h"
+#include "machine/keyboard.h"
+#include "machine/speaker.h"
 #include "ui/box.h"
 #include "ui/help_file.h"
 #include "ui/palette.h"

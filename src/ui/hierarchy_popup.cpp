@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "database/area_hierarchy.h"
-#include "platform/keyboard.h"
-#include "platform/speaker.h"
+#include "machine/keyboard.h"
+#include "machine/speaker.h"
 #include "ui/box.h"
 #include "ui/palette.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/program_state.h"
-#include "platform/text_screen.h"
+#include "machine/text_screen.h"
 
 namespace tbx {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/keyboard.h"
+#include "machine/keyboard.h"
 
 namespace tbx {
 namespace {

@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/text_screen.h"
+#include "machine/text_screen.h"
 
 namespace tbx::palette {
 

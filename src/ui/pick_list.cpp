@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/cp437.h"
-#include "platform/fatal.h"
-#include "platform/keyboard.h"
-#include "platform/speaker.h"
+#include "machine/cp437.h"
+#include "machine/fatal.h"
+#include "machine/keyboard.h"
+#include "machine/speaker.h"
 #include "ui/box.h"
 #include "ui/help_viewer.h"
 #include "ui/key_legend.h"

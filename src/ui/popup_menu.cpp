@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <fstream>
 
-#include "platform/keyboard.h"
-#include "platform/speaker.h"
+#include "machine/keyboard.h"
+#include "machine/speaker.h"
 #include "ui/box.h"
 #include "ui/help_viewer.h"
 #include "ui/palette.h"

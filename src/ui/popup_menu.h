@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/contexts.h"
-#include "platform/keys.h"
+#include "machine/keys.h"
 
 namespace tbx {
 

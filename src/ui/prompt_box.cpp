@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/cp437.h"
-#include "platform/keyboard.h"
+#include "machine/cp437.h"
+#include "machine/keyboard.h"
 #include "ui/box.h"
 #include "ui/line_editor.h"
 #include "ui/palette.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/speaker.h"
+#include "machine/speaker.h"
 
 namespace tbx {
 namespace {

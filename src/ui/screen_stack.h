@@ -1,7 +1,7 @@
 // Whole text screens saved and restored as menus and dialogs open over each other.
 #pragma once
 #include "core/ui_state.h"
-#include "platform/machine.h"
+#include "machine/machine.h"
 
 namespace tbx {
 

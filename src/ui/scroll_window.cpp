@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/keys.h"
+#include "machine/keys.h"
 
 namespace tbx {
 namespace {

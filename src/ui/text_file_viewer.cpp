@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "core/file_numbers.h"
-#include "platform/keyboard.h"
+#include "machine/keyboard.h"
 #include "ui/palette.h"
 
 namespace tbx {

@@ -6,10 +6,10 @@
 #include <optional>
 
 #include "core/not_available.h"
-#include "platform/graphics_text.h"
-#include "platform/keyboard.h"
-#include "platform/screen_mode.h"
-#include "platform/text_screen.h"
+#include "machine/graphics_text.h"
+#include "machine/keyboard.h"
+#include "machine/screen_mode.h"
+#include "machine/text_screen.h"
 #include "retrieval/number_text.h"
 #include "ui/screen_stack.h"
 

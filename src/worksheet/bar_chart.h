@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/program_state.h"
-#include "platform/machine.h"
+#include "machine/machine.h"
 
 namespace tbx {
 

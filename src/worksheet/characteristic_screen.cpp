@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "output/text_columns.h"
-#include "platform/cp437.h"
-#include "platform/keyboard.h"
-#include "platform/speaker.h"
+#include "machine/cp437.h"
+#include "machine/keyboard.h"
+#include "machine/speaker.h"
 #include "ui/box.h"
 #include "ui/help_topics.h"
 #include "ui/help_viewer.h"

@@ -7,7 +7,7 @@
 
 #include "core/not_available.h"
 #include "database/definition.h"
-#include "platform/keys.h"
+#include "machine/keys.h"
 #include "retrieval/number_text.h"
 #include "worksheet/global_operations.h"
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/cp437.h"
-#include "platform/keyboard.h"
-#include "platform/speaker.h"
+#include "machine/cp437.h"
+#include "machine/keyboard.h"
+#include "machine/speaker.h"
 #include "ui/box.h"
 #include "ui/help_topics.h"
 #include "ui/help_viewer.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "machine/cp437.h"
 #include "ui/help_topics.h"
 #include "ui/pick_list.h"
 #include "ui/popup_menu.h"

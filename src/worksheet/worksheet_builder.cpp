@@ -8,7 +8,7 @@
 #include "core/program.h"
 #include "core/worksheet.h"
 #include "database/geography_files.h"
-#include "platform/cp437.h"
+#include "machine/cp437.h"
 #include "retrieval/area_batch.h"
 #include "retrieval/data_file.h"
 #include "retrieval/extraction.h"

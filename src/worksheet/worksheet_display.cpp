@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "platform/text_screen.h"
+#include "machine/text_screen.h"
 #include "ui/help_topics.h"
 #include "ui/help_viewer.h"
 #include "ui/popup_menu.h"

@@ -1,7 +1,7 @@
 // "Display Worksheet": the worksheet as a grid the user scrolls, after a choice of orientation.
 #pragma once
 #include "core/program.h"
-#include "platform/keyboard.h"
+#include "machine/keyboard.h"
 #include "worksheet/worksheet_view.h"
 
 namespace tbx {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/not_available.h"
-#include "platform/cp437.h"
+#include "machine/cp437.h"
 #include "retrieval/extraction.h"
 #include "retrieval/number_text.h"
 #include "ui/key_legend.h"

@@ -3,7 +3,7 @@
 #pragma once
 #include "core/program_state.h"
 #include "core/worksheet.h"
-#include "platform/text_screen.h"
+#include "machine/text_screen.h"
 #include "ui/scroll_window.h"
 #include "worksheet/worksheet_view.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "output/worksheet_output.h"
-#include "platform/cp437.h"
-#include "platform/keys.h"
-#include "platform/speaker.h"
+#include "machine/cp437.h"
+#include "machine/keys.h"
+#include "machine/speaker.h"
 #include "ui/help_topics.h"
 #include "ui/popup_menu.h"
 #include "ui/prompt_box.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/text_screen.h"
+#include "machine/text_screen.h"
 #include "ui/screen_stack.h"
 
 namespace tbx {

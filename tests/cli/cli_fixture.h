@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "machine/cp437.h"
 #include "support/data_file_builder.h"
 #include "support/test_program.h"
 #include "support/writer_fixture.h"

@@ -8,9 +8,9 @@
 
 #include "cli/exit_codes.h"
 #include "cli_fixture.h"
-#include "platform/key_script.h"
-#include "platform/keyboard.h"
-#include "platform/recording_backend.h"
+#include "host/key_script.h"
+#include "machine/keyboard.h"
+#include "host/recording_backend.h"
 #include "support/test_program.h"
 #include "support/typed_during_run.h"
 

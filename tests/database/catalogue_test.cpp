@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "platform/cp437.h"
+#include "machine/cp437.h"
 #include "support/fixture_builder.h"
 
 namespace tbx {

@@ -14,7 +14,7 @@
 #include "database/data_file_writer.h"
 #include "database/definition.h"
 #include "database/geography_files.h"
-#include "platform/cp437.h"
+#include "machine/cp437.h"
 #include "support/database_probe.h"
 #include "support/fixture_builder.h"
 

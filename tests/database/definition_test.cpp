@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/cp437.h"
-#include "platform/fatal.h"
+#include "machine/cp437.h"
+#include "machine/fatal.h"
 #include "support/fixture_builder.h"
 
 namespace tbx {

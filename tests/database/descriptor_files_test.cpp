@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "core/program.h"
-#include "platform/fatal.h"
+#include "machine/fatal.h"
 #include "support/fixture_builder.h"
 
 namespace tbx {

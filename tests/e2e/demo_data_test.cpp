@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "database/catalogue.h"
-#include "platform/dos_files.h"
-#include "platform/headless_backend.h"
-#include "platform/screen_dump.h"
+#include "machine/dos_files.h"
+#include "host/headless_backend.h"
+#include "host/screen_dump.h"
 #include "startup/startup.h"
 #include "support/database_probe.h"
 #include "support/fixture_builder.h"

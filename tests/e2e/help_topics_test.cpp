@@ -9,8 +9,8 @@
 #include <string>
 
 #include "cli/cli_fixture.h"
-#include "platform/cp437.h"
-#include "platform/screen_dump.h"
+#include "machine/cp437.h"
+#include "host/screen_dump.h"
 #include "startup/startup.h"
 #include "support/working_directory.h"
 #include "ui/help_source.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "database/data_file_writer.h"
-#include "platform/headless_backend.h"
+#include "host/headless_backend.h"
 #include "startup/startup.h"
 #include "support/data_file_builder.h"
 #include "support/fixture_builder.h"

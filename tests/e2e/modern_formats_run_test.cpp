@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/not_available.h"
-#include "platform/screen_dump.h"
+#include "host/screen_dump.h"
 #include "startup/startup.h"
 #include "support/fixture_builder.h"
 #include "support/independent_reader.h"

@@ -20,12 +20,12 @@
 #include <vector>
 
 #include "core/program.h"
-#include "platform/fatal.h"
-#include "platform/headless_backend.h"
-#include "platform/key_script.h"
-#include "platform/recording_backend.h"
-#include "platform/screen_dump.h"
-#include "platform/terminal_input.h"
+#include "machine/fatal.h"
+#include "host/headless_backend.h"
+#include "host/key_script.h"
+#include "host/recording_backend.h"
+#include "host/screen_dump.h"
+#include "host/terminal_input.h"
 #include "startup/startup.h"
 #include "support/fixture_builder.h"
 #include "support/random_session.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/screen_dump.h"
+#include "host/screen_dump.h"
 #include "startup/startup.h"
 #include "support/fixture_builder.h"
 #include "support/test_program.h"

@@ -11,7 +11,7 @@
 #include "menus/menu_actions.h"
 #include "menus/menu_bar.h"
 #include "menus/open_database.h"
-#include "platform/cp437.h"
+#include "machine/cp437.h"
 #include "startup/startup.h"
 #include "support/fixture_builder.h"
 #include "support/screen_expect.h"

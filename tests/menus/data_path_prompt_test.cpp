@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "platform/cp437.h"
+#include "machine/cp437.h"
 #include "support/fixture_builder.h"
 #include "support/test_program.h"
 #include "support/working_directory.h"

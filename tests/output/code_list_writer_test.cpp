@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "output/selection_output.h"
-#include "platform/dos_files.h"
+#include "machine/dos_files.h"
 #include "support/data_file_builder.h"
 #include "support/extraction_fixture.h"
 #include "support/test_program.h"

@@ -6,7 +6,7 @@
 #include "core/not_available.h"
 #include "core/program.h"
 #include "output/selection_output.h"
-#include "platform/cp437.h"
+#include "machine/cp437.h"
 #include "support/extraction_fixture.h"
 #include "support/test_program.h"
 #include "support/writer_fixture.h"

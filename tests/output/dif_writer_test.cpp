@@ -8,7 +8,7 @@
 
 #include "core/not_available.h"
 #include "output/selection_output.h"
-#include "platform/dos_files.h"
+#include "machine/dos_files.h"
 #include "support/data_file_builder.h"
 #include "support/extraction_fixture.h"
 #include "support/test_program.h"

@@ -18,7 +18,7 @@
 #include "core/program.h"
 #include "output/selection_output.h"
 #include "output/worksheet_output.h"
-#include "platform/cp437.h"
+#include "machine/cp437.h"
 #include "support/binary_output.h"
 #include "support/extraction_fixture.h"
 #include "support/test_program.h"

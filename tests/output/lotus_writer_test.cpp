@@ -13,7 +13,7 @@
 #include "output/accents.h"
 #include "output/lotus_records.h"
 #include "output/selection_output.h"
-#include "platform/cp437.h"
+#include "machine/cp437.h"
 #include "support/binary_output.h"
 #include "support/extraction_fixture.h"
 #include "support/test_program.h"

@@ -12,7 +12,7 @@
 #include "core/not_available.h"
 #include "menus/menu_actions.h"
 #include "output/output_menu.h"
-#include "platform/cp437.h"
+#include "machine/cp437.h"
 #include "support/extraction_fixture.h"
 #include "support/test_program.h"
 #include "support/working_directory.h"

@@ -13,9 +13,9 @@
 
 #include "output/accents.h"
 #include "output/selection_output.h"
-#include "platform/cp437.h"
-#include "platform/dos_files.h"
-#include "platform/headless_backend.h"
+#include "machine/cp437.h"
+#include "machine/dos_files.h"
+#include "host/headless_backend.h"
 #include "retrieval/extraction.h"
 #include "support/fixture_builder.h"
 #include "support/test_program.h"

@@ -14,9 +14,9 @@
 
 #include "core/program.h"
 #include "output/output_menu.h"
-#include "platform/cp437.h"
-#include "platform/dos_files.h"
-#include "platform/sha256.h"
+#include "machine/cp437.h"
+#include "machine/dos_files.h"
+#include "host/sha256.h"
 #include "retrieval/extraction.h"
 #include "support/extraction_fixture.h"
 #include "support/test_program.h"

@@ -10,8 +10,8 @@
 
 #include "core/not_available.h"
 #include "output/lotus_records.h"
-#include "platform/headless_backend.h"
-#include "platform/screen_dump.h"
+#include "host/headless_backend.h"
+#include "host/screen_dump.h"
 #include "support/fixture_builder.h"
 #include "support/independent_reader.h"
 #include "support/screen_expect.h"

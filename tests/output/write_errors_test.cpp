@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "output/output_menu.h"
-#include "platform/cp437.h"
+#include "machine/cp437.h"
 #include "retrieval/extraction.h"
 #include "support/extraction_fixture.h"
 #include "support/forwarding_backend.h"

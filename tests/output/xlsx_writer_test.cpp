@@ -14,7 +14,7 @@
 
 #include "output/output_menu.h"
 #include "output/selection_output.h"
-#include "platform/cp437.h"
+#include "machine/cp437.h"
 #include "retrieval/extraction.h"
 #include "support/binary_output.h"
 #include "support/independent_reader.h"

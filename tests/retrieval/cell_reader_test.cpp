@@ -9,7 +9,7 @@
 #include "core/not_available.h"
 #include "core/program_state.h"
 #include "database/definition.h"
-#include "platform/cp437.h"
+#include "machine/cp437.h"
 #include "retrieval/data_file.h"
 #include "support/data_file_builder.h"
 #include "support/fixture_builder.h"

@@ -8,7 +8,7 @@
 
 #include "core/not_available.h"
 #include "core/program.h"
-#include "platform/cp437.h"
+#include "machine/cp437.h"
 #include "support/data_file_builder.h"
 #include "support/extraction_fixture.h"
 #include "support/test_program.h"

@@ -13,7 +13,7 @@
 #include "database/geography_files.h"
 #include "menus/menu_actions.h"
 #include "menus/open_database.h"
-#include "platform/fatal.h"
+#include "machine/fatal.h"
 #include "support/fixture_builder.h"
 #include "support/test_program.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "database/area_marks.h"
-#include "platform/cp437.h"
+#include "machine/cp437.h"
 #include "selection/geography_selection.h"
 #include "support/area_list_fixture.h"
 #include "support/screen_expect.h"

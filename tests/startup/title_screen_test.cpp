@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/block_picture.h"
-#include "platform/graphics_text.h"
-#include "platform/png_picture.h"
+#include "host/block_picture.h"
+#include "machine/graphics_text.h"
+#include "host/png_picture.h"
 #include "startup/startup.h"
 #include "support/block_cells.h"
 #include "support/fixture_builder.h"

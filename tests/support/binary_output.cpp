@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/dos_files.h"
+#include "machine/dos_files.h"
 
 namespace tbx {
 

@@ -1,6 +1,6 @@
 // What the cells of a graphics screen drawn in blocks show.
 #pragma once
-#include "platform/block_picture.h"
+#include "host/block_picture.h"
 
 namespace tbx {
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "core/not_available.h"
-#include "platform/dos_files.h"
+#include "machine/dos_files.h"
 #include "retrieval/data_file.h"
 
 namespace tbx {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "database/data_file_writer.h"
-#include "platform/dos_files.h"
+#include "machine/dos_files.h"
 #include "support/fixture_builder.h"
 
 namespace tbx {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/program.h"
-#include "platform/headless_backend.h"
+#include "host/headless_backend.h"
 #include "support/test_program.h"
 
 namespace tbx {

@@ -15,7 +15,7 @@
 #include "database/definition_writer.h"
 #include "database/descriptor_writer.h"
 #include "database/geography_writer.h"
-#include "platform/cp437.h"
+#include "machine/cp437.h"
 
 namespace tbx {
 namespace {

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/machine.h"
+#include "machine/machine.h"
 
 namespace tbx {
 

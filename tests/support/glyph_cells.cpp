@@ -4,8 +4,8 @@
 #include <map>
 #include <string>
 
-#include "platform/console_font.h"
-#include "platform/cp437.h"
+#include "machine/console_font.h"
+#include "machine/cp437.h"
 
 namespace tbx {
 namespace {

@@ -10,7 +10,7 @@
 #include <array>
 #include <string_view>
 
-#include "platform/framebuffer.h"
+#include "machine/framebuffer.h"
 #include "support/png_file.h"
 
 namespace tbx {

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/cp437.h"
+#include "machine/cp437.h"
 #include "retrieval/cell_labels.h"
 #include "support/extraction_fixture.h"
 #include "support/writer_fixture.h"

@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "platform/screen_dump.h"
+#include "host/screen_dump.h"
 
 namespace tbx {
 namespace {

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/text_screen.h"
+#include "machine/text_screen.h"
 
 namespace tbx {
 

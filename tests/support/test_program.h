@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "core/program.h"
-#include "platform/headless_backend.h"
+#include "host/headless_backend.h"
 
 namespace tbx {
 

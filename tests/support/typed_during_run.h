@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/key_script.h"
+#include "host/key_script.h"
 #include "support/forwarding_backend.h"
 
 namespace tbx {

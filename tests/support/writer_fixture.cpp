@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/dos_files.h"
+#include "machine/dos_files.h"
 #include "support/data_file_builder.h"
 #include "support/extraction_fixture.h"
 

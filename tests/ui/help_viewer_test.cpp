@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
-#include "platform/speaker.h"
+#include "machine/cp437.h"
+#include "machine/speaker.h"
 #include "support/fixture_builder.h"
 #include "support/screen_expect.h"
 #include "support/test_program.h"

@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "platform/cp437.h"
-#include "platform/screen_dump.h"
+#include "machine/cp437.h"
+#include "host/screen_dump.h"
 #include "support/forwarding_backend.h"
 #include "support/screen_expect.h"
 #include "support/test_program.h"

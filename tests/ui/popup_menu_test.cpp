@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/cp437.h"
-#include "platform/headless_backend.h"
+#include "machine/cp437.h"
+#include "host/headless_backend.h"
 #include "support/screen_expect.h"
 #include "support/test_program.h"
 

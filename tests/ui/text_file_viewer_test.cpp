@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/cp437.h"
+#include "machine/cp437.h"
 #include "support/fixture_builder.h"
 #include "support/screen_expect.h"
 #include "support/test_program.h"

@@ -6,10 +6,10 @@
 #include <set>
 
 #include "core/not_available.h"
-#include "platform/block_picture.h"
-#include "platform/graphics_text.h"
-#include "platform/png_picture.h"
-#include "platform/screen_mode.h"
+#include "host/block_picture.h"
+#include "machine/graphics_text.h"
+#include "host/png_picture.h"
+#include "machine/screen_mode.h"
 #include "support/block_cells.h"
 #include "support/fixture_builder.h"
 #include "support/glyph_cells.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/not_available.h"
-#include "platform/cp437.h"
+#include "machine/cp437.h"
 
 namespace tbx {
 namespace {

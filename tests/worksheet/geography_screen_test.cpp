@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/not_available.h"
-#include "platform/cp437.h"
+#include "machine/cp437.h"
 #include "support/screen_expect.h"
 #include "support/test_program.h"
 

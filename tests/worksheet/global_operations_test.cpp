@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/not_available.h"
-#include "platform/headless_backend.h"
-#include "platform/screen_dump.h"
+#include "host/headless_backend.h"
+#include "host/screen_dump.h"
 #include "support/screen_expect.h"
 #include "support/test_program.h"
 #include "ui/screen_stack.h"

@@ -10,7 +10,7 @@
 #include "core/program.h"
 #include "core/worksheet.h"
 #include "menus/menu_actions.h"
-#include "platform/cp437.h"
+#include "machine/cp437.h"
 #include "retrieval/extraction.h"
 #include "support/data_file_builder.h"
 #include "support/extraction_fixture.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/headless_backend.h"
+#include "host/headless_backend.h"
 #include "support/screen_expect.h"
 #include "support/test_program.h"
 
