@@ -8,7 +8,7 @@
 #include "core/not_available.h"
 #include "database/data_file_writer.h"
 #include "output/text_columns.h"
-#include "retrieval/extraction.h"
+#include "retrieval/number_format.h"
 #include "retrieval/number_text.h"
 
 namespace tbx {

@@ -44,7 +44,7 @@ void Put(DbfTable& table, const std::string& bytes) {
 
 void WriteHeader(DbfTable& table, const SinkSetup& setup) {
   table.codeWidth = setup.codeWidth;
-  table.shape = DbfFieldShape(table.needs, setup.columnWidth);
+  table.shape = DbfFieldShape(table.needs, setup.numbers.columnWidth);
   table.fieldCount = setup.columns;
   const int recordLength = setup.columns * table.shape.width + table.codeWidth + 1;
   Put(table,

@@ -19,13 +19,10 @@ SinkSetup SelectionShape(const Program& p, const OutputRun& output, const TableS
   return setup;
 }
 
-// The numbers as the pre-scan settled them and the layout of the cells and their labels.
-void SettleSetup(const Program& p, const ExtractionRun& run, SinkSetup& setup) {
+// The layout of the cells and their labels.
+void SettleLayout(const Program& p, const ExtractionRun& run, SinkSetup& setup) {
   const ProgramState& s = p.state;
   const DatabaseDefinition& d = p.definition;
-  setup.columnWidth = s.columnWidth;
-  setup.decimals = s.decimals;
-  setup.picture = run.format.picture;
   PrintLayout& print = setup.print;
   print.stubWidth = s.stubWidth;
   print.areaLabelWidth = d.codeWidth + d.nameWidth + 2;
@@ -50,8 +47,9 @@ bool ExtractIntoSink(Program& p, OutputRun& output, const TableSink& sink) {
   if (!StartExtraction(data, setup.order, sink.column || sink.cellLabelStyle, run)) return false;
   setup.notes = SelectionNotes(p, run, output.nameOrder);
   if (sink.column) RunHeaderPass(data, run, sink.headerStyle, sink.column);
-  run.format = SettleNumberFormat(p.state, PreScan(data, run));
-  SettleSetup(p, run, setup);
+  setup.numbers = PreScan(data, run);
+  KeepNumberSettings(p.state, setup.numbers);
+  SettleLayout(p, run, setup);
   const RowsPass rows = [&](const TableSink& into, const SinkProgress& progress) {
     run.reader.cellsPastEnd = 0;  // the pre-scan and a measuring pass read cells too
     ExtractionRequest request;

@@ -103,7 +103,7 @@ TableSink LotusSink(DosFiles& files, std::string_view fileName, LotusLayout layo
   sink.column = [sheet](const std::string& label) {
     Put(*sheet, LotusLabel(sheet->column++, 0, "\"" + Converted(label)));
   };
-  sink.beforeRows = [sheet](const SinkSetup& setup) { sheet->decimals = setup.decimals; };
+  sink.beforeRows = [sheet](const SinkSetup& setup) { sheet->decimals = setup.numbers.decimals; };
   sink.row = [sheet](const std::string& label) { StartRow(*sheet, label); };
   sink.cell = [sheet](double value, const std::string&) {
     AppendLotusValue(sheet->pending, sheet->column++, sheet->row, value, sheet->decimals);

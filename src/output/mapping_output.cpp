@@ -104,7 +104,7 @@ struct MappingLines {
     const std::string first = labels.empty() ? "" : labels[0].substr(0, kTitleWidth);
     const int width = graph ? kGraphValueWidth : kMapValueWidth;
     picture = worksheet ? (graph ? kWorksheetGraphPicture : kWorksheetMapPicture)
-                        : Last(kPictureLead + setup.picture, static_cast<size_t>(width));
+                        : Last(kPictureLead + setup.numbers.picture, static_cast<size_t>(width));
     if (!graph) {
       Line(first);
       Line(legendTitle);

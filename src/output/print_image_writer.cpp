@@ -77,7 +77,7 @@ void WriteLegend(PrintImage& out) {
 // values. An innermost label wider than a column gives numbered headers.
 void SettleColumns(PrintImage& out, const SinkSetup& setup) {
   const PrintLayout& layout = setup.print;
-  out.picture = setup.picture;
+  out.picture = setup.numbers.picture;
   out.cellsPerArea = setup.columns;
   out.rowLayout = layout.innerLabelCount == out.cellsPerArea;
   out.flat = layout.flat;

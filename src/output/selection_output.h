@@ -31,10 +31,11 @@ struct OutputRun {
 
 // The selection into a sink: the setup's shape filled from the selection and given to start
 // before the data file is opened (when it cannot be, or the sink refuses the run, messageLine
-// says why and the result is false), the header labels, the pre-scan that settles the numbers (columnWidth and decimals
-// as the run leaves them) and the layout, then the passes over the values in the order the
-// sink's format asks for, with the run's progress and Esc poll. Fills the run's rowsWritten and
-// cellsPastEnd; returns whether every row was written.
+// says why and the result is false), the header labels, the pre-scan that settles the setup's
+// numbers (the program's decimals and columnWidth then kept as it settled them) and the
+// layout, then the passes over the values in the order the sink's format asks for, with the
+// run's progress and Esc poll. Fills the run's rowsWritten and cellsPastEnd; returns whether
+// every row was written.
 bool ExtractIntoSink(Program& program, OutputRun& run, const TableSink& sink);
 
 // Each returns false when the run was stopped by Esc or could not start (messageLine then

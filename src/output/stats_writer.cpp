@@ -200,7 +200,7 @@ void BeginFile(StatsFile& f, const SinkSetup& setup) {
     readstat_variable_set_measure(v, READSTAT_MEASURE_SCALE);
     if (f.package == Package::Spss) {
       const NumberRoom room = i < f.columnRooms.size() ? f.columnRooms[i] : NumberRoom{};
-      readstat_variable_set_format(v, SpssFormat(room, setup.decimals).c_str());
+      readstat_variable_set_format(v, SpssFormat(room, setup.numbers.decimals).c_str());
     }
     f.variables.push_back(v);
   }

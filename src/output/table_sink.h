@@ -14,6 +14,7 @@
 #include "output/sink_notes.h"
 #include "retrieval/area_batch.h"
 #include "retrieval/cell_labels.h"
+#include "retrieval/number_format.h"
 
 namespace tbx {
 
@@ -38,9 +39,7 @@ struct SinkSetup {
   int32_t rows = 0;
   int codeWidth = 0;  // the code's share of a row label
   // Settled before the rows.
-  int columnWidth = 0;
-  int decimals = 0;
-  std::string picture;  // of the values (PictureText), as wide as their columns
+  NumberFormat numbers;  // the values' places, the width of their columns and their picture
   PrintLayout print;
   SinkNotes notes;  // what the files of today's tools say beyond the cells
 };

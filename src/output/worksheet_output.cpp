@@ -76,9 +76,7 @@ SinkSetup WorksheetSetup(const Program& p, const SheetShape& shape) {
   setup.title = s.activeTableTitle;
   setup.order = kCodesOnly;
   setup.codeWidth = std::max<int>(p.definition.codeWidth, 0);
-  setup.columnWidth = s.columnWidth;
-  setup.decimals = s.decimals;
-  setup.picture = NumericPicture(s.columnWidth, s.decimals);
+  setup.numbers = FixedNumberFormat(s.columnWidth, s.decimals);
   setup.print.stubWidth = shape.areasAsColumns ? w.maxColLabelLength : w.maxRowLabelLength;
   setup.notes = WorksheetNotes(p);
   return setup;

@@ -43,7 +43,7 @@ std::string Heading(const WorksheetPage& page, size_t column) {
   const std::string head = page.areasAsColumns
                                ? page.columnLabels[column].substr(0, page.setup.codeWidth)
                                : "#" + std::to_string(column + 1);
-  return RightAligned(head, page.setup.columnWidth);
+  return RightAligned(head, page.setup.numbers.columnWidth);
 }
 
 void WriteHeader(WorksheetPage& page) {
@@ -88,7 +88,7 @@ TableSink WorksheetPrintImageSink(DosFiles& files, const ProgramState& state, bo
     if (page->cellsLeft == 0) Line(*page, page->line);
   };
   sink.cell = [page](double value, const std::string&) {
-    AppendPrintedValue(page->line, value, page->setup.picture);
+    AppendPrintedValue(page->line, value, page->setup.numbers.picture);
     if (--page->cellsLeft == 0) Line(*page, page->line);
   };
   sink.end = [page] { WriteLegend(*page); };

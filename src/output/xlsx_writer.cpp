@@ -150,7 +150,7 @@ void Open(XlsxBook& b, const SinkSetup& setup) {
   }
   b.bold = workbook_add_format(b.book);
   format_set_bold(b.bold);
-  b.decimals = setup.decimals;
+  b.decimals = setup.numbers.decimals;
   WriteHeader(b, setup);
 }
 

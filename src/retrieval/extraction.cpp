@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "core/contexts.h"
 #include "database/geography_files.h"
@@ -22,7 +21,6 @@ constexpr int32_t kMaxSubsetAreas = 16380;
 constexpr int32_t kMaxXlsxAreas = 1048574;
 constexpr int32_t kMaxXlsxColumns = 16382;
 constexpr int32_t kMaxStataColumns = 32765;
-constexpr double kWideValue = 100000000;
 // Cells are read a stretch at a time, so that the per-cell work runs in tight loops.
 constexpr int kCellStretch = 256;
 
@@ -108,21 +106,6 @@ bool WksTableFits(ProgramState& s, int32_t rows) {
   return rows <= kMaxWksAreas || RefuseSize(s);
 }
 
-std::string NumericPicture(int width, int decimals) {
-  width = std::max(width, 0);
-  if (decimals <= 0) return std::string(width, '#');
-  const std::string full = std::string(width, '#') + "." + std::string(decimals, '#');
-  return full.substr(full.size() - std::min<size_t>(width, full.size()));
-}
-
-NumberFormat SettleNumberFormat(ProgramState& s, double largest) {
-  int width = s.columnWidth;
-  while (std::pow(10.0, width) < largest) ++width;
-  s.columnWidth = static_cast<int16_t>(width);
-  if (largest > kWideValue) width += s.decimals != 0 ? 3 : 1;
-  return {width, NumericPicture(width, s.decimals), std::pow(10.0, std::abs(s.decimals))};
-}
-
 int32_t CurrentBlockCell(const ExtractionRun& run) {
   return ToBlockCell(run.reader.layout, CurrentCellIndex(run.cells));
 }
@@ -153,18 +136,19 @@ void RunHeaderPass(const DataContext& db, ExtractionRun& run, LabelStyle style,
     column(NextCellLabel(*run.labels, restart, style));
 }
 
-double PreScan(const DataContext& db, ExtractionRun& run) {
+NumberFormat PreScan(const DataContext& db, ExtractionRun& run) {
+  const ProgramState& s = db.state;
   AreaBatch batch;
   bool firstBatch = true;
-  if (LoadAreaBatch(db, firstBatch, run.order, 1, batch) == 0) return 0;
   double largest = 0;
   bool fraction = false;
-  ReadAreaValues(db, run, batch.entries[0], [&](double value) {
-    largest = std::max(largest, std::abs(value));
-    fraction = fraction || value != std::floor(value);
-  });
-  if (db.state.decimals == 0 && fraction) db.state.decimals = 1;
-  return largest;
+  if (LoadAreaBatch(db, firstBatch, run.order, 1, batch) != 0)
+    ReadAreaValues(db, run, batch.entries[0], [&](double value) {
+      largest = std::max(largest, std::abs(value));
+      fraction = fraction || value != std::floor(value);
+    });
+  const int decimals = s.decimals == 0 && fraction ? 1 : s.decimals;
+  return SettleNumberFormat(s.columnWidth, decimals, largest);
 }
 
 int ReadAreaCellBytes(const DataContext& db, ExtractionRun& run, const AreaEntry& area,

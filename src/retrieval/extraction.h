@@ -14,6 +14,7 @@
 #include "retrieval/cell_labels.h"
 #include "retrieval/cell_odometer.h"
 #include "retrieval/cell_reader.h"
+#include "retrieval/number_format.h"
 
 namespace tbx {
 
@@ -56,24 +57,6 @@ bool TableFits(ProgramState& state, int format, int32_t rows, int32_t columns);
 bool WithinWksSizeLimits(ProgramState& state);
 bool WksTableFits(ProgramState& state, int32_t rows);
 
-// How the values of a run are written.
-struct NumberFormat {
-  int width = 0;
-  std::string picture;        // for PictureText
-  double roundingFactor = 1;  // 10^|decimals|
-};
-
-// width "#"s; with decimals > 0 the last width characters of width "#"s, "." and decimals
-// "#"s, so the point and the places take room from the whole part.
-std::string NumericPicture(int width, int decimals);
-
-// The format for the largest absolute value of a run. The width starts from columnWidth and
-// grows while 10^width is below the largest value; columnWidth keeps that width. Values above
-// 100000000 get 1 more position (3 with decimals) in this run's picture only: kept in
-// columnWidth, the extra would be added again on every later run and the columns would widen
-// each time for the same data.
-NumberFormat SettleNumberFormat(ProgramState& state, double largest);
-
 // Everything one run keeps: the reader of the data file, the cell order and, when a pass
 // needs them, the characteristic labels.
 struct ExtractionRun {
@@ -81,7 +64,6 @@ struct ExtractionRun {
   CellReader reader;
   CellOdometer cells;
   std::optional<CellLabels> labels;
-  NumberFormat format;
 };
 
 // The block cell index of the run's current cell (cells odometer): the table's cell index
@@ -99,9 +81,11 @@ bool StartExtraction(const DataContext& data, int order, bool withLabels, Extrac
 void RunHeaderPass(const DataContext& data, ExtractionRun& run, LabelStyle style,
                    const std::function<void(const std::string&)>& column);
 
-// Reads the cells of the first selected area alone and returns their largest absolute value
-// (0 with no area). A value that is not whole there (NA among them) sets decimals from 0 to 1.
-double PreScan(const DataContext& data, ExtractionRun& run);
+// Reads the cells of the first selected area alone and settles the run's format from the
+// program's decimals and columnWidth and the area's largest absolute value (0 with no area):
+// a value that is not whole there (NA among them) takes decimals from 0 to 1. The settings
+// themselves are left as they are (KeepNumberSettings).
+NumberFormat PreScan(const DataContext& data, ExtractionRun& run);
 
 // The stored bytes of an area's cells in the run's order, each handed to each (nothing for an
 // area without data, zeros for a cell its block does not store): what a copy of the database

@@ -5,7 +5,7 @@
 
 #include "core/not_available.h"
 #include "machine/cp437.h"
-#include "retrieval/extraction.h"
+#include "retrieval/number_format.h"
 #include "retrieval/number_text.h"
 #include "ui/key_legend.h"
 #include "ui/palette.h"

@@ -426,13 +426,18 @@ TEST(SqliteWriter, AFailureAtAnyPointLeavesTheDatabaseOldOrNew) {
           EXPECT_EQ(state, newState);
         } else {
           EXPECT_NE(f.t.program.state.messageLine, "");
-          if (!stop) EXPECT_EQ(state, oldState);
+          if (!stop) {
+            EXPECT_EQ(state, oldState);
+          }
         }
-        if (!state.empty()) EXPECT_EQ(IntegrityCheck(path), "ok");
+        if (!state.empty()) {
+          EXPECT_EQ(IntegrityCheck(path), "ok");
+        }
         // A journal that the run died before it began to use (its header still blank) is not
         // hot: SQLite leaves it, and removes it at its next write.
-        if (stop && std::filesystem::exists(path + "-journal"))
+        if (stop && std::filesystem::exists(path + "-journal")) {
           EXPECT_EQ(SqliteConnection(path).Exec("BEGIN; CREATE TABLE t (x); ROLLBACK"), SQLITE_OK);
+        }
         const std::vector<std::string> files = FilesIn(scratch.path());
         EXPECT_TRUE(files.empty() || files == std::vector<std::string>{"OUT.SQLITE"})
             << ::testing::PrintToString(files);

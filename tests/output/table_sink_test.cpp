@@ -121,9 +121,7 @@ SinkSetup SetupOf(const TableCase& c, const TableSink& sink) {
   setup.title = "Writer table";
   setup.order = AreaOrderValue(sink.format, false);
   setup.codeWidth = 4;
-  setup.columnWidth = 10;
-  setup.decimals = c.decimals;
-  setup.picture = NumericPicture(10, c.decimals);
+  setup.numbers = FixedNumberFormat(10, c.decimals);
   setup.print = c.print;
   return setup;
 }
@@ -218,6 +216,30 @@ TEST(TableSink, RunReportsTheAreasWrittenAndTheCellsPastTheEnd) {
       }
     }
   }
+}
+
+// The first area's 1.2E11 and .5 settle the run's format, which the sink gets before its
+// rows; the program keeps the places and the width without the wide values' extra.
+TEST(TableSink, TheSelectionsNumberFormatTravelsInTheSetup) {
+  TempDir dir;
+  TestProgram t("");
+  Program& p = t.program;
+  WriteWriterDatabase(p, dir, WriterDatabase({}, 2), SequentialAreas(2), {{1.2e11, .5}, {3, 4}});
+  MarkCharacteristics(p, {1, 2});
+  MarkAllAreas(p, 2);
+  p.state.decimals = 0;
+  p.state.columnWidth = 10;
+  NumberFormat given;
+  TableSink sink;
+  sink.beforeRows = [&](const SinkSetup& setup) { given = setup.numbers; };
+  const WrittenFiles w = RunWriter(
+      p, dir, [&](Program& q, OutputRun& run) { return ExtractIntoSink(q, run, sink); }, false);
+  EXPECT_TRUE(w.completed) << p.state.messageLine;
+  EXPECT_EQ(given.decimals, 1);
+  EXPECT_EQ(given.columnWidth, 12);
+  EXPECT_EQ(given.picture, "#############.#");
+  EXPECT_EQ(p.state.decimals, 1);
+  EXPECT_EQ(p.state.columnWidth, 12);
 }
 
 }  // namespace

@@ -247,17 +247,18 @@ TEST(Extraction, FiftyOneAreasAreAllWrittenTheFirstIncluded) {
   EXPECT_EQ(w.progress.back(), 100);
 }
 
+// The first area's -1000 alone widens the columns from 0 to 3 places: 10^3 is not below 1000.
 TEST(Extraction, PreScanSetsDecimalsFromTheFirstAreaOnly) {
   const struct {
     const char* what;
     double first, later;
     int decimalsBefore, decimalsAfter;
-    double largest;
+    int columnWidth;
   } cases[] = {
-      {"a half in the first area", 0.5, 7, 0, 1, 1000},
-      {"fractions only later", 3, 7.25, 0, 0, 1000},
-      {"not available counts as a fraction", NA, 7, 0, 1, 1000},
-      {"decimals already set stay", 0.5, 7, 2, 2, 1000},
+      {"a half in the first area", 0.5, 7, 0, 1, 3},
+      {"fractions only later", 3, 7.25, 0, 0, 3},
+      {"not available counts as a fraction", NA, 7, 0, 1, 3},
+      {"decimals already set stay", 0.5, 7, 2, 2, 3},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -268,10 +269,16 @@ TEST(Extraction, PreScanSetsDecimalsFromTheFirstAreaOnly) {
       return std::vector<double>{n == 1 ? c.first : c.later, n == 1 ? -1000.0 : 5.0};
     });
     p.state.decimals = static_cast<int16_t>(c.decimalsBefore);
+    p.state.columnWidth = 0;
     ExtractionRun run;
     ASSERT_TRUE(StartExtraction(DataOf(p), kCodesOnly, false, run));
-    EXPECT_EQ(PreScan(DataOf(p), run), c.largest);
+    const NumberFormat f = PreScan(DataOf(p), run);
+    EXPECT_EQ(f.columnWidth, c.columnWidth);
+    EXPECT_EQ(f.decimals, c.decimalsAfter);
+    EXPECT_EQ(p.state.decimals, c.decimalsBefore) << "kept by the output run, not the pre-scan";
+    KeepNumberSettings(p.state, f);
     EXPECT_EQ(p.state.decimals, c.decimalsAfter);
+    EXPECT_EQ(p.state.columnWidth, c.columnWidth);
   }
 }
 
@@ -292,13 +299,11 @@ TEST(Extraction, NumberWidthAndPicture) {
       {10, -1, 1.2e11, 15, "###############", 12, 10},
   };
   for (const auto& c : cases) {
-    ProgramState s;
-    s.columnWidth = static_cast<int16_t>(c.columnWidth);
-    s.decimals = static_cast<int16_t>(c.decimals);
-    const NumberFormat f = SettleNumberFormat(s, c.largest);
+    const NumberFormat f = SettleNumberFormat(c.columnWidth, c.decimals, c.largest);
     EXPECT_EQ(f.width, c.width) << c.largest;
     EXPECT_EQ(f.picture, c.picture) << c.largest;
-    EXPECT_EQ(s.columnWidth, c.columnWidthAfter) << c.largest;
+    EXPECT_EQ(f.columnWidth, c.columnWidthAfter) << c.largest;
+    EXPECT_EQ(f.decimals, c.decimals) << c.largest;
     EXPECT_EQ(f.roundingFactor, c.roundingFactor) << c.decimals;
   }
 }
@@ -309,7 +314,9 @@ TEST(Extraction, ColumnWidthDoesNotCreepOverRuns) {
   ProgramState s;
   s.columnWidth = 10;
   for (int run = 0; run < 3; ++run) {
-    EXPECT_EQ(SettleNumberFormat(s, 1.2e11).width, 13) << "run " << run;
+    const NumberFormat f = SettleNumberFormat(s.columnWidth, s.decimals, 1.2e11);
+    KeepNumberSettings(s, f);
+    EXPECT_EQ(f.width, 13) << "run " << run;
     EXPECT_EQ(s.columnWidth, 12);
   }
 }

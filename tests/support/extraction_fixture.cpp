@@ -68,7 +68,7 @@ ExtractionOutcome ExtractSelection(const DataContext& data, const ExtractionRequ
   const bool withLabels = writer.headerColumn || request.cellLabelStyle;
   if (!StartExtraction(data, request.order, withLabels, run)) return ExtractionOutcome::Refused;
   if (writer.headerColumn) RunHeaderPass(data, run, request.headerStyle, writer.headerColumn);
-  run.format = SettleNumberFormat(data.state, PreScan(data, run));
+  KeepNumberSettings(data.state, PreScan(data, run));
   return RunMainPass(data, run, request) ? ExtractionOutcome::Completed
                                          : ExtractionOutcome::Escaped;
 }
