@@ -6,6 +6,7 @@
 #include "menus/menu_actions.h"
 #include "platform/cp437.h"
 #include "selection/characteristic_selection.h"
+#include "session/characteristic_marks.h"
 #include "ui/popup_menu.h"
 #include "ui/screen_stack.h"
 
@@ -50,7 +51,7 @@ void SelectLevels(Program& p) {
     RecordLevelOrder(p.selection, level);
     SelectLevelItems(p, level, LevelTitle(p, level));
   }
-  CountLevelSelections(p);
+  CountLevelSelections(DataOf(p));
 }
 
 }  // namespace

@@ -1,0 +1,102 @@
+#include "session/area_list_marks.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "database/geography_files.h"
+#include "platform/cp437.h"
+#include "session/area_lookup.h"
+#include "session/area_marking.h"
+#include "session/code_file.h"
+#include "session/list_text.h"
+
+namespace tbx {
+namespace {
+
+void OpenTableGeography(const DataContext& data) {
+  OpenGeography(data, GeographyBase(data), data.state.activeTableCode);
+}
+
+// The text form has no entries: every line of the list is marked, counted as its list counts
+// them (a list that cannot be shown ends the work).
+void MarkAllTextAreas(const DataContext& data) {
+  const int32_t count = std::clamp<int32_t>(data.state.activeAreaCount, 0, kAreaMarkWords);
+  std::vector<int16_t>& areaMarks = data.selection.areaMarks;
+  std::fill(areaMarks.begin() + 1, areaMarks.begin() + count + 1, kWholeElement);
+  areaMarks[0] = static_cast<int16_t>(count);
+  ReadTextAreaList(data);
+  CountTextMarks(data);
+}
+
+SessionError OnlyAll(const std::string& marks) {
+  return Failure(SessionErrorCode::kAreaNotFound, "This geography takes only \"all\": ",
+                 "Cette géographie n'accepte que \"all\": ", marks);
+}
+
+// The lines of a file of codes, each looked up as a whole code; whether all named an area.
+bool MarkCodeLines(const DataContext& data, const std::vector<std::string>& lines) {
+  AreaRecords records{data};
+  bool found = true;
+  for (const std::string& line : lines)
+    found = LookUpAreaEntry(records, ParseAreaEntry(data.definition, line, true)).found && found;
+  return found;
+}
+
+Result<void> MarkIndexedEntry(const DataContext& data, const std::string& entry) {
+  if (std::optional<SessionError> missing = MissingCodeFile(data)) return *missing;
+  const std::string text = entry == "all" ? "*" : entry;
+  // A whole code, which typed on the screen would only move the list, is looked up as a line
+  // of a file of codes is: exactly, and marked. The other forms are taken as typed.
+  const bool wholeCode = text.find_first_of("*?") == std::string::npos && !text.starts_with('-');
+  AreaRecords records{data};
+  if (LookUpAreaEntry(records, ParseAreaEntry(data.definition, text, wholeCode)).found) return {};
+  return Failure(SessionErrorCode::kAreaNotFound,
+                 "No such area: ", "Lieu géographique inconnu: ", entry);
+}
+
+}  // namespace
+
+Result<void> MarkAreaList(const DataContext& data, std::string_view marks) {
+  OpenTableGeography(data);
+  if (data.definition.textGeography) {
+    if (marks != "all" && marks != "*") return OnlyAll(std::string(marks));
+    MarkAllTextAreas(data);
+  } else {
+    for (const std::string& entry : SplitList(marks, ',')) {
+      Result<void> marked = entry.starts_with('@') ? MarkAreasFromCodeFile(data, entry.substr(1))
+                                                   : MarkAreaEntry(data, entry);
+      if (!marked.ok()) return marked;
+    }
+  }
+  if (data.state.geoSelectedCount <= 0)
+    return Failure(SessionErrorCode::kNothingSelected, "No area selected",
+                   "Aucun lieu géographique choisi");
+  return {};
+}
+
+Result<void> MarkAreaEntry(const DataContext& data, const std::string& entry) {
+  OpenTableGeography(data);
+  if (!data.definition.textGeography) return MarkIndexedEntry(data, entry);
+  if (entry != "all" && entry != "*") return OnlyAll(entry);
+  MarkAllTextAreas(data);
+  return {};
+}
+
+Result<void> MarkAreasFromCodeFile(const DataContext& data, const std::string& name) {
+  OpenTableGeography(data);
+  if (data.definition.textGeography) return OnlyAll("@" + name);
+  if (std::optional<SessionError> missing = MissingCodeFile(data)) return *missing;
+  Result<std::vector<std::string>> lines = ReadCodeFile(data.definition, name);
+  if (!lines.ok()) return lines.error();
+  if (MarkCodeLines(data, lines.value())) return {};
+  return SessionError{SessionErrorCode::kAreaNotFound,
+                      Cp437(kSomeAreasNotFound.english) + ": " + name,
+                      Cp437(kSomeAreasNotFound.french) + ": " + name};
+}
+
+Result<void> MarkAllAreas(const DataContext& data) {
+  return MarkAreaEntry(data, "all");
+}
+
+}  // namespace tbx
