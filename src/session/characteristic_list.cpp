@@ -108,14 +108,6 @@ Result<void> MarkLevels(const DataContext& data, std::string_view marks) {
   return {};
 }
 
-// The list, left at once, measures its lines for the print image and counts the marks; with
-// no descriptor file it says so on the message line, which is the screens' to show.
-void MeasureFlatList(const DataContext& data) {
-  const std::string message = data.state.messageLine;
-  if (!ReadFlatDescriptions(data)) data.state.messageLine = message;
-  CountFlatSelections(data);
-}
-
 Result<void> MarkFlat(const DataContext& data, std::string_view marks) {
   SelectionState& sel = data.selection;
   const std::string_view list = marks == "all"            ? std::string_view("*")
@@ -128,7 +120,9 @@ Result<void> MarkFlat(const DataContext& data, std::string_view marks) {
   for (int item : items) sel.itemMarks[item] = kWholeElement;
   sel.itemMarks[0] = static_cast<int16_t>(
       std::count(sel.itemMarks.begin() + 1, sel.itemMarks.end(), kWholeElement));
-  MeasureFlatList(data);
+  // The list, left at once, measures its lines for the print image and counts the marks.
+  ReadFlatDescriptions(data);
+  CountFlatSelections(data);
   return {};
 }
 
