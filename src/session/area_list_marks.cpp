@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "database/area_hierarchy.h"
 #include "database/geography_files.h"
 #include "platform/cp437.h"
 #include "session/area_lookup.h"
@@ -97,6 +98,29 @@ Result<void> MarkAreasFromCodeFile(const DataContext& data, const std::string& n
 
 Result<void> MarkAllAreas(const DataContext& data) {
   return MarkAreaEntry(data, "all");
+}
+
+Result<void> MarkAreasWithin(const DataContext& data, const std::string& containingName) {
+  OpenTableGeography(data);
+  if (data.definition.textGeography) return OnlyAll(containingName);
+  if (std::optional<SessionError> missing = MissingCodeFile(data)) return *missing;
+  // The hierarchy files go with the code file, under whichever name it was found.
+  const std::string& base = data.geography.codeFileBase;
+  if (!OpenAreaHierarchy(data.files, data.geography, base, data.state.uiEnglish))
+    return Failure(SessionErrorCode::kCannotOpenFile, "No hierarchy of areas: ",
+                   "Aucune hiérarchie des lieux géographiques: ", base + ".GT");
+  const std::string wanted = UpperAscii(Trimmed(containingName));
+  const AreaRecords records{data};
+  bool found = false;
+  for (int32_t area = 1; area <= AreaCount(records); ++area)
+    for (const HierarchyLine& line : ContainingAreas(data.files, data.geography, area))
+      if (UpperAscii(Trimmed(line.name)) == wanted) {
+        MarkArea(data, area);
+        found = true;
+      }
+  if (found) return {};
+  return Failure(SessionErrorCode::kAreaNotFound, "No area lies within ",
+                 "Aucun lieu géographique ne se trouve dans ", containingName);
 }
 
 }  // namespace tbx

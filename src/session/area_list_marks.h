@@ -27,4 +27,10 @@ Result<void> MarkAreasFromCodeFile(const DataContext& data, const std::string& n
 // Every area of the geography, of either form.
 Result<void> MarkAllAreas(const DataContext& data);
 
+// Every area of an indexed geography that lies within a larger area of that name (in any
+// case, blanks around it aside) at any level of the hierarchy files, the files F6 shows.
+// Fails with kCannotOpenFile when the geography has no hierarchy files, and with kAreaNotFound
+// when no area lies within one of that name.
+Result<void> MarkAreasWithin(const DataContext& data, const std::string& containingName);
+
 }  // namespace tbx

@@ -110,6 +110,10 @@ Result<void> Session::MarkAllAreas() {
   return Guarded([&] { return tbx::MarkAllAreas(DataOf(s_)); });
 }
 
+Result<void> Session::MarkAreasWithin(const std::string& containingName) {
+  return Guarded([&] { return tbx::MarkAreasWithin(DataOf(s_), containingName); });
+}
+
 SelectionCounts Session::Counts() const {
   return {s_.state.geoSelectedCount, s_.state.charSelectedCount};
 }

@@ -48,6 +48,7 @@ class Session {
   Result<void> MarkAreaEntry(const std::string& entry);
   Result<void> MarkAreasFromCodeFile(const std::string& name);
   Result<void> MarkAllAreas();
+  Result<void> MarkAreasWithin(const std::string& containingName);
 
   SelectionCounts Counts() const;
 

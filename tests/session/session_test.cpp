@@ -219,5 +219,45 @@ TEST(Session, EntriesFilesAndAllMarkOneAfterAnother) {
   EXPECT_EQ(session.Counts().areas, 6);
 }
 
+// The areas within a larger area of the hierarchy files, by its name.
+TEST(Session, AreasWithinALargerAreaOfTheHierarchy) {
+  TempDir data, plain;
+  WriteCliDatabase(data);
+  WriteCliDatabase(plain);
+  std::vector<FixtureArea> areas = CliAreas();
+  for (FixtureArea& area : areas) area.containers = {area.code.starts_with("35") ? 1 : 2, 3};
+  WriteHierarchyFiles(data.path(), "TS",
+                      {.nameWidth = 12,
+                       .labels = {{"Province", "Province"}, {"Country", "Pays"}},
+                       .names = {"Ontario", "Manitoba", "Canada"}},
+                      areas);
+  const struct {
+    const TempDir& dir;
+    std::vector<std::string> within;
+    int32_t areas;
+    std::optional<SessionErrorCode> error;
+  } cases[] = {
+      {data, {"ontario"}, 5, std::nullopt},
+      {data, {"Ontario", " MANITOBA "}, 6, std::nullopt},
+      {data, {"Canada"}, 6, std::nullopt},  // a level above
+      {data, {"Manitoba", "Quebec"}, 1, SessionErrorCode::kAreaNotFound},
+      {plain, {"Ontario"}, 0, SessionErrorCode::kCannotOpenFile},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.within.back());
+    SessionRecords records;
+    Session session(records.context());
+    ASSERT_TRUE(session.OpenDataPath(c.dir.path()).ok());
+    ASSERT_TRUE(session.ChooseTable("1").ok());
+    Result<void> marked;
+    for (const std::string& name : c.within) marked = session.MarkAreasWithin(name);
+    EXPECT_EQ(marked.ok(), !c.error);
+    if (c.error) {
+      EXPECT_EQ(marked.error().code, *c.error);
+    }
+    EXPECT_EQ(session.Counts().areas, c.areas);
+  }
+}
+
 }  // namespace
 }  // namespace tbx
