@@ -39,9 +39,9 @@ void RunKey(benchmark::State& state, const Key& key, AtEnd atEnd, Reset reset) {
   reset(v);
   int64_t reads = 0;
   for (auto _ : state) {
-    const int64_t before = v.recordReads;
+    const int64_t before = v.records.reads;
     HandleAreaListKey(v, key);
-    reads += v.recordReads - before;
+    reads += v.records.reads - before;
     if (atEnd(v)) {
       state.PauseTiming();
       reset(v);
@@ -101,11 +101,11 @@ void BM_TypedCode(benchmark::State& state) {
   int64_t reads = 0;
   int32_t n = 1;
   for (auto _ : state) {
-    const int64_t before = v.recordReads;
+    const int64_t before = v.records.reads;
     n = n % kAreas + 7919;  // wander over the list
     for (char ch : std::to_string(100000 + n)) HandleAreaListKey(v, CharKey(ch));
     HandleAreaListKey(v, CharKey(kEnter));
-    reads += v.recordReads - before;
+    reads += v.records.reads - before;
   }
   state.counters["reads/key"] =
       benchmark::Counter(static_cast<double>(reads), benchmark::Counter::kAvgIterations);

@@ -5,7 +5,7 @@
 #include "database/catalogue.h"
 #include "database/definition.h"
 #include "fuzz_support.h"
-#include "menus/open_database.h"
+#include "session/open_database.h"
 
 namespace tbx {
 namespace {
@@ -19,9 +19,9 @@ void OpenEveryEntry(Program& p) {
       const std::string name = p.state.dataPath + CatalogueEntryName(p.catalogue.entries[entry]);
       DatabaseDefinition french;
       ReadDefinition(p.machine.files, name, false, french);
-      OpenDatabase(p, entry);
+      OpenDatabase(SessionOf(p), entry);
       const int tables = std::min<int>(p.definition.tableCount, kMaxTablesChosen);
-      for (int t = 1; t <= tables; ++t) ChooseTable(p, t);
+      for (int t = 1; t <= tables; ++t) ChooseTable(SessionOf(p), t);
     });
   }
 }

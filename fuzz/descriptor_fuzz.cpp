@@ -5,7 +5,7 @@
 #include "database/catalogue.h"
 #include "database/descriptor_files.h"
 #include "fuzz_support.h"
-#include "menus/open_database.h"
+#include "session/open_database.h"
 
 namespace tbx {
 namespace {
@@ -51,7 +51,7 @@ void ReadEveryTable(Program& p) {
   const int tables = std::min<int>(p.definition.tableCount, kMaxTables);
   for (int t = 1; t <= tables; ++t) {
     RunToCleanEnd([&] {
-      ChooseTable(p, t);
+      ChooseTable(SessionOf(p), t);
       ReadTable(p);
       p.state.textEnglish = !p.state.textEnglish;
       ReadDefinition(p.machine.files, p.state.dataPath + p.state.activeDatabase,

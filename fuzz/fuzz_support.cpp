@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "database/catalogue.h"
-#include "menus/open_database.h"
+#include "session/open_database.h"
 
 namespace tbx {
 
@@ -97,7 +97,7 @@ bool OpenFuzzedDatabase(Program& p, const std::string& dir, std::string_view def
   p.state.dataPath = dir;
   if (ScanDataPath(p.machine.files, dir, true, p.catalogue, p.state.messageLine) != 0)
     return false;
-  OpenDatabase(p, 1);
+  OpenDatabase(SessionOf(p), 1);
   return true;
 }
 

@@ -6,8 +6,8 @@
 #include "database/catalogue.h"
 #include "database/geography_files.h"
 #include "fuzz_support.h"
-#include "menus/open_database.h"
 #include "selection/geography_selection.h"
+#include "session/open_database.h"
 #include "ui/hierarchy_popup.h"
 
 namespace tbx {
@@ -43,7 +43,7 @@ void ShowHierarchies(Program& p) {
 }
 
 void VisitTable(Program& p, int table, HeadlessBackend& selectionKeys) {
-  ChooseTable(p, table);
+  ChooseTable(SessionOf(p), table);
   // a damaged file leaves both closed: the records below then read blank
   static_cast<void>(
       OpenGeography(DataOf(p), p.state.dataPath + p.definition.dbCode, p.state.activeTableCode));

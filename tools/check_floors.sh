@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Fails when a source folder includes a header of a folder on its own floor or above it, or
-# when a folder that must take narrow arguments includes the whole program. The floors are
-# read from the table of docs/architecture.md, so the document and the check cannot drift.
+# Fails when a source folder includes a header of a folder on its own floor or above it, when
+# a folder that must take narrow arguments includes the whole program, or when a folder that
+# works without a screen includes a screen folder. The floors are read from the table of
+# docs/architecture.md, so the document and the check cannot drift.
 set -euo pipefail
 root="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
 doc="$root/docs/architecture.md"
@@ -14,9 +15,11 @@ while IFS='|' read -r _ number folders _; do
 done <"$doc"
 [ "${#floor[@]}" -gt 0 ] || { echo "no floors found in $doc"; exit 1; }
 
-narrow=(database retrieval ui)
+narrow=(database retrieval session ui)
+screenless=(cli session)
+screens=(ui selection menus worksheet startup)
 faults=0
-for folder in "${!floor[@]}"; do
+for folder in $(printf '%s\n' "${!floor[@]}" | sort); do
   for file in "$root/src/$folder"/*.h "$root/src/$folder"/*.cpp; do
     [ -e "$file" ] || continue
     while IFS= read -r included; do
@@ -31,6 +34,10 @@ for folder in "${!floor[@]}"; do
       fi
       if [ "$included" = "core/program.h" ] && [[ " ${narrow[*]} " == *" $folder "* ]]; then
         echo "${file#"$root"/}: includes core/program.h; $folder/ takes narrow arguments"
+        faults=$((faults + 1))
+      fi
+      if [[ " ${screens[*]} " == *" $target "* && " ${screenless[*]} " == *" $folder "* ]]; then
+        echo "${file#"$root"/}: includes $included, of a screen folder; $folder/ works without one"
         faults=$((faults + 1))
       fi
     done < <(sed -n 's/^#include "\([a-z_]*\/[^"]*\)".*/\1/p' "$file")

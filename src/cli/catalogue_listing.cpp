@@ -7,9 +7,8 @@
 #include <vector>
 
 #include "database/definition.h"
-#include "menus/open_database.h"
-#include "output/text_columns.h"
 #include "machine/cp437.h"
+#include "output/text_columns.h"
 
 namespace tbx {
 namespace {
@@ -44,16 +43,17 @@ std::string Text(const std::string& cp437) {
   return Cp437ToUtf8(Trimmed(cp437));
 }
 
-// The definition read in one language's texts.
-const DatabaseDefinition& ReadIn(Program& p, int entry, bool english) {
-  p.state.textEnglish = english;
-  OpenDatabase(p, entry);
-  return p.definition;
+// The definition of catalogue entry k with its texts in French, then in English.
+Result<DatabaseDefinition> ReadInFrench(CliProgram& cli, int entry) {
+  if (Result<void> read = cli.session.SetTextLanguage(false); !read.ok()) return read.error();
+  if (Result<void> read = cli.session.OpenDatabase(entry); !read.ok()) return read.error();
+  DatabaseDefinition french = cli.program.definition;
+  if (Result<void> read = cli.session.SetTextLanguage(true); !read.ok()) return read.error();
+  return french;
 }
 
-ListedDatabase ListDatabase(Program& p, int entry) {
-  const DatabaseDefinition french = ReadIn(p, entry, false);
-  const DatabaseDefinition& d = ReadIn(p, entry, true);
+ListedDatabase ListDatabase(const Program& p, const DatabaseDefinition& french) {
+  const DatabaseDefinition& d = p.definition;
   ListedDatabase db{Cp437ToUtf8(p.state.activeDatabase),
                     d.formatVersion,
                     {Text(d.databaseTitle), Text(french.databaseTitle)},
@@ -128,14 +128,14 @@ void WriteText(std::ostream& out, const std::vector<ListedDatabase>& dbs) {
 
 CliStatus ListCatalogue(const CliSettings& settings, bool json, std::ostream& out) {
   CliProgram cli(settings);
-  Program& p = cli.program;
+  const Program& p = cli.program;
   std::vector<ListedDatabase> dbs;
-  const CliStatus status = Guarded(p, [&]() -> CliStatus {
-    if (CliStatus opened = ReadCatalogue(p); !opened.ok()) return opened;
-    for (int entry = 1; entry <= p.catalogue.count; ++entry) dbs.push_back(ListDatabase(p, entry));
-    return {};
-  });
-  if (!status.ok()) return status;
+  if (CliStatus opened = ReadCatalogue(cli); !opened.ok()) return opened;
+  for (int entry = 1; entry <= p.catalogue.count; ++entry) {
+    const Result<DatabaseDefinition> french = ReadInFrench(cli, entry);
+    if (!french.ok()) return StatusOf(p.state, french);
+    dbs.push_back(ListDatabase(p, french.value()));
+  }
   if (json)
     WriteJson(out, dbs);
   else

@@ -1,16 +1,38 @@
 #include "cli/cli_program.h"
 
-#include <charconv>
-
-#include "database/catalogue.h"
-#include "menus/data_path_prompt.h"
-#include "menus/open_database.h"
 #include "machine/cp437.h"
-#include "machine/dos_files.h"
 
 namespace tbx {
+namespace {
 
-CliProgram::CliProgram(const CliSettings& settings) {
+int ExitCodeOf(SessionErrorCode code) {
+  switch (code) {
+    case SessionErrorCode::kDatabaseNotFound:
+      return kExitUnknownDatabase;
+    case SessionErrorCode::kTableNotFound:
+      return kExitUnknownTable;
+    case SessionErrorCode::kItemNotFound:
+    case SessionErrorCode::kAreaNotFound:
+    case SessionErrorCode::kCodeLineTooLong:
+    case SessionErrorCode::kNothingSelected:
+      return kExitUnknownItem;
+    case SessionErrorCode::kDamagedDatabase:
+      return kExitFatal;
+    case SessionErrorCode::kSelectionTooLarge:
+      return kExitSizeLimit;
+    case SessionErrorCode::kWriteError:
+      return kExitWriteError;
+    case SessionErrorCode::kNoDataOnPath:
+    case SessionErrorCode::kCannotOpenFile:
+    case SessionErrorCode::kUnreadableFile:
+      break;
+  }
+  return kExitOpenError;
+}
+
+}  // namespace
+
+CliProgram::CliProgram(const CliSettings& settings) : dataDir(Cp437(settings.dataDir)) {
   program.machine.backend = &backend;
   ProgramState& s = program.state;
   s.uiEnglish = settings.uiEnglish;
@@ -18,25 +40,18 @@ CliProgram::CliProgram(const CliSettings& settings) {
   s.utf8Text = settings.utf8Text;
   program.machine.files.utf8Text = settings.utf8Text;
   s.writeProvenance = settings.provenance;
-  s.dataPath = CombineDataPath("", "", Cp437(settings.dataDir));
 }
 
-CliStatus ReadCatalogue(Program& p) {
-  if (OpenDataPath(p) != 0) return {kExitOpenError, p.state.messageLine};
-  return {};
+CliStatus ReadCatalogue(CliProgram& cli) {
+  return StatusOf(cli.program.state, cli.session.OpenDataPath(cli.dataDir));
 }
 
-int FindDatabase(const Program& p, const std::string& name) {
-  const std::string wanted = UpperAscii(Cp437(name));
-  for (int k = 1; k <= p.catalogue.count; ++k)
-    if (UpperAscii(CatalogueEntryName(p.catalogue.entries[k])) == wanted) return k;
-  return 0;
+CliStatus StatusOf(const ProgramState& state, const SessionError& error) {
+  return {ExitCodeOf(error.code), error.In(state.uiEnglish)};
 }
 
-CliStatus FatalStatus(const Program& p, int code) {
-  std::string message = FatalReport(code);
-  if (!p.farewell.empty()) message = p.farewell + ": " + message;
-  return {kExitFatal, message};
+CliStatus FatalStatus(Program& p, int code) {
+  return StatusOf(p.state, DamagedDatabase(p.farewell, code));
 }
 
 CliStatus CliFailure(const Program& p, int code, const char* english, const char* french,
@@ -47,11 +62,6 @@ CliStatus CliFailure(const Program& p, int code, const char* english, const char
 std::string Translated(const ProgramState& s, const std::string& english,
                        const std::string& french) {
   return Tr(s, english.c_str(), french.c_str());
-}
-
-bool WholeNumber(std::string_view text, int& value) {
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return error == std::errc{} && end == text.data() + text.size();
 }
 
 }  // namespace tbx

@@ -2,12 +2,13 @@
 // terminal and no key to read, so that nothing can stop to wait for an answer.
 #pragma once
 #include <string>
-#include <string_view>
 
 #include "cli/exit_codes.h"
 #include "core/program.h"
 #include "machine/fatal.h"
 #include "host/headless_backend.h"
+#include "session/list_text.h"
+#include "session/session.h"
 
 namespace tbx {
 
@@ -25,17 +26,23 @@ struct CliSettings {
 struct CliProgram {
   HeadlessBackend backend{KeyScript{}};
   Program program;
+  Session session{SessionOf(program)};
+  std::string dataDir;  // CP437
   explicit CliProgram(const CliSettings& settings);
 };
 
 // Reads the catalogue of the data path.
-CliStatus ReadCatalogue(Program& program);
+CliStatus ReadCatalogue(CliProgram& cli);
 
-// The catalogue entry of a database name, in any case; 0 when there is none.
-int FindDatabase(const Program& program, const std::string& name);
+// The status of a session's error: its exit code, and its message in the interface language.
+CliStatus StatusOf(const ProgramState& state, const SessionError& error);
+template <typename T>
+CliStatus StatusOf(const ProgramState& state, const Result<T>& result) {
+  return result.ok() ? CliStatus{} : StatusOf(state, result.error());
+}
 
 // The status of a fatal failure: its report, after the line that names the file.
-CliStatus FatalStatus(const Program& program, int code);
+CliStatus FatalStatus(Program& program, int code);
 
 // A failure's status: the message in the interface language, then what it is about, already in
 // CP437 (a name the command line gave goes through Cp437 first).
@@ -45,9 +52,6 @@ CliStatus CliFailure(const Program& program, int code, const char* english, cons
 // Tr for texts put together at run time.
 std::string Translated(const ProgramState& state, const std::string& english,
                        const std::string& french);
-
-// Whether text is a whole decimal number, and which.
-bool WholeNumber(std::string_view text, int& value);
 
 // Runs work on the program, turning the failures that end a session (a damaged file, a wait
 // for a key) into a status.

@@ -12,7 +12,6 @@
 
 #include "cli/selection_marks.h"
 #include "cli/worker_signals.h"
-#include "menus/open_database.h"
 #include "output/lotus_records.h"
 #include "output/output_file.h"
 #include "output/output_menu.h"
@@ -26,28 +25,13 @@ namespace {
 
 constexpr int kBarWidth = 40;
 
-int TableNumber(const Program& p, const std::string& wanted) {
-  const DatabaseDefinition& d = p.definition;
-  if (int number = 0; WholeNumber(wanted, number))
-    return number >= 1 && number <= d.tableCount ? number : 0;
-  for (int t = 1; t <= d.tableCount; ++t)
-    if (UpperAscii(Trimmed(d.tables[t].tableCode)) == UpperAscii(Cp437(wanted))) return t;
-  return 0;
-}
-
-CliStatus OpenTable(Program& p, const ExportRequest& request) {
-  if (CliStatus status = ReadCatalogue(p); !status.ok()) return status;
-  const int entry = FindDatabase(p, request.database);
-  if (entry == 0)
-    return CliFailure(p, kExitUnknownDatabase,
-                      "No such database: ", "Base de données inconnue: ", Cp437(request.database));
-  ChooseDatabase(p, entry);
-  const int table = TableNumber(p, request.table);
-  if (table == 0)
-    return CliFailure(p, kExitUnknownTable,
-                      "No such table: ", "Tableau inconnu: ", Cp437(request.table));
-  ChooseTable(p, table);
-  return {};
+CliStatus OpenTable(CliProgram& cli, const ExportRequest& request) {
+  const ProgramState& s = cli.program.state;
+  if (CliStatus status = ReadCatalogue(cli); !status.ok()) return status;
+  if (CliStatus status = StatusOf(s, cli.session.ChooseDatabase(Cp437(request.database)));
+      !status.ok())
+    return status;
+  return StatusOf(s, cli.session.ChooseTable(Cp437(request.table)));
 }
 
 // The bar of a run on standard error, redrawn when it grows.
@@ -193,26 +177,27 @@ std::string SafeFilePart(const std::string& text) {
 CliStatus ListTables(const CliSettings& settings, const std::string& database,
                      const std::string& folder, std::vector<TableJob>& jobs) {
   CliProgram cli(settings);
-  Program& p = cli.program;
-  return Guarded(p, [&]() -> CliStatus {
-    if (CliStatus status = ReadCatalogue(p); !status.ok()) return status;
-    const int only = database.empty() ? 0 : FindDatabase(p, database);
-    if (!database.empty() && only == 0)
-      return CliFailure(p, kExitUnknownDatabase,
-                        "No such database: ", "Base de données inconnue: ", Cp437(database));
-    for (int entry = 1; entry <= p.catalogue.count; ++entry) {
-      if (only != 0 && entry != only) continue;
-      OpenDatabase(p, entry);
-      const std::string name = Cp437ToUtf8(p.state.activeDatabase);
-      for (int t = 1; t <= p.definition.tableCount; ++t) {
-        const std::string code = Cp437ToUtf8(Trimmed(p.definition.tables[t].tableCode));
-        const std::string shown = code.empty() ? std::to_string(t) : code;
-        jobs.push_back({name, t, name + " " + shown,
-                        folder + "/" + SafeFilePart(name) + "_" + SafeFilePart(shown)});
-      }
+  const Program& p = cli.program;
+  if (CliStatus status = ReadCatalogue(cli); !status.ok()) return status;
+  int only = 0;
+  if (!database.empty()) {
+    const Result<int> found = cli.session.FindDatabase(Cp437(database));
+    if (!found.ok()) return StatusOf(p.state, found);
+    only = found.value();
+  }
+  for (int entry = 1; entry <= p.catalogue.count; ++entry) {
+    if (only != 0 && entry != only) continue;
+    if (CliStatus status = StatusOf(p.state, cli.session.OpenDatabase(entry)); !status.ok())
+      return status;
+    const std::string name = Cp437ToUtf8(p.state.activeDatabase);
+    for (int t = 1; t <= p.definition.tableCount; ++t) {
+      const std::string code = Cp437ToUtf8(Trimmed(p.definition.tables[t].tableCode));
+      const std::string shown = code.empty() ? std::to_string(t) : code;
+      jobs.push_back({name, t, name + " " + shown,
+                      folder + "/" + SafeFilePart(name) + "_" + SafeFilePart(shown)});
     }
-    return {};
-  });
+  }
+  return {};
 }
 
 struct JobOutcome {
@@ -356,7 +341,7 @@ ExportResult ExportTable(const CliSettings& settings, const ExportRequest& reque
   result.status = Guarded(p, [&]() -> CliStatus {
     if (CliStatus status = NameRefusal(p, *request.format, request.outFile); !status.ok())
       return status;
-    if (CliStatus status = OpenTable(p, request); !status.ok()) return status;
+    if (CliStatus status = OpenTable(cli, request); !status.ok()) return status;
     if (CliStatus status = MarkCharacteristics(p, request.characteristics); !status.ok())
       return status;
     if (CliStatus status = MarkAreas(p, request.areas); !status.ok()) return status;

@@ -1,5 +1,5 @@
-// The parts of the running program that a screen piece or a file reader works on, so that
-// each takes what it uses rather than the whole program.
+// The parts of the running program that a screen piece, a file reader or the session works
+// on, so that each takes what it uses rather than the whole program.
 #pragma once
 #include <string>
 
@@ -32,5 +32,21 @@ struct DataContext {
   GeographyState& geography;
   std::string& farewell;
 };
+
+// The session's work on the data (a data path, a database, a table, the marks): what a reader
+// takes, with the catalogue, and the definition to be read into.
+struct SessionContext {
+  DosFiles& files;
+  ProgramState& state;
+  DatabaseCatalogue& catalogue;
+  DatabaseDefinition& definition;
+  SelectionState& selection;
+  GeographyState& geography;
+  std::string& farewell;
+};
+
+inline DataContext DataOf(const SessionContext& s) {
+  return {s.files, s.state, s.definition, s.selection, s.geography, s.farewell};
+}
 
 }  // namespace tbx

@@ -40,4 +40,9 @@ inline DataContext DataOf(Program& p) {
   return {p.machine.files, p.state, p.definition, p.selection, p.geography, p.farewell};
 }
 
+inline SessionContext SessionOf(Program& p) {
+  return {p.machine.files, p.state,     p.catalogue, p.definition,
+          p.selection,     p.geography, p.farewell};
+}
+
 }  // namespace tbx

@@ -77,8 +77,7 @@ int ScanDataPath(DosFiles& files, const std::string& dataPath, bool uiEnglish,
   int searchCode = 0;
   std::vector<std::string> names = ListDefinitionNames(files, dataPath, searchCode);
   if (names.empty()) {
-    messageLine = uiEnglish ? "No data on specified path " + dataPath
-                            : Cp437("Aucune donnée n'a été trouvée sur ") + dataPath;
+    messageLine = NoDataMessage(searchCode, dataPath, uiEnglish);
     return searchCode;
   }
   for (const std::string& name : names) {
@@ -86,9 +85,16 @@ int ScanDataPath(DosFiles& files, const std::string& dataPath, bool uiEnglish,
     if (!entry.empty()) catalogue.entries[++catalogue.count] = entry;
   }
   if (catalogue.count > 0) return 0;
-  messageLine = uiEnglish ? "No data compatible with this software on specified path"
-                          : Cp437("Aucune donnée compatible avec ce logiciel n'a été trouvée");
-  return 1;
+  messageLine = NoDataMessage(kNoKnownVersion, dataPath, uiEnglish);
+  return kNoKnownVersion;
+}
+
+std::string NoDataMessage(int status, const std::string& dataPath, bool english) {
+  if (status == kNoKnownVersion)
+    return english ? "No data compatible with this software on specified path"
+                   : Cp437("Aucune donnée compatible avec ce logiciel n'a été trouvée");
+  return english ? "No data on specified path " + dataPath
+                 : Cp437("Aucune donnée n'a été trouvée sur ") + dataPath;
 }
 
 std::string CatalogueEntryName(const std::string& entry) {

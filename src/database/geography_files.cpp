@@ -2,6 +2,7 @@
 
 #include "core/contexts.h"
 #include "core/program_state.h"
+#include "machine/cp437.h"
 #include "machine/fatal.h"
 
 namespace tbx {
@@ -116,10 +117,10 @@ std::string OpenGeography(const DataContext& db, const std::string& base,
   return {};
 }
 
-std::string DamagedGeographyMessage(const ProgramState& state, const std::string& path) {
+std::string DamagedGeographyMessage(bool english, const std::string& path) {
   const std::string name = path.substr(path.find_last_of("\\/:") + 1);
-  return Tr(state, "Geography file ", "Le fichier géographique ") + name +
-         Tr(state, " is damaged", " est endommagé");
+  return english ? "Geography file " + name + " is damaged"
+                 : Cp437("Le fichier géographique ") + name + Cp437(" est endommagé");
 }
 
 int32_t CodeTailLength(const DataContext& db) {

@@ -42,7 +42,7 @@ struct NameRecord {
                                         const std::string& activeTableCode);
 
 // "Geography file NAME is damaged", NAME without its folder, in the interface language.
-std::string DamagedGeographyMessage(const ProgramState& state, const std::string& path);
+std::string DamagedGeographyMessage(bool english, const std::string& path);
 
 // Bytes after the code and name link in each code file record.
 int32_t CodeTailLength(const DataContext& data);

@@ -40,6 +40,9 @@ std::string FixedWidth(std::string_view text, int width, char fill = ' ');
 // The text without the blanks at its end.
 std::string WithoutTrailingBlanks(std::string text);
 
+// The text without blanks at either end.
+std::string Trimmed(std::string_view text);
+
 // Appends the UTF-8 encoding of a code point.
 void AppendUtf8(std::string& out, char32_t codePoint);
 

@@ -6,12 +6,14 @@
 #include "menus/menu_actions.h"
 #include "machine/cp437.h"
 #include "selection/characteristic_selection.h"
+#include "session/characteristic_marks.h"
 #include "ui/help_topics.h"
 #include "ui/popup_menu.h"
 #include "ui/screen_stack.h"
 
 namespace tbx {
 namespace {
+
 
 // The first level with no item marked yet, or 0 (going back) when every level has some.
 int16_t FirstUnmarkedLevel(const SelectionState& sel) {
@@ -49,7 +51,7 @@ void SelectLevels(Program& p) {
     RecordLevelOrder(p.selection, level);
     SelectLevelItems(p, level, LevelTitle(p, level));
   }
-  CountLevelSelections(p);
+  CountLevelSelections(DataOf(p));
 }
 
 }  // namespace

@@ -2,12 +2,11 @@
 // language of the texts read from the data files.
 #include <filesystem>
 
-#include "database/descriptor_files.h"
 #include "menus/data_path_prompt.h"
 #include "menus/menu_actions.h"
-#include "menus/open_database.h"
 #include "machine/dos_path.h"
 #include "machine/keys.h"
+#include "session/open_database.h"
 #include "ui/help_topics.h"
 #include "ui/popup_menu.h"
 #include "ui/screen_stack.h"
@@ -55,21 +54,6 @@ const MenuDescription kLanguageMenus[] = {
       {"Change to French", "Utiliser le français"}}},
 };
 
-// Every descriptive text already read comes again in the text language now in force; the
-// marks stay as they are.
-void RereadTexts(Program& p) {
-  ProgramState& s = p.state;
-  if (s.activeDatabase.empty()) return;
-  ReadActiveDefinition(p);
-  ReopenDescriptorFiles(DataOf(p));
-  // the active table's title, whichever table of the database it is, for the status panel
-  if (s.activeTable > 0) {
-    const TableDef& table = p.definition.tables[s.activeTable];
-    s.activeTableCode = table.tableCode;
-    s.activeTableTitle = table.tableTitle;
-  }
-}
-
 }  // namespace
 
 // A failed change keeps the path in force (and its catalogue) and shows why the new one
@@ -83,7 +67,7 @@ void ChangeDataPath(Program& p) {
     s.dataPath = oldPath;
     return;
   }
-  if (OpenDataPath(p) != 0) {
+  if (OpenDataPath(SessionOf(p)) != 0) {
     s.dataPath = oldPath;
     return;
   }
@@ -100,7 +84,7 @@ void ChooseTextLanguage(Program& p) {
   if (!ChangeChosen(p, InLanguage(s, kLanguageMenus[s.textEnglish ? 1 : 0]), help::kTextLanguage))
     return;
   s.textEnglish = !s.textEnglish;
-  RereadTexts(p);
+  RereadTexts(SessionOf(p));
 }
 
 }  // namespace tbx

@@ -1,13 +1,12 @@
 #include "menus/data_path_prompt.h"
 
-#include <filesystem>
 #include <functional>
 #include <utility>
 #include <vector>
 
 #include "machine/cdrom.h"
 #include "machine/cp437.h"
-#include "machine/dos_path.h"
+#include "session/data_path.h"
 #include "ui/palette.h"
 #include "ui/prompt_box.h"
 
@@ -22,14 +21,6 @@ std::string Question(const ProgramState& s, const std::string& cdDrive) {
               "Lettre désignant l'unité à disque contenant les données? ");
   if (s.uiEnglish) return "Letter of drive where data is located? (Default=" + cdDrive + ")? ";
   return Cp437("(p.déf=") + cdDrive + ")? ";
-}
-
-// A one-character answer names a drive, unless it is "." or a folder of that name exists:
-// on this system a folder is what the user means.
-bool IsDriveLetter(const std::string& answer) {
-  if (answer.size() != 1 || answer == "\\" || answer == "/" || answer == ".") return false;
-  std::error_code ec;
-  return !std::filesystem::is_directory(ResolveHostPath(answer), ec);
 }
 
 // Waits, without taking it, for the next key or button, so the line editor gets it.
@@ -55,32 +46,6 @@ std::function<void(Machine&)> HelpOnPromptLine(Program& p, int row, int col) {
     RestoreScreenRows(m.screen, row, saved);
   };
 }
-
-bool EndsInSeparator(const std::string& path) {
-  char last = path.back();
-  return last == ':' || last == '\\' || last == '/';
-}
-
-}  // namespace
-
-std::string CombineDataPath(const std::string& defaultDrive, const std::string& presetDataDir,
-                            const std::string& answer) {
-  std::string path;
-  if (IsDriveLetter(answer)) {
-    path = answer + ":" + presetDataDir;
-  } else if (answer.find(':') == std::string::npos) {
-    path = defaultDrive + presetDataDir + answer;
-  } else if (presetDataDir.empty() || !answer.ends_with(':')) {
-    path = answer;  // a full path with its drive names the directory by itself
-  } else {
-    path = answer + presetDataDir;  // a drive alone takes the installation's directory
-  }
-  // a path typed the Linux way goes on with "/"
-  if (!path.empty() && !EndsInSeparator(path)) path += UsesSlash(path) ? "/" : "\\";
-  return path;
-}
-
-namespace {
 
 std::string AskDataPathOn(Program& p, const std::function<std::string()>& firstCdRomDrive) {
   ProgramState& s = p.state;

@@ -13,8 +13,4 @@ std::string AskDataPath(Program& program);
 // The same, with the CD-ROM drives of a mount table in the form of /proc/self/mounts.
 std::string AskDataPath(Program& program, std::string_view mountsText);
 
-// dataPath from an answer: a drive letter, a path, or a path with a drive.
-std::string CombineDataPath(const std::string& defaultDrive, const std::string& presetDataDir,
-                            const std::string& answer);
-
 }  // namespace tbx

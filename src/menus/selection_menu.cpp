@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "menus/menu_actions.h"
-#include "menus/open_database.h"
 #include "machine/cp437.h"
+#include "session/open_database.h"
 #include "ui/help_topics.h"
 #include "ui/pick_list.h"
 
@@ -31,7 +31,7 @@ void SelectDatabase(Program& p) {
   int16_t entry =
       ChooseOne(p, p.catalogue.entries, p.catalogue.count, kDatabaseCodeColumns,
                 "Select a database", "Choisir une base de données", p.state.activeDatabaseIndex);
-  ChooseDatabase(p, entry);
+  ChooseDatabase(SessionOf(p), entry);
 }
 
 void SelectTable(Program& p) {
@@ -41,7 +41,7 @@ void SelectTable(Program& p) {
   for (int t = 1; t <= d.tableCount; ++t) titles[t] = d.tables[t].tableTitle;
   int16_t table = ChooseOne(p, titles, d.tableCount, 0, "Select a Table", "Choisir un tableau",
                             p.state.activeTable);
-  ChooseTable(p, table);
+  ChooseTable(SessionOf(p), table);
 }
 
 }  // namespace tbx

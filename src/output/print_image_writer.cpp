@@ -12,6 +12,7 @@
 #include "output/accents.h"
 #include "output/selection_output.h"
 #include "output/text_columns.h"
+#include "machine/cp437.h"
 #include "machine/dos_files.h"
 #include "retrieval/extraction.h"
 #include "retrieval/number_text.h"

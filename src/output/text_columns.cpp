@@ -8,12 +8,6 @@
 
 namespace tbx {
 
-std::string Trimmed(std::string_view text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return "";
-  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
-}
-
 std::string RightAligned(std::string_view text, int width) {
   const size_t pad = std::max<int>(width - static_cast<int>(text.size()), 0);
   return std::string(pad, ' ') + std::string(text);

@@ -6,9 +6,6 @@
 
 namespace tbx {
 
-// The text without blanks at either end.
-std::string Trimmed(std::string_view text);
-
 // The text right-aligned in width characters; a longer text is kept whole.
 std::string RightAligned(std::string_view text, int width);
 

@@ -116,7 +116,7 @@ bool StartExtraction(const DataContext& db, int order, bool withLabels, Extracti
   const std::string damaged =
       OpenGeography(db, s.dataPath + db.definition.dbCode, s.activeTableCode);
   if (!damaged.empty()) {
-    s.messageLine = DamagedGeographyMessage(s, damaged);
+    s.messageLine = DamagedGeographyMessage(s.uiEnglish, damaged);
     return false;
   }
   const bool flat = db.definition.dimensionCount == 0;

@@ -7,7 +7,7 @@
 
 #include "core/file_numbers.h"
 #include "core/program.h"
-#include "database/geography_files.h"
+#include "session/area_records.h"
 #include "ui/scroll_window.h"
 
 namespace tbx {
@@ -30,24 +30,9 @@ struct AreaListView {
   // Per window row, the record of the same area in the other file; 0 past the end of the
   // list. In name order that is the row's area itself.
   std::vector<int32_t> links{};
-  int64_t recordReads = 0;  // records read from files 2 and 3, so the cost of a key shows
+  AreaRecords records{DataOf(program)};
   bool leaving = false;
   bool messageShown = false;  // the bottom row shows messageLine until the next key
 };
-
-// A record of the file of an order: the code with the name record's number, or the name with
-// the area's ordinal.
-struct ListRecord {
-  std::string text;
-  int32_t link = 0;
-};
-
-int32_t AreaCountOf(const AreaListView& view);  // N, the records of each file
-int OtherOrder(int order);
-
-// Record n (1..N) of the file of an order; blank with link 0 for any other n, unread.
-ListRecord ReadListRecord(AreaListView& view, int order, int32_t n);
-// The area of record n of an order, given that record.
-int32_t AreaOfRecord(int order, int32_t n, const ListRecord& record);
 
 }  // namespace tbx

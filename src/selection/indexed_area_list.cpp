@@ -8,7 +8,7 @@
 #include "machine/keyboard.h"
 #include "selection/area_entry.h"
 #include "selection/code_file_input.h"
-#include "selection/geography_selection.h"
+#include "session/area_marking.h"
 #include "ui/box.h"
 #include "ui/help_viewer.h"
 #include "ui/hierarchy_popup.h"
@@ -72,7 +72,7 @@ int BottomRow(const AreaListView& v) {
 int32_t RowArea(const AreaListView& v, int row) {
   if (Order(v) == kNameOrder) return v.links[row];
   const int32_t n = v.window.top + row;
-  return n <= AreaCountOf(v) ? n : 0;
+  return n <= AreaCount(v.records) ? n : 0;
 }
 
 // ---- the frame and status lines ----
@@ -169,14 +169,14 @@ void DrawMarkField(AreaListView& v, int row) {
 void DrawRows(AreaListView& v, std::vector<int> rows) {
   const int order = Order(v), other = OtherOrder(order);
   for (int row : rows) {
-    ListRecord own = ReadListRecord(v, order, v.window.top + row);
+    ListRecord own = ReadListRecord(v.records, order, v.window.top + row);
     DrawField(v, row, order, own.text);
     v.links[row] = own.link;
   }
   std::stable_sort(rows.begin(), rows.end(),
                    [&v](int a, int b) { return v.links[a] < v.links[b]; });
   for (int row : rows) {
-    DrawField(v, row, other, ReadListRecord(v, other, v.links[row]).text);
+    DrawField(v, row, other, ReadListRecord(v.records, other, v.links[row]).text);
     DrawMarkField(v, row);
   }
 }
@@ -244,7 +244,7 @@ void SwitchOrder(AreaListView& v) {
 void ToggleCursorArea(AreaListView& v) {
   const int32_t area = RowArea(v, v.window.cursor);
   if (area < 1) return;
-  if (!UnmarkArea(v.program, area)) MarkArea(v.program, area);
+  if (!UnmarkArea(DataOf(v.program), area)) MarkArea(DataOf(v.program), area);
   DrawMarkField(v, v.window.cursor);
   Move(v, LineDown);
 }
@@ -252,7 +252,7 @@ void ToggleCursorArea(AreaListView& v) {
 // Every mark field goes blank; nothing else on the window changes, so nothing is read.
 void UnmarkAll(AreaListView& v) {
   if (State(v).geoSelectedCount <= 0) return;
-  UnmarkAllAreas(v.program);
+  UnmarkAllAreas(DataOf(v.program));
   for (int row = 0; row <= v.lastRow; ++row) DrawMarkField(v, row);
 }
 
@@ -325,9 +325,8 @@ void HandleExtendedKey(AreaListView& v, uint8_t scanCode) {
 }
 
 void NoteMissingCodeFile(Program& p) {
-  if (IsOpen(p.machine.files, kCodeFile)) return;
-  const std::string name = p.state.dataPath + p.definition.dbCode + ".LOC";
-  p.state.messageLine = Tr(p.state, "No geographic code file ", "Aucun fichier de codes ") + name;
+  if (std::optional<SessionError> missing = MissingCodeFile(DataOf(p)))
+    p.state.messageLine = missing->In(p.state.uiEnglish);
 }
 
 }  // namespace
@@ -337,7 +336,7 @@ void OpenAreaList(AreaListView& v) {
   const bool tall = HasTallText(State(v).screenMode);
   if (tall) SetTallTextMode(m);
   v.lastRow = tall ? kTallAreaListLastRow : kAreaListLastRow;
-  v.window.count = AreaCountOf(v);
+  v.window.count = AreaCount(v.records);
   v.window.rows = v.lastRow + 1;
   v.links.assign(v.window.rows, 0);
   SetColour(m.screen, 7, 0);

@@ -5,10 +5,10 @@
 
 #include "menus/data_path_prompt.h"
 #include "menus/main_menu.h"
-#include "menus/open_database.h"
 #include "machine/cp437.h"
 #include "machine/keyboard.h"
 #include "machine/screen_mode.h"
+#include "session/open_database.h"
 #include "startup/title_screen.h"
 #include "ui/help_viewer.h"
 #include "ui/palette.h"
@@ -70,7 +70,7 @@ bool DataPathHoldsDatabases(Program& p) {
   SetScreenModeChecked(p.machine, 0);
   SetColour(p.machine.screen, 7, 0);
   ClearScreen(p.machine.screen);
-  if (OpenDataPath(p) == 0) return true;
+  if (OpenDataPath(SessionOf(p)) == 0) return true;
   SetColour(p.machine.screen, 12, 0);
   PrintLine(p.machine.screen, p.state.messageLine);
   SetColour(p.machine.screen, 7, 0);

@@ -30,13 +30,6 @@ struct ChooserRun {
   bool done = false;
 };
 
-std::string Trimmed(std::string_view text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return "";
-  const size_t last = text.find_last_not_of(' ');
-  return std::string(text.substr(first, last - first + 1));
-}
-
 // The word at the front of text, and text after the blank that ends it.
 std::string TakeWord(std::string& text) {
   const size_t blank = text.find(' ');

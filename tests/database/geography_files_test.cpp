@@ -149,7 +149,7 @@ TEST(IndexedGeography, AFileCutShortIsDamaged) {
   }
   ProgramState french;
   french.uiEnglish = false;
-  EXPECT_EQ(DamagedGeographyMessage(french, "/data/TS.LOC"),
+  EXPECT_EQ(DamagedGeographyMessage(french.uiEnglish, "/data/TS.LOC"),
             "Le fichier g\x82ographique TS.LOC est endommag\x82");
 }
 

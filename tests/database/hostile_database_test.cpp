@@ -12,10 +12,10 @@
 #include "database/catalogue.h"
 #include "database/descriptor_files.h"
 #include "menus/menu_actions.h"
-#include "menus/open_database.h"
 #include "machine/cp437.h"
 #include "machine/fatal.h"
 #include "retrieval/extraction.h"
+#include "session/open_database.h"
 #include "support/data_file_builder.h"
 #include "support/extraction_fixture.h"
 #include "support/fixture_builder.h"
@@ -57,7 +57,7 @@ int OpenDefinitionText(Program& p, const TempDir& dir, const std::string& text) 
   if (ScanDataPath(p.machine.files, p.state.dataPath, true, p.catalogue, p.state.messageLine) != 0)
     return -1;
   try {
-    OpenDatabase(p, 1);
+    OpenDatabase(SessionOf(p), 1);
   } catch (const FatalError& e) {
     return e.code;
   }

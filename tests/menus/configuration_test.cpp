@@ -10,8 +10,8 @@
 #include "menus/main_menu.h"
 #include "menus/menu_actions.h"
 #include "menus/menu_bar.h"
-#include "menus/open_database.h"
 #include "machine/cp437.h"
+#include "session/open_database.h"
 #include "startup/startup.h"
 #include "support/fixture_builder.h"
 #include "support/screen_expect.h"
@@ -57,8 +57,8 @@ struct Configured {
     WriteDatabase(dir, TwoTables("TEST"));
     Program& p = t.program;
     p.state.dataPath = dir.path();
-    EXPECT_EQ(OpenDataPath(p), 0);
-    ChooseTable(p, 2);
+    EXPECT_EQ(OpenDataPath(SessionOf(p)), 0);
+    ChooseTable(SessionOf(p), 2);
     p.selection.itemMarks[1] = LevelBit(1) | LevelBit(2);
     p.selection.areaMarks[0] = 1;
     p.state.charSelectedCount = 1;

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "machine/cp437.h"
+#include "session/data_path.h"
 #include "support/fixture_builder.h"
 #include "support/test_program.h"
 #include "support/working_directory.h"

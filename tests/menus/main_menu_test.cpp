@@ -7,9 +7,9 @@
 
 #include "database/catalogue.h"
 #include "menus/menu_bar.h"
-#include "menus/open_database.h"
 #include "machine/cp437.h"
 #include "machine/fatal.h"
+#include "session/open_database.h"
 #include "support/fixture_builder.h"
 #include "support/screen_expect.h"
 #include "support/test_program.h"
@@ -311,8 +311,8 @@ TEST(MainMenu, DataFileUnderTheTableNameElseTheDatabaseName) {
     if (c.databaseFile) WriteTextFile(dir.path(), "TS.DAT", "database");
     TestProgram t("<A-r>F");
     LoadCatalogue(t.program, dir);
-    OpenDatabase(t.program, 1);
-    ChooseTable(t.program, 1);
+    OpenDatabase(SessionOf(t.program), 1);
+    ChooseTable(SessionOf(t.program), 1);
     t.program.state.charSelectedCount = 6;
     t.program.state.geoSelectedCount = 3;
     EXPECT_FALSE(RunMenus(t));
@@ -329,8 +329,8 @@ TEST(MainMenu, MissingDataFileAbandonsTheRetrieval) {
   WriteDefinitionFile(dir.path(), ThreeTables(9101));
   TestProgram t("<A-r>F");
   LoadCatalogue(t.program, dir);
-  OpenDatabase(t.program, 1);
-  ChooseTable(t.program, 1);
+  OpenDatabase(SessionOf(t.program), 1);
+  ChooseTable(SessionOf(t.program), 1);
   t.program.state.charSelectedCount = 6;
   t.program.state.geoSelectedCount = 3;
   EXPECT_FALSE(RunMenus(t));
@@ -342,7 +342,7 @@ TEST(MainMenu, MissingDataFileAbandonsTheRetrieval) {
 
 // The selections and open files a user has built up on table 1.
 void SelectOnTableOne(Program& p, const TempDir& dir) {
-  ChooseTable(p, 1);
+  ChooseTable(SessionOf(p), 1);
   ProgramState& s = p.state;
   s.charSelectedCount = 6;
   s.geoSelectedCount = 2;
@@ -374,9 +374,9 @@ TEST(ChooseTable, ClearsWhatTheNewTableMakesStale) {
     TestProgram t("");
     Program& p = t.program;
     LoadCatalogue(p, dir);
-    OpenDatabase(p, 1);
+    OpenDatabase(SessionOf(p), 1);
     SelectOnTableOne(p, dir);
-    ChooseTable(p, c.table);
+    ChooseTable(SessionOf(p), c.table);
     const ProgramState& s = p.state;
     const DosFiles& files = p.machine.files;
     SCOPED_TRACE(std::to_string(c.formatVersion) + " table " + std::to_string(c.table));
@@ -407,8 +407,8 @@ TEST(ChooseTable, TransposedDatabaseExchangesAreasAndCells) {
   WriteDefinitionFile(dir.path(), ThreeTables(9102));
   TestProgram t("");
   LoadCatalogue(t.program, dir);
-  OpenDatabase(t.program, 1);
-  ChooseTable(t.program, 2);
+  OpenDatabase(SessionOf(t.program), 1);
+  ChooseTable(SessionOf(t.program), 2);
   EXPECT_EQ(t.program.state.activeAreaCount, 8);
   EXPECT_EQ(t.program.state.activeCellsPerArea, 3);
 }
@@ -419,15 +419,15 @@ TEST(ChooseTable, DecimalsAndWidthFollowTheTable) {
   TestProgram t("");
   ProgramState& s = t.program.state;
   LoadCatalogue(t.program, dir);
-  OpenDatabase(t.program, 1);
+  OpenDatabase(SessionOf(t.program), 1);
   EXPECT_EQ(s.columnWidth, 10);
-  ChooseTable(t.program, 1);
+  ChooseTable(SessionOf(t.program), 1);
   EXPECT_EQ(s.decimals, 0);
   EXPECT_EQ(s.columnWidth, 10);
-  ChooseTable(t.program, 2);  // scale 0.1
+  ChooseTable(SessionOf(t.program), 2);  // scale 0.1
   EXPECT_EQ(s.decimals, 1);
   EXPECT_EQ(s.columnWidth, 11);
-  ChooseTable(t.program, 1);
+  ChooseTable(SessionOf(t.program), 1);
   EXPECT_EQ(s.decimals, 0);
   EXPECT_EQ(s.columnWidth, 11);  // a width the user no longer has at its default stays
 }
@@ -438,10 +438,10 @@ TEST(ChooseTable, TheActiveTableAgainChangesNothing) {
   TestProgram t("");
   Program& p = t.program;
   LoadCatalogue(p, dir);
-  OpenDatabase(p, 1);
+  OpenDatabase(SessionOf(p), 1);
   SelectOnTableOne(p, dir);
-  ChooseTable(p, 1);
-  ChooseTable(p, 0);  // Esc in the list
+  ChooseTable(SessionOf(p), 1);
+  ChooseTable(SessionOf(p), 0);  // Esc in the list
   EXPECT_EQ(p.state.charSelectedCount, 6);
   EXPECT_EQ(p.state.geoSelectedCount, 2);
   EXPECT_EQ(p.state.stubWidth, 5);
@@ -460,12 +460,12 @@ TEST(ChooseDatabase, AnotherDatabaseStartsAfresh) {
   Program& p = t.program;
   LoadCatalogue(p, dir);
   ASSERT_EQ(CatalogueEntryName(p.catalogue.entries[2]), "TEST");
-  OpenDatabase(p, 2);
+  OpenDatabase(SessionOf(p), 2);
   SelectOnTableOne(p, dir);
-  ChooseDatabase(p, 2);  // the active one again
+  ChooseDatabase(SessionOf(p), 2);  // the active one again
   EXPECT_EQ(p.state.charSelectedCount, 6);
 
-  ChooseDatabase(p, 1);
+  ChooseDatabase(SessionOf(p), 1);
   const ProgramState& s = p.state;
   EXPECT_EQ(s.activeDatabase, "OTHER");
   EXPECT_EQ(s.activeDatabaseIndex, 1);

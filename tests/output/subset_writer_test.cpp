@@ -15,10 +15,10 @@
 #include "core/not_available.h"
 #include "database/catalogue.h"
 #include "database/definition.h"
-#include "menus/open_database.h"
 #include "machine/cp437.h"
 #include "machine/dos_files.h"
 #include "machine/fatal.h"
+#include "session/open_database.h"
 #include "support/data_file_builder.h"
 #include "support/extraction_fixture.h"
 #include "support/test_program.h"
@@ -52,8 +52,8 @@ Retrieved Retrieve(Program& p) {
 void OpenSubset(Program& p, const TempDir& dir) {
   p.state.dataPath = dir.path();
   ASSERT_EQ(ScanDataPath(p.machine.files, dir.path(), true, p.catalogue, p.state.messageLine), 0);
-  OpenDatabase(p, 1);
-  ChooseTable(p, 1);
+  OpenDatabase(SessionOf(p), 1);
+  ChooseTable(SessionOf(p), 1);
   const DatabaseDefinition& d = p.definition;
   for (int level = 1; level <= p.selection.levelCount; ++level) {
     std::vector<int> all;

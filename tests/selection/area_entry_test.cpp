@@ -6,6 +6,7 @@
 
 #include "database/area_marks.h"
 #include "selection/geography_selection.h"
+#include "session/area_marking.h"
 #include "support/area_list_fixture.h"
 #include "support/screen_expect.h"
 
@@ -87,7 +88,7 @@ TEST(AreaEntry, TypedEntryThatMatchesNothingBeeps) {
 TEST(AreaEntry, LinesOfAFileOfCodesAreExactCodes) {
   AreaListFixture f("");
   Program& p = f.program();
-  MarkArea(p, 4);  // 3502
+  MarkArea(DataOf(p), 4);  // 3502
   f.view.fileInput = true;
   // 3501 is padded to the code width, so it names area 1 only, not 350101 and 350102
   ProcessAreaEntry(f.view, "3501");

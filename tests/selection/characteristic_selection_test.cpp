@@ -9,10 +9,10 @@
 #include "database/descriptor_files.h"
 #include "menus/main_menu.h"
 #include "menus/menu_actions.h"
-#include "menus/open_database.h"
 #include "machine/cp437.h"
 #include "machine/fatal.h"
 #include "host/screen_dump.h"
+#include "session/open_database.h"
 #include "support/fixture_builder.h"
 #include "support/screen_expect.h"
 #include "support/test_program.h"
@@ -44,7 +44,7 @@ void Load(Program& p, const TempDir& dir, const FixtureDatabase& db) {
   p.state.dataPath = dir.path();
   ASSERT_EQ(ScanDataPath(p.machine.files, p.state.dataPath, true, p.catalogue, p.state.messageLine),
             0);
-  OpenDatabase(p, 1);
+  OpenDatabase(SessionOf(p), 1);
 }
 
 // A pick-list window row as it reads on the screen (UTF-8, padded to the 78 cells inside).

@@ -12,8 +12,9 @@
 #include "database/definition.h"
 #include "database/geography_files.h"
 #include "menus/menu_actions.h"
-#include "menus/open_database.h"
 #include "machine/fatal.h"
+#include "session/area_marking.h"
+#include "session/open_database.h"
 #include "support/fixture_builder.h"
 #include "support/test_program.h"
 
@@ -135,15 +136,15 @@ TEST(GeographySelection, TableChangeDropsAreasOfAPerTableGeography) {
       WriteIndexedGeography(dir.path(), db, kThreeAreas, tableCode);
     EXPECT_EQ(OpenGeography(DataOf(p), dir.path() + db.dbCode, "T1"), "");
     ASSERT_TRUE(IsOpen(p.machine.files, kCodeFile));
-    EXPECT_EQ(GeographyBelongsToTable(p), c.perTableFiles);
+    EXPECT_EQ(GeographyBelongsToTable(DataOf(p)), c.perTableFiles);
     if (c.version == 9101) {
       p.selection.areaMarks[2] = -1;
       p.selection.areaMarks[0] = 1;
       p.state.geoSelectedCount = 1;
     } else {
-      MarkArea(p, 2);
+      MarkArea(DataOf(p), 2);
     }
-    ChooseTable(p, 2);
+    ChooseTable(SessionOf(p), 2);
     EXPECT_EQ(p.state.geoSelectedCount, c.perTableFiles ? 0 : 1);
     EXPECT_EQ(IsOpen(p.machine.files, kCodeFile), !c.perTableFiles);
     EXPECT_EQ(p.selection.areaMarks[2] != 0, !c.perTableFiles);
@@ -152,12 +153,12 @@ TEST(GeographySelection, TableChangeDropsAreasOfAPerTableGeography) {
 
 TEST(GeographySelection, UnmarkableAreaIsNotCounted) {
   Program p;
-  EXPECT_FALSE(MarkArea(p, kLastMarkableArea + 1));
-  EXPECT_TRUE(MarkArea(p, 8192));
-  EXPECT_FALSE(MarkArea(p, 8192));
+  EXPECT_FALSE(MarkArea(DataOf(p), kLastMarkableArea + 1));
+  EXPECT_TRUE(MarkArea(DataOf(p), 8192));
+  EXPECT_FALSE(MarkArea(DataOf(p), 8192));
   EXPECT_EQ(p.state.geoSelectedCount, 1);
-  EXPECT_TRUE(UnmarkArea(p, 8192));
-  EXPECT_FALSE(UnmarkArea(p, 8192));
+  EXPECT_TRUE(UnmarkArea(DataOf(p), 8192));
+  EXPECT_FALSE(UnmarkArea(DataOf(p), 8192));
   EXPECT_EQ(p.state.geoSelectedCount, 0);
   EXPECT_EQ(p.selection.firstMarkedArea, 8192);
 }

@@ -110,7 +110,7 @@ TEST(IndexedAreaList, EndOnAShortListGoesToItsLastArea) {
 TEST(IndexedAreaList, ArrowsStopAtTheEndsOfTheList) {
   AreaListFixture f("", NumberedListAreas(30));
   OpenAreaList(f.view);
-  const int64_t reads = f.view.recordReads;
+  const int64_t reads = f.view.records.reads;
   HandleAreaListKey(f.view, Up());
   EXPECT_EQ(f.view.window.top, 1);
   EXPECT_EQ(f.view.window.cursor, 0);
@@ -118,11 +118,11 @@ TEST(IndexedAreaList, ArrowsStopAtTheEndsOfTheList) {
   EXPECT_EQ(f.view.window.top, 11);
   EXPECT_EQ(f.view.window.cursor, 19);
   const std::vector<Cell> before(f.t.screen().cells.begin(), f.t.screen().cells.end());
-  const int64_t afterEnd = f.view.recordReads;
+  const int64_t afterEnd = f.view.records.reads;
   HandleAreaListKey(f.view, Down());
   EXPECT_EQ(f.view.window.top, 11);
   EXPECT_EQ(f.view.window.cursor, 19);
-  EXPECT_EQ(f.view.recordReads, afterEnd);
+  EXPECT_EQ(f.view.records.reads, afterEnd);
   EXPECT_TRUE(std::equal(before.begin(), before.end(), f.t.screen().cells.begin()));
   EXPECT_GT(afterEnd, reads);
 }
@@ -131,20 +131,20 @@ TEST(IndexedAreaList, OneRowScrollReadsOnlyTheEnteringRow) {
   AreaListFixture f("", NumberedListAreas(30));
   OpenAreaList(f.view);
   for (int i = 0; i < 19; ++i) HandleAreaListKey(f.view, Down());
-  int64_t reads = f.view.recordReads;
+  int64_t reads = f.view.records.reads;
   HandleAreaListKey(f.view, Down());
-  EXPECT_EQ(f.view.recordReads - reads, 2);  // its code record and its name record
+  EXPECT_EQ(f.view.records.reads - reads, 2);  // its code record and its name record
   EXPECT_EQ(f.view.window.top, 2);
   const TextScreen& s = f.t.screen();
   EXPECT_TRUE(ScreenRowIs(s, 2, WindowRow("  ", "100002", "Place 00002")));
   EXPECT_TRUE(ScreenRowIs(s, 21, WindowRow("  ", "100021", "Place 00021")));
   EXPECT_TRUE(AttrIs(s, 21, 4, 9, kCursorCode));
   EXPECT_TRUE(AttrIs(s, 20, 4, 9, kCode));
-  reads = f.view.recordReads;
+  reads = f.view.records.reads;
   for (int i = 0; i < 19; ++i) HandleAreaListKey(f.view, Up());
-  EXPECT_EQ(f.view.recordReads, reads);  // within the window: re-coloured from the screen
+  EXPECT_EQ(f.view.records.reads, reads);  // within the window: re-coloured from the screen
   HandleAreaListKey(f.view, Up());
-  EXPECT_EQ(f.view.recordReads - reads, 2);
+  EXPECT_EQ(f.view.records.reads - reads, 2);
   EXPECT_TRUE(ScreenRowIs(s, 2, WindowRow("  ", "100001", "Place 00001")));
   EXPECT_TRUE(ScreenRowIs(s, 21, WindowRow("  ", "100020", "Place 00020")));
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "database/definition.h"
+#include "database/geography_files.h"
 
 namespace tbx {
 

@@ -4,19 +4,11 @@
 
 #include "database/definition.h"
 #include "database/geography_files.h"
+#include "machine/cp437.h"
 #include "retrieval/cell_reader.h"
 #include "retrieval/data_file.h"
 
 namespace tbx {
-namespace {
-
-std::string Trimmed(std::string text) {
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
-
-}  // namespace
-
 DatabaseProbe::DatabaseProbe(const std::string& dir, const std::string& defName, int table) {
   Program& program = p();
   program.state.dataPath = dir;
@@ -38,7 +30,7 @@ int32_t DatabaseProbe::Ordinal(const std::string& code) {
   int32_t lo = 1, hi = p().definition.areaCount;
   while (lo <= hi) {
     int32_t mid = lo + (hi - lo) / 2;
-    std::string probe = Trimmed(ReadCodeRecord(DataOf(p()), mid).code);
+    std::string probe = WithoutTrailingBlanks(ReadCodeRecord(DataOf(p()), mid).code);
     if (probe == code) return mid;
     if (probe < code)
       lo = mid + 1;
@@ -49,11 +41,12 @@ int32_t DatabaseProbe::Ordinal(const std::string& code) {
 }
 
 std::string DatabaseProbe::Code(int32_t ordinal) {
-  return Trimmed(ReadCodeRecord(DataOf(p()), ordinal).code);
+  return WithoutTrailingBlanks(ReadCodeRecord(DataOf(p()), ordinal).code);
 }
 
 std::string DatabaseProbe::Name(int32_t ordinal) {
-  return Trimmed(ReadNameRecord(DataOf(p()), ReadCodeRecord(DataOf(p()), ordinal).nameLink).name);
+  return WithoutTrailingBlanks(
+      ReadNameRecord(DataOf(p()), ReadCodeRecord(DataOf(p()), ordinal).nameLink).name);
 }
 
 int DatabaseProbe::CellType(int32_t ordinal) {

@@ -7,8 +7,8 @@
 
 #include "database/area_marks.h"
 #include "database/catalogue.h"
-#include "menus/open_database.h"
-#include "selection/characteristic_selection.h"
+#include "session/characteristic_marks.h"
+#include "session/open_database.h"
 
 namespace tbx {
 
@@ -18,8 +18,8 @@ void OpenFixtureDatabase(Program& p, const TempDir& dir, const FixtureDatabase& 
   p.state.dataPath = dir.path();
   ASSERT_EQ(ScanDataPath(p.machine.files, p.state.dataPath, true, p.catalogue, p.state.messageLine),
             0);
-  OpenDatabase(p, 1);
-  ChooseTable(p, table);
+  OpenDatabase(SessionOf(p), 1);
+  ChooseTable(SessionOf(p), table);
 }
 
 void MarkLevelItems(Program& p, int level, const std::vector<int>& items) {
@@ -28,7 +28,7 @@ void MarkLevelItems(Program& p, int level, const std::vector<int>& items) {
   sel.itemMarks[0] |= LevelBit(level);
   auto slot = std::find(sel.levelOrder.begin() + 1, sel.levelOrder.end(), 0);
   if (slot != sel.levelOrder.end()) *slot = static_cast<int16_t>(level);
-  CountLevelSelections(p);
+  CountLevelSelections(DataOf(p));
 }
 
 void MarkCharacteristics(Program& p, const std::vector<int>& items) {

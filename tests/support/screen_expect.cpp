@@ -2,14 +2,11 @@
 
 #include <sstream>
 
+#include "machine/cp437.h"
 #include "host/screen_dump.h"
 
 namespace tbx {
 namespace {
-
-std::string Trimmed(std::string_view text) {
-  return std::string(text.substr(0, text.find_last_not_of(' ') + 1));
-}
 
 ::testing::AssertionResult FailureWithScreen(const TextScreen& screen, const std::string& what) {
   return ::testing::AssertionFailure() << what << "\nscreen:\n" << ScreenDump(screen);
@@ -45,7 +42,7 @@ CellColour AttrAt(const TextScreen& screen, int row, int col) {
     if (!RowInside(screen, row))
       return FailureWithScreen(screen, "row " + std::to_string(row) + " is off the screen");
     std::string actual = ScreenRowText(screen, row);
-    std::string expected = Trimmed(utf8Expected[i]);
+    std::string expected = WithoutTrailingBlanks(utf8Expected[i]);
     if (actual != expected)
       mismatches += "row " + std::to_string(row) + "\n  expected: \"" + expected +
                     "\"\n    actual: \"" + actual + "\"\n";

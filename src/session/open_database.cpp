@@ -1,4 +1,4 @@
-#include "menus/open_database.h"
+#include "session/open_database.h"
 
 #include <algorithm>
 #include <utility>
@@ -6,17 +6,18 @@
 #include "core/file_numbers.h"
 #include "database/catalogue.h"
 #include "database/definition.h"
+#include "database/descriptor_files.h"
 #include "database/geography_files.h"
 #include "machine/fatal.h"
 #include "retrieval/data_file.h"
-#include "selection/geography_selection.h"
+#include "session/area_marking.h"
 
 namespace tbx {
 namespace {
 
 // Makes table t active. A transposed database stores its areas the other way round, so the
 // area and cell counts change places.
-void ActivateTable(Program& p, int t) {
+void ActivateTable(const SessionContext& p, int t) {
   ProgramState& s = p.state;
   const TableDef& table = p.definition.tables[t];
   s.activeTableCode = table.tableCode;
@@ -30,7 +31,7 @@ void ActivateTable(Program& p, int t) {
   }
 }
 
-void ClearAreas(Program& p) {
+void ClearAreas(const SessionContext& p) {
   SelectionState& sel = p.selection;
   sel.areaMarks.assign(kAreaMarkWords + 1, 0);
   sel.firstMarkedArea = kNoFirstMarkedArea;
@@ -38,20 +39,20 @@ void ClearAreas(Program& p) {
   p.state.geoSelectedCount = 0;
 }
 
-void SizeItemMarks(Program& p) {
+void SizeItemMarks(const SessionContext& p) {
   const DatabaseDefinition& d = p.definition;
   const int upper =
       d.dimensionCount > 0 ? d.maxItemCount : std::max<int>(p.state.activeCellsPerArea, 0);
   p.selection.itemMarks.assign(upper + 1, 0);
 }
 
-void ClearCharacteristics(Program& p) {
+void ClearCharacteristics(const SessionContext& p) {
   SizeItemMarks(p);
   if (p.definition.dimensionCount > 0) {
-    CloseFiles(p.machine.files, kFirstLevelFile, kLastLevelFile);
+    CloseFiles(p.files, kFirstLevelFile, kLastLevelFile);
     PrepareTableDimensions(p);
   } else {
-    CloseFile(p.machine.files, kFlatDescriptorFile);
+    CloseFile(p.files, kFlatDescriptorFile);
   }
   p.state.charSelectedCount = 0;
   p.selection.charItemsSelectedTotal = 0;
@@ -59,7 +60,7 @@ void ClearCharacteristics(Program& p) {
 
 // The marks of a database just opened, where CloseDatabase has left nothing marked: sized for
 // its dimensions, or for its one flat table.
-void SizeSelection(Program& p) {
+void SizeSelection(const SessionContext& p) {
   DatabaseDefinition& d = p.definition;
   if (d.dimensionCount > 0) {
     int16_t largest = 0;
@@ -82,18 +83,18 @@ bool SameLevels(const DatabaseDefinition& d, int table, int other) {
 
 }  // namespace
 
-void CloseDataFiles(Program& p) {
+void CloseDataFiles(const SessionContext& p) {
   for (int n = 1; n <= 19; ++n)
-    if (n != kHelpFile) CloseFile(p.machine.files, n);
+    if (n != kHelpFile) CloseFile(p.files, n);
 }
 
-void ReadActiveDefinition(Program& p) {
+void ReadActiveDefinition(const SessionContext& p) {
   ProgramState& s = p.state;
   const std::string name = s.dataPath + s.activeDatabase;
   p.farewell = name + ".DEF" +
                Tr(s, " is damaged or is not a database definition",
                   " est endommagé ou n'est pas une définition de base de données");
-  ReadDefinition(p.machine.files, name, s.textEnglish, p.definition);
+  ReadDefinition(p.files, name, s.textEnglish, p.definition);
   // Files of another writing beside the definition (a subset whose files were being replaced
   // when its run was killed) are told by their sizes, before anything is read from them.
   if (!GeographyFitsDefinition(s.dataPath + p.definition.dbCode, p.definition) ||
@@ -103,7 +104,20 @@ void ReadActiveDefinition(Program& p) {
   s.databaseTitle = p.definition.databaseTitle;
 }
 
-void OpenDatabase(Program& p, int entry) {
+void RereadTexts(const SessionContext& p) {
+  ProgramState& s = p.state;
+  if (s.activeDatabase.empty()) return;
+  ReadActiveDefinition(p);
+  ReopenDescriptorFiles(DataOf(p));
+  // the active table's title, whichever table of the database it is, for the status panel
+  if (s.activeTable > 0) {
+    const TableDef& table = p.definition.tables[s.activeTable];
+    s.activeTableCode = table.tableCode;
+    s.activeTableTitle = table.tableTitle;
+  }
+}
+
+void OpenDatabase(const SessionContext& p, int entry) {
   ProgramState& s = p.state;
   CloseDatabase(p);
   s.activeDatabase = CatalogueEntryName(p.catalogue.entries[entry]);
@@ -118,7 +132,7 @@ void OpenDatabase(Program& p, int entry) {
   SizeSelection(p);
 }
 
-void CloseDatabase(Program& p) {
+void CloseDatabase(const SessionContext& p) {
   ProgramState& s = p.state;
   CloseDataFiles(p);
   ClearAreas(p);
@@ -133,11 +147,11 @@ void CloseDatabase(Program& p) {
   s.activeTableCode.clear();
 }
 
-int OpenDataPath(Program& p) {
+int OpenDataPath(const SessionContext& p) {
   ProgramState& s = p.state;
   // Scanned aside, so that a path without databases leaves the catalogue in force as it was.
   DatabaseCatalogue found;
-  const int status = ScanDataPath(p.machine.files, s.dataPath, s.uiEnglish, found, s.messageLine);
+  const int status = ScanDataPath(p.files, s.dataPath, s.uiEnglish, found, s.messageLine);
   if (status != 0) return status;
   p.catalogue = std::move(found);
   if (p.catalogue.count == 1)
@@ -147,33 +161,33 @@ int OpenDataPath(Program& p) {
   return 0;
 }
 
-void ChooseDatabase(Program& p, int entry) {
+void ChooseDatabase(const SessionContext& p, int entry) {
   if (entry > 0 && entry != p.state.activeDatabaseIndex) OpenDatabase(p, entry);
 }
 
 // In an ordinary database every table covers the same areas, so the areas stay and the
 // characteristics go; a transposed database keeps its characteristics and drops the areas,
 // and so does a geography of the old table's own.
-void ChooseTable(Program& p, int table) {
+void ChooseTable(const SessionContext& p, int table) {
   ProgramState& s = p.state;
   const DatabaseDefinition& d = p.definition;
   if (table <= 0 || table == s.activeTable) return;
   const bool keepCharacteristics =
       d.transposedDatabase && s.charSelectedCount != 0 && SameLevels(d, s.activeTable, table);
   // Geography found under the table's own name numbers that table's areas only.
-  const bool areasBelongToTable = GeographyBelongsToTable(p);
+  const bool areasBelongToTable = GeographyBelongsToTable(DataOf(p));
   ActivateTable(p, table);
   ApplyTableRule(p, true);
-  CloseFile(p.machine.files, kDataFile);
+  CloseFile(p.files, kDataFile);
   s.stubWidth = 0;
   if (s.geoSelectedCount == 0 || d.transposedDatabase || areasBelongToTable) {
     ClearAreas(p);
-    CloseFiles(p.machine.files, kCodeFile, kNameFile);
+    CloseFiles(p.files, kCodeFile, kNameFile);
   }
   if (!keepCharacteristics) ClearCharacteristics(p);
 }
 
-void PrepareTableDimensions(Program& p) {
+void PrepareTableDimensions(const SessionContext& p) {
   SelectionState& sel = p.selection;
   const int table = p.state.activeTable;
   sel.levelCount =
@@ -188,7 +202,7 @@ void PrepareTableDimensions(Program& p) {
   }
 }
 
-void ApplyTableRule(Program& p, bool tableChange) {
+void ApplyTableRule(const SessionContext& p, bool tableChange) {
   ProgramState& s = p.state;
   const TableDef& table = p.definition.tables[s.activeTable];
   s.decimals = table.scaleFactor >= 1.0 && p.definition.widthCode >= -3 ? 0 : 1;
