@@ -48,7 +48,7 @@ void WriteHeader(DbfTable& table, const SinkSetup& setup) {
   table.fieldCount = setup.columns;
   const int recordLength = setup.columns * table.shape.width + table.codeWidth + 1;
   Put(table,
-      DbfHeader(DbfToday(), static_cast<uint32_t>(setup.rows), setup.columns + 1, recordLength));
+      DbfHeader(DbfDateOf(setup.startedAt), static_cast<uint32_t>(setup.rows), setup.columns + 1, recordLength));
   Put(table, DbfDescriptor("GEOGRAPHY", kCodeType, table.codeWidth, 0));
   for (size_t i = 0; i < table.labels.size(); ++i) {
     Put(table, DbfDescriptor(DbfFieldName(static_cast<int>(i + 1)), kNumberType, table.shape.width,

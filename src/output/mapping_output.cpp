@@ -275,6 +275,7 @@ void WriteWorksheetFile(Program& p, OutputRun& run, const SinkTable& table, int 
   SinkSetup setup;
   setup.order = kCodesOnly;
   setup.codeWidth = std::max<int>(p.definition.codeWidth, 0);
+  setup.startedAt = run.startedAt;
   run.rowsToWrite = static_cast<int32_t>(table.rowLabels.size());
   run.escapePressed = [&p] { return PollEscape(p.machine); };
   const PassesDone done = DriveSinkFromTable(

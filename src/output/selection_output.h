@@ -4,11 +4,13 @@
 // format's sink and runs the extraction passes into it. Write failures are kept by the file
 // table and reported by the driver when it closes the files.
 #pragma once
+#include <ctime>
 #include <functional>
 #include <string>
 
 #include "core/file_numbers.h"
 #include "core/program.h"
+#include "host/run_clock.h"
 #include "output/table_sink.h"
 
 namespace tbx {
@@ -27,6 +29,7 @@ struct OutputRun {
   int32_t rowsWritten = 0;
   int64_t cellsPastEnd = 0;
   bool outputLocked = false;  // the database added to was locked by another program
+  std::time_t startedAt = RunClock();  // the one time every file of the run states
 };
 
 // The selection into a sink: the setup's shape filled from the selection and given to start

@@ -6,6 +6,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -41,10 +42,12 @@ struct SinkNotes {
   std::string date;  // the day of the run, YYYY-MM-DD
 };
 
-// The selection's notes, its dimensions from the run's labels (none when it has none).
-SinkNotes SelectionNotes(const Program& program, const ExtractionRun& run, bool nameOrder);
+// The selection's notes, its dimensions from the run's labels (none when it has none), dated
+// by the run's time.
+SinkNotes SelectionNotes(const Program& program, const ExtractionRun& run, bool nameOrder,
+                         std::time_t startedAt);
 // The worksheet's: one dimension, characteristic, of its columns.
-SinkNotes WorksheetNotes(const Program& program);
+SinkNotes WorksheetNotes(const Program& program, std::time_t startedAt);
 
 // One line of the notes: a key that programs can look for, its label in the text language and
 // its value, both in UTF-8.

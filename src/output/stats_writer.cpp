@@ -185,6 +185,7 @@ void BeginFile(StatsFile& f, const SinkSetup& setup) {
   const LabelRoom label = f.package == Package::Stata ? kStataLabel : kSpssLabel;
   const LabelRoom fileLabel = f.package == Package::Stata ? kStataLabel : kSpssFileLabel;
   readstat_set_data_writer(w, WriteBytes);
+  readstat_writer_set_file_timestamp(w, setup.startedAt);
   readstat_writer_set_file_label(w, PackageText(f.title, fileLabel).c_str());
   f.variables.push_back(AddString(f, "code", std::min(f.codeBytes, kMaxStringBytes)));
   f.variables.push_back(AddString(f, "name", std::min(f.nameBytes, kMaxStringBytes)));

@@ -5,6 +5,7 @@
 // fills: the table's shape before anything is read, the numbers and the layout before the rows.
 #pragma once
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <optional>
 #include <string>
@@ -38,6 +39,7 @@ struct SinkSetup {
   int32_t columns = 0;     // values per row
   int32_t rows = 0;
   int codeWidth = 0;  // the code's share of a row label
+  std::time_t startedAt = 0;  // the run's time (host/run_clock.h), for the files that state it
   // Settled before the rows.
   NumberFormat numbers;  // the values' places, the width of their columns and their picture
   PrintLayout print;

@@ -1,5 +1,6 @@
 #include "output/worksheet_output.h"
 
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -69,7 +70,7 @@ SinkTable WorksheetTable(const Worksheet& w, const SheetShape& shape) {
 }
 
 // The numbers as the user set them: a worksheet has no pre-scan.
-SinkSetup WorksheetSetup(const Program& p, const SheetShape& shape) {
+SinkSetup WorksheetSetup(const Program& p, const SheetShape& shape, std::time_t startedAt) {
   const ProgramState& s = p.state;
   const Worksheet& w = p.worksheet;
   SinkSetup setup;
@@ -78,7 +79,8 @@ SinkSetup WorksheetSetup(const Program& p, const SheetShape& shape) {
   setup.codeWidth = std::max<int>(p.definition.codeWidth, 0);
   setup.numbers = FixedNumberFormat(s.columnWidth, s.decimals);
   setup.print.stubWidth = shape.areasAsColumns ? w.maxColLabelLength : w.maxRowLabelLength;
-  setup.notes = WorksheetNotes(p);
+  setup.startedAt = startedAt;
+  setup.notes = WorksheetNotes(p, startedAt);
   return setup;
 }
 
@@ -133,7 +135,7 @@ void WriteWorksheet(Program& p, const SheetShape& shape) {
   if (FitsRelease(p, shape, run.fileName)) {
     run.escapePressed = [&p] { return PollEscape(p.machine); };
     const PassesDone done =
-        DriveSinkFromTable(WorksheetTable(p.worksheet, shape), WorksheetSetup(p, shape), nullptr,
+        DriveSinkFromTable(WorksheetTable(p.worksheet, shape), WorksheetSetup(p, shape, run.startedAt), nullptr,
                            run.escapePressed, SinkOf(p, shape, run));
     run.rowsWritten = done.rowsWritten;
     completed = done.completed;

@@ -143,7 +143,12 @@ void Open(XlsxBook& b, const SinkSetup& setup) {
   options.constant_memory = LXW_TRUE;
   options.use_zip64 = LXW_TRUE;  // a large table's sheet can pass 4 GB before it is packed
   b.book = workbook_new_opt(OutputPath(*b.files).c_str(), &options);
-  if (b.book) b.sheet = workbook_add_worksheet(b.book, DataSheetName(setup).c_str());
+  if (b.book) {
+    lxw_doc_properties properties{};
+    properties.created = setup.startedAt;
+    Check(b, workbook_set_properties(b.book, &properties));
+    b.sheet = workbook_add_worksheet(b.book, DataSheetName(setup).c_str());
+  }
   if (!b.sheet) {
     Check(b, LXW_ERROR_CREATING_TMPFILE);
     return;

@@ -116,8 +116,9 @@ SinkTable TableOf(const TableCase& c) {
   return table;
 }
 
-SinkSetup SetupOf(const TableCase& c, const TableSink& sink) {
+SinkSetup SetupOf(const TableCase& c, const TableSink& sink, const OutputRun& run) {
   SinkSetup setup;
+  setup.startedAt = run.startedAt;
   setup.title = "Writer table";
   setup.order = AreaOrderValue(sink.format, false);
   setup.codeWidth = 4;
@@ -171,7 +172,7 @@ TEST(TableSink, TableInMemoryWritesWhatTheSelectionWrites) {
         const PacedRun fromTable =
             RunOnce(p, tableDir, format, escapeAt, [&](Program& program, const OutputRun& output) {
               const TableSink sink = format.sink(program, output);
-              return DriveSinkFromTable(table, SetupOf(c, sink), output.progress,
+              return DriveSinkFromTable(table, SetupOf(c, sink, output), output.progress,
                                         output.escapePressed, sink)
                   .completed;
             });

@@ -88,6 +88,7 @@ WrittenFiles RunWriter(Program& p, const TempDir& dir, const SelectionWriter& wr
     EXPECT_EQ(OpenChecked(files, dir.path() + "OUT.TXT", kLabelFile, 1), 0);
   }
   OutputRun run;
+  run.startedAt = kWriterRunTime;
   run.fileName = dir.path() + "OUT.PRN";
   run.nameOrder = nameOrder;
   WrittenFiles written;

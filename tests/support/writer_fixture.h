@@ -3,6 +3,7 @@
 // that read those files back.
 #pragma once
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <optional>
 #include <string>
@@ -27,6 +28,10 @@ void WriteWriterDatabase(Program& program, const TempDir& dir, const FixtureData
 
 // Marks every area of the database.
 void MarkAllAreas(Program& program, int areaCount);
+
+// The time every run of these fixtures starts at (15 June 2024, 10:00 UTC), so that a file
+// that states its day or time is the same whenever the test runs.
+constexpr std::time_t kWriterRunTime = 1718445600;
 
 struct WrittenFiles {
   bool completed = false;
