@@ -9,6 +9,7 @@
 #include "core/not_available.h"
 #include "output/output_file.h"
 #include "output/output_menu.h"
+#include "output/run_streams.h"
 #include "output/text_columns.h"
 #include "machine/cp437.h"
 #include "machine/dos_files.h"
@@ -72,7 +73,7 @@ std::string WorksheetAreaName(const std::string& label) {
 }
 
 struct MappingLines {
-  DosFiles& files;
+  OutputStream* out;
   bool graph;
   bool worksheet;
   std::string valueTitle, geographyTitle, legendTitle;
@@ -86,7 +87,10 @@ struct MappingLines {
   bool lineOpen = false;
 
   size_t Charted() const { return graph ? kGraphColumns : 1; }
-  void Line(std::string_view text) const { WriteLine(files, kOutputFile, text); }
+  void Line(std::string_view text) const {
+    out->Write(text);
+    out->Write("\r\n");
+  }
   void EndRow() {
     if (lineOpen) Line(line);
     lineOpen = false;
@@ -278,9 +282,13 @@ void WriteWorksheetFile(Program& p, OutputRun& run, const SinkTable& table, int 
   setup.startedAt = run.startedAt;
   run.rowsToWrite = static_cast<int32_t>(table.rowLabels.size());
   run.escapePressed = [&p] { return PollEscape(p.machine); };
-  const PassesDone done = DriveSinkFromTable(
-      table, setup, nullptr, run.escapePressed,
-      MappingSink(p.machine.files, p.state, format, MappingSource::Worksheet, mapFile));
+  PassesDone done;
+  {
+    const RunStreams streams(p.machine.files);
+    done = DriveSinkFromTable(
+        table, setup, nullptr, run.escapePressed,
+        MappingSink(streams.Files(), p.state, format, MappingSource::Worksheet, mapFile));
+  }
   run.rowsWritten = done.rowsWritten;
   EndOutputRun(p, run, done.completed);
 }
@@ -329,10 +337,10 @@ void WriteWorksheetFiles(Program& p, const WorksheetTarget& target, const Charte
 
 }  // namespace
 
-TableSink MappingSink(DosFiles& files, const ProgramState& s, int format, MappingSource source,
-                      const std::string& mapFileName) {
+TableSink MappingSink(const SinkFiles& files, const ProgramState& s, int format,
+                      MappingSource source, const std::string& mapFileName) {
   const auto lines = std::make_shared<MappingLines>(
-      MappingLines{.files = files,
+      MappingLines{.out = files.output,
                    .graph = format == kGraphFormat,
                    .worksheet = source == MappingSource::Worksheet,
                    .valueTitle = Tr(s, "Value", "Valeur"),
@@ -353,17 +361,6 @@ TableSink MappingSink(DosFiles& files, const ProgramState& s, int format, Mappin
   sink.end = [lines] { lines->End(); };
   sink.stopped = [lines] { lines->End(); };
   return sink;
-}
-
-bool WriteGraphSelection(Program& p, OutputRun& run) {
-  return ExtractIntoSink(
-      p, run, MappingSink(p.machine.files, p.state, kGraphFormat, MappingSource::Selection));
-}
-
-bool WriteMapSelection(Program& p, OutputRun& run) {
-  return ExtractIntoSink(p, run,
-                         MappingSink(p.machine.files, p.state, kMapFormat, MappingSource::Selection,
-                                     p.areaChooser.mapFileName));
 }
 
 void WriteMappingData(Program& p, int format, bool launch) {

@@ -32,19 +32,14 @@ std::string BadMapFileNameMessage(const ProgramState& state);
 
 // The graph (format 7) or map (format 8) data file as a sink. The map file is the name the
 // map data give the mapping program.
-TableSink MappingSink(DosFiles& files, const ProgramState& state, int format, MappingSource source,
-                      const std::string& mapFileName = "");
+TableSink MappingSink(const SinkFiles& files, const ProgramState& state, int format,
+                      MappingSource source, const std::string& mapFileName = "");
 
 // The whole output of format 7 (graph) or 8 (map) of the selection: the file asked for, or with
 // launch (the Chart/Map menu) kPlotsFile in the current directory, then for a map the map
 // file's name when the geography selection gave none, the run, and with launch the mapping
 // program run on the file. messageLine as WriteSelection leaves it.
 void WriteMappingData(Program& program, int format, bool launch = false);
-
-// The data into a file already named and opened as the output file, no prompt: the map data
-// name the map file the geography selection gave (none when it gave none).
-bool WriteGraphSelection(Program& program, OutputRun& run);
-bool WriteMapSelection(Program& program, OutputRun& run);
 
 // Item 6 of the Worksheet to File menu: the characteristics to chart or map (all of them
 // summed, or those marked), the kind of display, the file (kPlotsFile and the mapping program

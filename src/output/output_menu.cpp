@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "output/jsonstat_writer.h"
+#include "output/lotus_records.h"
 #include "output/mapping_output.h"
 #include "output/output_file.h"
 #include "output/provenance.h"
+#include "output/run_streams.h"
 #include "output/selection_output.h"
 #include "output/sqlite_writer.h"
 #include "output/stats_writer.h"
@@ -86,33 +88,44 @@ void DiscardOutputFiles(DosFiles& files) {
 
 }  // namespace
 
-bool RunWriter(Program& p, int format, OutputRun& run) {
+TableSink SelectionSink(Program& p, int format, OutputRun& run, const SinkFiles& files) {
   switch (format) {
     case kDifFormat:
-      return WriteDifSelection(p, run);
+      return DifSink(files);
     case kCommaFormat:
-      return WriteCommaSelection(p, run);
+      return CommaSink(files);
     case kLotusFormat:
-      return WriteLotusSelection(p, run);
+      return LotusSink(files, run.fileName);
     case kCodeListFormat:
-      return WriteCodeListSelection(p, run);
+      return CodeListSink(files);
     case kPrintImageFormat:
-      return WritePrintImageSelection(p, run);
+      return PrintImageSink(files, p.state);
     case kDbfFormat:
-      return WriteDbfSelection(p, run);
+      return DbfSink(files);
     case kGraphFormat:
-      return WriteGraphSelection(p, run);
+      return MappingSink(files, p.state, kGraphFormat, MappingSource::Selection);
     case kMapFormat:
-      return WriteMapSelection(p, run);
+      return MappingSink(files, p.state, kMapFormat, MappingSource::Selection,
+                         p.areaChooser.mapFileName);
     case kXlsxFormat:
-      return ExtractIntoSink(p, run, XlsxSink(p.machine.files));
+      return XlsxSink(files);
     case kStatsFormat:
-      return ExtractIntoSink(p, run, StatsSink(p.machine.files, run.fileName));
+      return StatsSink(files, run.fileName);
     case kSqliteFormat:
-      return ExtractIntoSink(p, run, SqliteSink(p.machine.files, p.state, run));
+      return SqliteSink(files, p.state, run);
     default:
-      return ExtractIntoSink(p, run, JsonStatSink(p.machine.files));
+      return JsonStatSink(files);
   }
+}
+
+// The older Lotus release holds fewer rows than the newer one, whose limits were checked before
+// the file was named: its own are checked once the name tells it, before anything is written.
+bool RunWriter(Program& p, int format, OutputRun& run) {
+  if (format == kLotusFormat && LotusVersion(run.fileName) == kWksVersion &&
+      !WithinWksSizeLimits(p.state))
+    return false;
+  const RunStreams streams(p.machine.files);
+  return ExtractIntoSink(p, run, SelectionSink(p, format, run, streams.Files()));
 }
 
 namespace {

@@ -41,14 +41,4 @@ struct OutputRun {
 // every row was written.
 bool ExtractIntoSink(Program& program, OutputRun& run, const TableSink& sink);
 
-// Each returns false when the run was stopped by Esc or could not start (messageLine then
-// says why, e.g. the data file could not be opened, or a .WKS name for more areas than the
-// older release holds), and fills the run's rowsWritten and cellsPastEnd.
-bool WriteDifSelection(Program& program, OutputRun& run);
-bool WriteCommaSelection(Program& program, OutputRun& run);
-bool WritePrintImageSelection(Program& program, OutputRun& run);
-bool WriteCodeListSelection(Program& program, OutputRun& run);
-bool WriteLotusSelection(Program& program, OutputRun& run);
-bool WriteDbfSelection(Program& program, OutputRun& run);
-
 }  // namespace tbx

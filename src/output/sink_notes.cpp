@@ -167,17 +167,4 @@ std::string Utf8Prefix(std::string_view utf8, size_t characters, size_t bytes) {
   return std::string(utf8.substr(0, end));
 }
 
-std::string OutputPath(const DosFiles& files) {
-  return IsOpen(files, kOutputFile) ? files.slots[kOutputFile]->path : "";
-}
-
-std::string ReplacedFile(const DosFiles& files) {
-  return IsOpen(files, kOutputFile) ? files.slots[kOutputFile]->finalPath : "";
-}
-
-void NoteOutputFailure(DosFiles& files, int failureNumber) {
-  if (IsOpen(files, kOutputFile) && files.slots[kOutputFile]->writeError == 0)
-    files.slots[kOutputFile]->writeError = failureNumber;
-}
-
 }  // namespace tbx

@@ -66,7 +66,7 @@ struct WriterFree {
 };
 
 struct StatsFile {
-  DosFiles* files = nullptr;
+  OutputStream* out = nullptr;
   Package package = Package::Stata;
   std::unique_ptr<readstat_writer_t, WriterFree> writer;
   std::string title;
@@ -95,7 +95,7 @@ Package PackageOf(std::string_view fileName) {
 // does: the run then says so and puts nothing in place.
 void Fail(StatsFile& f) {
   f.failed = true;
-  NoteOutputFailure(*f.files, failure::kDeviceIoError);
+  f.out->Fail(failure::kDeviceIoError);
 }
 
 bool Check(StatsFile& f, readstat_error_t error) {
@@ -133,7 +133,8 @@ ssize_t WriteBytes(const void* data, size_t length, void* context) {
   StatsFile& f = *static_cast<StatsFile*>(context);
   const std::string_view bytes(static_cast<const char*>(data), length);
   NoteCounts(f, bytes);
-  if (WriteText(*f.files, kOutputFile, bytes) != 0) return 0;
+  f.out->Write(bytes);
+  if (f.out->Error() != 0) return 0;
   f.written += static_cast<int64_t>(length);
   return static_cast<ssize_t>(length);
 }
@@ -247,7 +248,9 @@ void AddValue(StatsFile& f, double value) {
 
 void Patch(StatsFile& f, int64_t at, uint64_t value, int size) {
   const std::string bytes = LittleEndianBytes(value, size);
-  if (at < 0 || WriteBytesAt(*f.files, kOutputFile, at, bytes.data(), bytes.size()) != 0) Fail(f);
+  if (at < 0) return Fail(f);
+  f.out->Rewrite(at, bytes);
+  if (f.out->Error() != 0) Fail(f);
 }
 
 // A file of fewer rows than its header announced: the sections after the data where they now
@@ -266,9 +269,9 @@ void CloseShortFile(StatsFile& f) {
     if (WriteBytes(section.data(), section.size(), &f) == 0) return Fail(f);
   }
   offsets += LittleEndianBytes(static_cast<uint64_t>(f.written), 8);  // the end of the file
-  if (f.mapAt < 0 || WriteBytesAt(*f.files, kOutputFile, f.mapAt + 8 * kStataStrlsEntry,
-                                  offsets.data(), offsets.size()) != 0)
-    return Fail(f);
+  if (f.mapAt < 0) return Fail(f);
+  f.out->Rewrite(f.mapAt + 8 * kStataStrlsEntry, offsets);
+  if (f.out->Error() != 0) return Fail(f);
   Patch(f, f.observationsAt, static_cast<uint64_t>(f.rowsEnded), 8);
 }
 
@@ -296,9 +299,9 @@ bool AskStatsExtension(Program& p, std::string& extension) {
   return true;
 }
 
-TableSink StatsSink(DosFiles& files, std::string_view fileName) {
+TableSink StatsSink(const SinkFiles& files, std::string_view fileName) {
   const auto file = std::make_shared<StatsFile>();
-  file->files = &files;
+  file->out = files.output;
   file->package = PackageOf(fileName);
   file->writer.reset(readstat_writer_init());
   TableSink sink;

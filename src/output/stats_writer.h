@@ -25,6 +25,6 @@ constexpr int32_t kMaxSpssColumns = 9998;
 // The file's extension tells the package: ".SAV" in any letter case is SPSS; ".DTA" and every
 // other name Stata, the package offered first. A table that SPSS cannot hold, or a value the
 // package cannot store, fails the file as a write error does, so nothing is put in place.
-TableSink StatsSink(DosFiles& files, std::string_view fileName);
+TableSink StatsSink(const SinkFiles& files, std::string_view fileName);
 
 }  // namespace tbx

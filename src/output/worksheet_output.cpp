@@ -8,6 +8,7 @@
 #include "output/lotus_records.h"
 #include "output/mapping_output.h"
 #include "output/output_menu.h"
+#include "output/run_streams.h"
 #include "output/selection_output.h"
 #include "output/sqlite_writer.h"
 #include "output/stats_writer.h"
@@ -84,8 +85,7 @@ SinkSetup WorksheetSetup(const Program& p, const SheetShape& shape, std::time_t 
   return setup;
 }
 
-TableSink SinkOf(Program& p, const SheetShape& shape, OutputRun& run) {
-  DosFiles& files = p.machine.files;
+TableSink SinkOf(Program& p, const SheetShape& shape, OutputRun& run, const SinkFiles& files) {
   switch (shape.format) {
     case kDifFormat:
       return DifSink(files);
@@ -134,9 +134,10 @@ void WriteWorksheet(Program& p, const SheetShape& shape) {
   bool completed = false;
   if (FitsRelease(p, shape, run.fileName)) {
     run.escapePressed = [&p] { return PollEscape(p.machine); };
-    const PassesDone done =
-        DriveSinkFromTable(WorksheetTable(p.worksheet, shape), WorksheetSetup(p, shape, run.startedAt), nullptr,
-                           run.escapePressed, SinkOf(p, shape, run));
+    const RunStreams streams(p.machine.files);
+    const PassesDone done = DriveSinkFromTable(
+        WorksheetTable(p.worksheet, shape), WorksheetSetup(p, shape, run.startedAt), nullptr,
+        run.escapePressed, SinkOf(p, shape, run, streams.Files()));
     run.rowsWritten = done.rowsWritten;
     completed = done.completed;
   }

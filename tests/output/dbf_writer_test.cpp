@@ -51,7 +51,7 @@ struct DbfFixture {
     MarkAllAreas(p, static_cast<int>(blocks.size()));
   }
 
-  WrittenFiles Run() { return RunBinaryWriter(p, dir, "OUT.DBF", WriteDbfSelection, true); }
+  WrittenFiles Run() { return RunBinaryWriter(p, dir, "OUT.DBF", FormatWriter(kDbfFormat), true); }
 };
 
 std::string Descriptor(const std::string& name11, char type, int width, int decimals) {
@@ -179,7 +179,7 @@ TEST(DbfWriter, EscLeavesATableOfTheRecordsWritten) {
     DbfFixture f(1, {{1}, {2}});
     RunReport report;
     const WrittenFiles w = RunBinaryWriter(f.p, f.dir, "OUT.DBF",
-                                           StoppedAt(WriteDbfSelection, c.escapeAt, report), true);
+                                           StoppedAt(FormatWriter(kDbfFormat), c.escapeAt, report), true);
     EXPECT_FALSE(w.completed);
     const uint32_t written = *c.records == '\0' ? 0 : 1;
     EXPECT_EQ(report.rowsWritten, static_cast<int32_t>(written));

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "machine/dos_files.h"
+#include "output/output_menu.h"
 #include "support/data_file_builder.h"
 #include "support/extraction_fixture.h"
 
@@ -51,6 +52,10 @@ void MarkAllAreas(Program& p, int areaCount) {
   std::vector<int32_t> all;
   for (int32_t n = 1; n <= areaCount; ++n) all.push_back(n);
   MarkAreas(p, all);
+}
+
+SelectionWriter FormatWriter(int format) {
+  return [format](Program& p, OutputRun& run) { return RunWriter(p, format, run); };
 }
 
 SelectionWriter StoppedAt(const SelectionWriter& writer, int escapeAt, RunReport& report) {

@@ -41,6 +41,9 @@ struct WrittenFiles {
 
 using SelectionWriter = std::function<bool(Program&, OutputRun&)>;
 
+// The writer of a format over the selection, as the output menu runs it (RunWriter).
+SelectionWriter FormatWriter(int format);
+
 // What a run left in its OutputRun for the message that ends it.
 struct RunReport {
   int32_t rowsWritten = -1;
