@@ -60,6 +60,11 @@ const MenuDescription kOtherFormatsMenu{{"Other formats", "Autres formats"},
 constexpr int kOtherFormats[] = {kXlsxFormat, kStatsFormat, kSqliteFormat, kJsonStatFormat};
 constexpr int kOtherFormatsColumnStep = 15;  // right of the menu that opens it
 
+const MenuDescription kPackageMenu{
+    {"Statistics package", "Logiciel statistique"},
+    {"SP", "SP"},
+    {{"Stata file (.DTA)", "Fichier Stata (.DTA)"}, {"SPSS file (.SAV)", "Fichier SPSS (.SAV)"}}};
+
 const MenuDescription kOrderMenu{
     {"Geographic order", "Ordre géographique"},
     {"LN", "CN"},
@@ -76,6 +81,22 @@ std::optional<bool> AskGeographicOrder(Program& p) {
   PopScreen(p.machine, p.screenStack);
   if (r.escaped || r.chosen < 0) return std::nullopt;
   return r.chosen == 1;
+}
+
+// Asks which package the file is for and sets the default extension (".DTA" or ".SAV");
+// false when the user left the choice with Esc (messageLine " ": nothing to report).
+bool AskStatsExtension(Program& p, std::string& extension) {
+  PushScreen(p.machine, p.screenStack);
+  const PopupMenuResult r = PopupMenu(
+      UiOf(p), kPackageMenu,
+      {.current = 0, .row = 13, .col = 25, .background = 6, .helpTopic = help::kStatisticsPackage});
+  PopScreen(p.machine, p.screenStack);
+  if (r.escaped || r.chosen < 0) {
+    p.state.messageLine.assign(1, ' ');  // left: nothing to report
+    return false;
+  }
+  extension = r.chosen == 1 ? ".SAV" : ".DTA";
+  return true;
 }
 
 // Closes the run's files, removing those not put in place: a run given up leaves the files of
@@ -106,11 +127,11 @@ TableSink SelectionSink(Program& p, int format, OutputRun& run, const SinkFiles&
       return MappingSink(files, p.state, kGraphFormat, MappingSource::Selection);
     case kMapFormat:
       return MappingSink(files, p.state, kMapFormat, MappingSource::Selection,
-                         p.areaChooser.mapFileName);
+                         run.mapFileName.empty() ? p.areaChooser.mapFileName : run.mapFileName);
     case kXlsxFormat:
       return XlsxSink(files);
     case kStatsFormat:
-      return StatsSink(files, run.fileName);
+      return StatsSink(files, StatsPackageOf(run.fileName));
     case kSqliteFormat:
       return SqliteSink(files, p.state, run);
     default:

@@ -29,6 +29,8 @@ struct OutputRun {
   int32_t rowsWritten = 0;
   int64_t cellsPastEnd = 0;
   bool outputLocked = false;  // the database added to was locked by another program
+  // The map file the map data name, typed for this run; "" names the geography selection's.
+  std::string mapFileName;
   std::time_t startedAt = RunClock();  // the one time every file of the run states
 };
 

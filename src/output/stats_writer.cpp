@@ -15,27 +15,17 @@
 #include <vector>
 
 #include "database/data_file_writer.h"
-#include "output/output_menu.h"
 #include "output/sink_notes.h"
 #include "output/text_columns.h"
 #include "machine/cp437.h"
-#include "machine/dos_files.h"
 #include "machine/fatal.h"
 #include "retrieval/extraction.h"
 #include "retrieval/number_text.h"
-#include "ui/help_topics.h"
-#include "ui/popup_menu.h"
-#include "ui/screen_stack.h"
 
 namespace tbx {
 namespace {
 
-enum class Package { Stata, Spss };
-
-const MenuDescription kPackageMenu{
-    {"Statistics package", "Logiciel statistique"},
-    {"SP", "SP"},
-    {{"Stata file (.DTA)", "Fichier Stata (.DTA)"}, {"SPSS file (.SAV)", "Fichier SPSS (.SAV)"}}};
+using Package = StatsPackage;
 
 // What each package holds: Stata counts the characters of its labels (80 at most), SPSS the
 // bytes (255 of a variable label, 64 of the file label). A string variable is as wide as the
@@ -85,11 +75,6 @@ struct StatsFile {
   int64_t observationsAt = -1;  // Stata's <N>, or SPSS's record of the number of cases
   int64_t mapAt = -1;           // Stata's map of the sections
 };
-
-Package PackageOf(std::string_view fileName) {
-  const std::string upper = UpperAscii(std::string(fileName));
-  return upper.ends_with(".SAV") ? Package::Spss : Package::Stata;
-}
 
 // A failure of ReadStat, or of the package's limits, fails the output file as a failed write
 // does: the run then says so and puts nothing in place.
@@ -285,24 +270,15 @@ void EndFile(StatsFile& f) {
 
 }  // namespace
 
-bool AskStatsExtension(Program& p, std::string& extension) {
-  PushScreen(p.machine, p.screenStack);
-  const PopupMenuResult r = PopupMenu(
-      UiOf(p), kPackageMenu,
-      {.current = 0, .row = 13, .col = 25, .background = 6, .helpTopic = help::kStatisticsPackage});
-  PopScreen(p.machine, p.screenStack);
-  if (r.escaped || r.chosen < 0) {
-    p.state.messageLine.assign(1, ' ');  // left: nothing to report
-    return false;
-  }
-  extension = r.chosen == 1 ? ".SAV" : ".DTA";
-  return true;
+StatsPackage StatsPackageOf(std::string_view fileName) {
+  const std::string upper = UpperAscii(std::string(fileName));
+  return upper.ends_with(".SAV") ? Package::Spss : Package::Stata;
 }
 
-TableSink StatsSink(const SinkFiles& files, std::string_view fileName) {
+TableSink StatsSink(const SinkFiles& files, StatsPackage package) {
   const auto file = std::make_shared<StatsFile>();
   file->out = files.output;
-  file->package = PackageOf(fileName);
+  file->package = package;
   file->writer.reset(readstat_writer_init());
   TableSink sink;
   sink.format = kStatsFormat;

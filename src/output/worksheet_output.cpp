@@ -100,7 +100,7 @@ TableSink SinkOf(Program& p, const SheetShape& shape, OutputRun& run, const Sink
     case kXlsxFormat:
       return XlsxSink(files);
     case kStatsFormat:
-      return StatsSink(files, run.fileName);
+      return StatsSink(files, StatsPackageOf(run.fileName));
     case kSqliteFormat:
       return SqliteSink(files, p.state, run);
     case kJsonStatFormat:

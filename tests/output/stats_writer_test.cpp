@@ -226,7 +226,7 @@ TEST(StatsWriter, SpssRefusesMoreVariablesThanItsDictionaryHolds) {
     {
       const RunStreams streams(files);
       EXPECT_TRUE(DriveSinkFromTable(table, setup, nullptr, nullptr,
-                                     StatsSink(streams.Files(), path))
+                                     StatsSink(streams.Files(), StatsPackageOf(path)))
                       .completed);
     }
     const bool spss = package.file == std::string(kSpss.file);
