@@ -557,6 +557,18 @@ void WriteInPlace(DosFiles& files, int number) {
   f.finalPath.clear();
 }
 
+int FileDescriptor(DosFiles& files, int number) {
+  DosFile& f = Required(files, number);
+  errno = 0;
+  if (std::fflush(f.stream) != 0) CheckWrite(f, 0, 1);
+  return ::fileno(f.stream);
+}
+
+void NoteWriteFailure(DosFiles& files, int number, int failureNumber) {
+  if (IsOpen(files, number) && files.slots[number]->writeError == 0)
+    files.slots[number]->writeError = failureNumber;
+}
+
 int FlushFile(DosFiles& files, int number) {
   if (!IsOpen(files, number)) return 0;
   DosFile& f = *files.slots[number];

@@ -107,6 +107,13 @@ class FatalSignalsHeld {
 // removed, and the number stays open as that file's, CommitFile and CloseFile then closing it
 // with nothing renamed or removed. A number that is no replacement is left as it is.
 void WriteInPlace(DosFiles& files, int number);
+// The file descriptor of a file open for writing, for a stream that writes to it directly
+// (host/output_stream.h); what was written through the number before is written out first.
+int FileDescriptor(DosFiles& files, int number);
+// A failure of writes made past the number (through its descriptor, or by a library that
+// writes the file itself), kept as the file's first failed write unless it has one already, so
+// that FlushFile, CloseFile and CommitFile report it. A free number is left as it is.
+void NoteWriteFailure(DosFiles& files, int number, int failureNumber);
 // Writes out what is buffered for a file; returns 0, or the failure number of its first failed
 // write. A free number gives 0.
 int FlushFile(DosFiles& files, int number);

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "machine/cp437.h"
-#include "machine/dos_files.h"
+#include "host/output_stream.h"
 
 namespace tbx {
 namespace {
@@ -36,13 +36,15 @@ std::string& ConvertAccents(std::string& text) {
   return text;
 }
 
-std::string OutputEncoded(const DosFiles& files, std::string_view text) {
-  return files.utf8Text ? Cp437ToUtf8(text) : std::string(text);
+std::string OutputEncoded(bool utf8Text, std::string_view text) {
+  return utf8Text ? Cp437ToUtf8(text) : std::string(text);
 }
 
-int WriteOutputText(DosFiles& files, int number, std::string_view text) {
-  if (!files.utf8Text || AllAscii(text)) return WriteText(files, number, text);
-  return WriteText(files, number, Cp437ToUtf8(text));
+void WriteOutputText(OutputStream& out, bool utf8Text, std::string_view text) {
+  if (!utf8Text || AllAscii(text))
+    out.Write(text);
+  else
+    out.Write(Cp437ToUtf8(text));
 }
 
 }  // namespace tbx

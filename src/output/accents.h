@@ -12,13 +12,11 @@ namespace tbx {
 // Changes text in place and returns it.
 std::string& ConvertAccents(std::string& text);
 
-struct DosFiles;
+class OutputStream;
 
-// A text output's bytes, held in code page 437, in the encoding the file table's utf8Text asks
-// for.
-std::string OutputEncoded(const DosFiles& files, std::string_view text);
-// Writes a text output's bytes, held in code page 437, in the encoding the file table's
-// utf8Text asks for. Returns 0 or the failure number, as WriteText does.
-int WriteOutputText(DosFiles& files, int number, std::string_view text);
+// A text output's bytes, held in code page 437, in UTF-8 when utf8Text asks for it.
+std::string OutputEncoded(bool utf8Text, std::string_view text);
+// Writes a text output's bytes, held in code page 437, to out in that encoding.
+void WriteOutputText(OutputStream& out, bool utf8Text, std::string_view text);
 
 }  // namespace tbx

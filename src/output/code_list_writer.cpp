@@ -10,23 +10,19 @@
 
 namespace tbx {
 
-TableSink CodeListSink(DosFiles& files) {
+TableSink CodeListSink(const SinkFiles& files) {
   const auto codeWidth = std::make_shared<size_t>(0);
   TableSink sink;
   sink.format = kCodeListFormat;
   sink.beforeRows = [codeWidth](const SinkSetup& setup) {
     *codeWidth = static_cast<size_t>(setup.codeWidth);
   };
-  sink.row = [&files, codeWidth](const std::string& label) {
+  sink.row = [files, codeWidth](const std::string& label) {
     std::string code = label.substr(0, *codeWidth);
     code.erase(code.find_last_not_of(' ') + 1);
-    WriteOutputText(files, kOutputFile, code + "\r\n");
+    WriteOutputText(*files.output, files.utf8Text, code + "\r\n");
   };
   return sink;
-}
-
-bool WriteCodeListSelection(Program& p, OutputRun& run) {
-  return ExtractIntoSink(p, run, CodeListSink(p.machine.files));
 }
 
 }  // namespace tbx

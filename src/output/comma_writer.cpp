@@ -51,7 +51,7 @@ void AppendValueField(std::string& line, CommaSource source, double value) {
 }
 
 struct CommaLines {
-  DosFiles* files = nullptr;
+  SinkFiles files;
   CommaSource source = CommaSource::Selection;
   size_t codeWidth = 0;
   int32_t columns = 0;
@@ -62,27 +62,27 @@ struct CommaLines {
 
 void EndLine(CommaLines& out) {
   out.line += kLineEnd;
-  WriteOutputText(*out.files, kOutputFile, out.line);
+  WriteOutputText(*out.files.output, out.files.utf8Text, out.line);
 }
 
 }  // namespace
 
-TableSink CommaSink(DosFiles& files, CommaSource source) {
+TableSink CommaSink(const SinkFiles& files, CommaSource source) {
   const auto out = std::make_shared<CommaLines>();
-  out->files = &files;
+  out->files = files;
   out->source = source;
   TableSink sink;
   sink.format = kCommaFormat;
   sink.headerStyle = LabelStyle::Full;
   sink.column = [out](const std::string& label) {
-    WriteOutputText(*out->files, kLabelFile, label + kLineEnd);
-    if (out->files->utf8Text) out->labels.push_back(label);
+    WriteOutputText(*out->files.labels, out->files.utf8Text, label + kLineEnd);
+    if (out->files.utf8Text) out->labels.push_back(label);
   };
   sink.beforeRows = [out](const SinkSetup& setup) {
     out->codeWidth = static_cast<size_t>(setup.codeWidth);
     out->columns = setup.columns;
     out->line =
-        out->files->utf8Text ? LabelLine(out->labels) : ColumnLine(out->source, setup.columns);
+        out->files.utf8Text ? LabelLine(out->labels) : ColumnLine(out->source, setup.columns);
     EndLine(*out);
   };
   sink.row = [out](const std::string& label) {
@@ -95,10 +95,6 @@ TableSink CommaSink(DosFiles& files, CommaSource source) {
     if (--out->cellsLeft == 0) EndLine(*out);
   };
   return sink;
-}
-
-bool WriteCommaSelection(Program& p, OutputRun& run) {
-  return ExtractIntoSink(p, run, CommaSink(p.machine.files));
 }
 
 }  // namespace tbx

@@ -57,10 +57,9 @@ bool Written(double value) {
 
 }  // namespace
 
-DbfDate DbfToday() {
-  const std::time_t now = std::time(nullptr);
+DbfDate DbfDateOf(std::time_t time) {
   std::tm local{};
-  localtime_r(&now, &local);
+  localtime_r(&time, &local);
   return {local.tm_year + kFirstYear, local.tm_mon + 1, local.tm_mday};
 }
 

@@ -3,6 +3,7 @@
 // where the values come from, so the retrieval output and the worksheet write the same table.
 #pragma once
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <string_view>
 
@@ -23,7 +24,8 @@ struct DbfDate {
   int day = 0;
 };
 
-DbfDate DbfToday();
+// The local date of a time.
+DbfDate DbfDateOf(std::time_t time);
 
 // fieldCount counts every field, the code field among them.
 std::string DbfHeader(const DbfDate& date, uint32_t recordCount, int fieldCount, int recordLength);

@@ -27,7 +27,7 @@ constexpr char kCodeType = 'C';
 constexpr char kNumberType = 'N';
 
 struct DbfTable {
-  DosFiles* files = nullptr;
+  SinkFiles files;
   int codeWidth = 0;
   DbfNumberNeeds needs;             // of the values measured so far
   DbfNumberShape shape;             // of the numeric fields, once they are all measured
@@ -39,7 +39,7 @@ struct DbfTable {
 };
 
 void Put(DbfTable& table, const std::string& bytes) {
-  WriteText(*table.files, kOutputFile, bytes);
+  table.files.output->Write(bytes);
 }
 
 void WriteHeader(DbfTable& table, const SinkSetup& setup) {
@@ -48,12 +48,12 @@ void WriteHeader(DbfTable& table, const SinkSetup& setup) {
   table.fieldCount = setup.columns;
   const int recordLength = setup.columns * table.shape.width + table.codeWidth + 1;
   Put(table,
-      DbfHeader(DbfToday(), static_cast<uint32_t>(setup.rows), setup.columns + 1, recordLength));
+      DbfHeader(DbfDateOf(setup.startedAt), static_cast<uint32_t>(setup.rows), setup.columns + 1, recordLength));
   Put(table, DbfDescriptor("GEOGRAPHY", kCodeType, table.codeWidth, 0));
   for (size_t i = 0; i < table.labels.size(); ++i) {
     Put(table, DbfDescriptor(DbfFieldName(static_cast<int>(i + 1)), kNumberType, table.shape.width,
                              table.shape.decimals));
-    WriteOutputText(*table.files, kLabelFile, table.labels[i] + "\r\n");
+    WriteOutputText(*table.files.labels, table.files.utf8Text, table.labels[i] + "\r\n");
   }
   Put(table, std::string(1, kDbfDescriptorsEnd));
 }
@@ -82,14 +82,14 @@ void AddField(DbfTable& table, double value) {
 void CloseShortTable(DbfTable& table) {
   Put(table, std::string(1, kDbfFileEnd));
   const std::string count = LittleEndianBytes(table.recordsWritten, 4);
-  WriteBytesAt(*table.files, kOutputFile, kDbfRecordCountAt, count.data(), count.size());
+  table.files.output->Rewrite(kDbfRecordCountAt, count);
 }
 
 }  // namespace
 
-TableSink DbfSink(DosFiles& files) {
+TableSink DbfSink(const SinkFiles& files) {
   const auto table = std::make_shared<DbfTable>();
-  table->files = &files;
+  table->files = files;
   TableSink sink;
   sink.format = kDbfFormat;
   sink.headerStyle = LabelStyle::Full;
@@ -101,10 +101,6 @@ TableSink DbfSink(DosFiles& files) {
   sink.end = [table] { Put(*table, std::string(1, kDbfFileEnd)); };
   sink.stopped = [table] { CloseShortTable(*table); };
   return sink;
-}
-
-bool WriteDbfSelection(Program& p, OutputRun& run) {
-  return ExtractIntoSink(p, run, DbfSink(p.machine.files));
 }
 
 }  // namespace tbx

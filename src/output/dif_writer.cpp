@@ -24,7 +24,7 @@ constexpr char kLineEnd[] = "\r\n";
 constexpr size_t kFlushSize = 1 << 15;
 
 struct DifLines {
-  DosFiles& files;
+  SinkFiles files;
   size_t codeWidth = 0;
   bool codesOnly = true;  // a row is labelled by its code alone, else by its whole label
   int64_t tuplesAt = 0;   // where the header's count of tuples lies in the file
@@ -36,7 +36,7 @@ struct DifLines {
     pending += kLineEnd;
   }
   void Flush() {
-    WriteOutputText(files, kOutputFile, pending);
+    WriteOutputText(*files.output, files.utf8Text, pending);
     pending.clear();
   }
   void TupleStart() {
@@ -59,13 +59,13 @@ void WriteHeaderSection(DifLines& dif, std::string_view title, int32_t columns, 
     return std::string(topic) + kLineEnd + "0," + std::string(number) + kLineEnd +
            QuotedText(text) + kLineEnd;
   };
-  const std::string before = item("TABLE", "1", OutputEncoded(dif.files, title)) +
+  const std::string before = item("TABLE", "1", OutputEncoded(dif.files.utf8Text, title)) +
                              item("VECTORS", std::to_string(columns), "");
   const std::string tuples = item("TUPLES", std::to_string(rows), "");
   dif.tuplesAt = static_cast<int64_t>(before.size() + tuples.find(',') + 1);
   dif.tuplesWidth = std::to_string(rows).size();
   const std::string header = before + tuples + item("DATA", "0", "");
-  WriteText(dif.files, kOutputFile, header);
+  dif.files.output->Write(header);
 }
 
 void WriteValue(DifLines& dif, double value) {
@@ -94,15 +94,15 @@ void WriteEnd(DifLines& dif) {
 // back over: it keeps the count it announced.
 void CloseShortFile(DifLines& dif) {
   WriteEnd(dif);
-  if (dif.files.slots[kOutputFile]->printer > 0) return;
+  if (!dif.files.output->CanRewrite()) return;
   std::string count = std::to_string(dif.tuplesWritten);
   count.insert(0, dif.tuplesWidth - std::min(dif.tuplesWidth, count.size()), '0');
-  WriteBytesAt(dif.files, kOutputFile, dif.tuplesAt, count.data(), count.size());
+  dif.files.output->Rewrite(dif.tuplesAt, count);
 }
 
 }  // namespace
 
-TableSink DifSink(DosFiles& files) {
+TableSink DifSink(const SinkFiles& files) {
   const auto dif = std::make_shared<DifLines>(DifLines{files});
   TableSink sink;
   sink.format = kDifFormat;
@@ -123,10 +123,6 @@ TableSink DifSink(DosFiles& files) {
   sink.end = [dif] { WriteEnd(*dif); };
   sink.stopped = [dif] { CloseShortFile(*dif); };
   return sink;
-}
-
-bool WriteDifSelection(Program& p, OutputRun& run) {
-  return ExtractIntoSink(p, run, DifSink(p.machine.files));
 }
 
 }  // namespace tbx

@@ -16,6 +16,7 @@ SinkSetup SelectionShape(const Program& p, const OutputRun& output, const TableS
   setup.columns = s.charSelectedCount;
   setup.rows = s.geoSelectedCount;
   setup.codeWidth = std::max<int>(p.definition.codeWidth, 0);
+  setup.startedAt = output.startedAt;
   return setup;
 }
 
@@ -45,7 +46,7 @@ bool ExtractIntoSink(Program& p, OutputRun& output, const TableSink& sink) {
   if (sink.refused && sink.refused()) return false;
   ExtractionRun run;
   if (!StartExtraction(data, setup.order, sink.column || sink.cellLabelStyle, run)) return false;
-  setup.notes = SelectionNotes(p, run, output.nameOrder);
+  setup.notes = SelectionNotes(p, run, output.nameOrder, setup.startedAt);
   if (sink.column) RunHeaderPass(data, run, sink.headerStyle, sink.column);
   setup.numbers = PreScan(data, run);
   KeepNumberSettings(p.state, setup.numbers);

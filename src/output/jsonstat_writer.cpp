@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "machine/cp437.h"
-#include "machine/dos_files.h"
 #include "retrieval/extraction.h"
 
 namespace tbx {
@@ -30,7 +29,7 @@ std::string ValueText(double value) {
 }
 
 struct JsonStatFile {
-  DosFiles* files = nullptr;
+  OutputStream* out = nullptr;
   SinkNotes notes;
   int codeWidth = 0;
   bool first = true;    // no value written yet
@@ -41,7 +40,7 @@ struct JsonStatFile {
 };
 
 void Put(JsonStatFile& f, const std::string& text) {
-  WriteText(*f.files, kOutputFile, text);
+  f.out->Write(text);
 }
 
 void Start(JsonStatFile& f, const SinkSetup& setup) {
@@ -114,9 +113,9 @@ void Finish(JsonStatFile& f) {
 
 }  // namespace
 
-TableSink JsonStatSink(DosFiles& files) {
+TableSink JsonStatSink(const SinkFiles& files) {
   const auto file = std::make_shared<JsonStatFile>();
-  file->files = &files;
+  file->out = files.output;
   TableSink sink;
   sink.format = kJsonStatFormat;
   sink.headerStyle = LabelStyle::Full;

@@ -4,6 +4,6 @@
 
 namespace tbx {
 
-TableSink JsonStatSink(DosFiles& files);
+TableSink JsonStatSink(const SinkFiles& files);
 
 }  // namespace tbx

@@ -22,7 +22,7 @@ std::string Converted(std::string text) {
 }
 
 struct LotusSheet {
-  DosFiles* files = nullptr;
+  OutputStream* out = nullptr;
   uint16_t version = kWk1Version;
   LotusLayout layout = LotusLayout::SelectionRows;
   size_t codeWidth = 0;
@@ -39,7 +39,7 @@ void Put(LotusSheet& sheet, const std::string& record) {
 }
 
 void Flush(LotusSheet& sheet) {
-  WriteText(*sheet.files, kOutputFile, sheet.pending);
+  sheet.out->Write(sheet.pending);
   sheet.pending.clear();
 }
 
@@ -86,14 +86,14 @@ void CloseShortSheet(LotusSheet& sheet) {
   Put(sheet, LotusEnd());
   Flush(sheet);
   const std::string endRow = LittleEndianBytes(static_cast<uint16_t>(sheet.row), 2);
-  WriteBytesAt(*sheet.files, kOutputFile, kLotusRangeEndRowAt, endRow.data(), endRow.size());
+  sheet.out->Rewrite(kLotusRangeEndRowAt, endRow);
 }
 
 }  // namespace
 
-TableSink LotusSink(DosFiles& files, std::string_view fileName, LotusLayout layout) {
+TableSink LotusSink(const SinkFiles& files, std::string_view fileName, LotusLayout layout) {
   const auto sheet = std::make_shared<LotusSheet>();
-  sheet->files = &files;
+  sheet->out = files.output;
   sheet->version = LotusVersion(fileName);
   sheet->layout = layout;
   TableSink sink;
@@ -114,13 +114,6 @@ TableSink LotusSink(DosFiles& files, std::string_view fileName, LotusLayout layo
   };
   sink.stopped = [sheet] { CloseShortSheet(*sheet); };
   return sink;
-}
-
-// The older release holds fewer rows than the newer one, whose limits were checked before the
-// file was named: its own are checked once the name tells it, before anything is written.
-bool WriteLotusSelection(Program& p, OutputRun& run) {
-  if (LotusVersion(run.fileName) == kWksVersion && !WithinWksSizeLimits(p.state)) return false;
-  return ExtractIntoSink(p, run, LotusSink(p.machine.files, run.fileName));
 }
 
 }  // namespace tbx

@@ -2,20 +2,18 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <memory>
 #include <optional>
 #include <utility>
 
-#include "core/not_available.h"
 #include "output/output_file.h"
 #include "output/output_menu.h"
+#include "output/run_streams.h"
 #include "output/text_columns.h"
 #include "machine/cp437.h"
 #include "machine/dos_files.h"
 #include "machine/keyboard.h"
 #include "host/shell.h"
 #include "retrieval/extraction.h"
-#include "retrieval/number_text.h"
 #include "ui/help_topics.h"
 #include "ui/pick_list.h"
 #include "ui/popup_menu.h"
@@ -25,18 +23,6 @@
 namespace tbx {
 namespace {
 
-constexpr char kGraphHeader[] = " GY02000000000000000000NNNNNNNNNNNN0015110203040506070809000A";
-constexpr char kMapHeader[] = " MY";
-constexpr char kTrailer[] = "$$EOT$$";
-constexpr size_t kTitleWidth = 55;
-constexpr int kGraphLabelWidth = 17;
-constexpr int kGraphIdWidth = 15, kMapIdWidth = 20;
-constexpr int kGraphValueWidth = 14, kMapValueWidth = 12;
-// The worksheet's fixed pictures. Its graph picture is cut to the graph's 14 positions, those
-// of "Null" and of the selection's values, so that the columns of a file line up.
-constexpr char kWorksheetGraphPicture[] = "############.#";
-constexpr char kWorksheetMapPicture[] = "##########.#";
-constexpr char kPictureLead[] = "########";
 constexpr char kDefaultMappingProgram[] = "MAPVIEWR.EXE";
 constexpr int kMapFilePromptLength = 40;
 constexpr int kRetrievalMapPromptRow = 18, kWorksheetMapPromptRow = 15;
@@ -58,82 +44,6 @@ std::string MappingProgram() {
   const char* program = std::getenv("TBX_MAPVIEWER");
   return program && *program ? program : kDefaultMappingProgram;
 }
-
-std::string Last(const std::string& text, size_t count) {
-  return text.size() <= count ? text : text.substr(text.size() - count);
-}
-
-// The worksheet's row label is "code - name": the area is named by what follows the first "-".
-std::string WorksheetAreaName(const std::string& label) {
-  const size_t dash = label.find('-');
-  if (dash == std::string::npos) return label;
-  const size_t name = label.find_first_not_of(' ', dash + 1);
-  return name == std::string::npos ? "" : label.substr(name);
-}
-
-struct MappingLines {
-  DosFiles& files;
-  bool graph;
-  bool worksheet;
-  std::string valueTitle, geographyTitle, legendTitle;
-  std::string mapFileName;
-  int32_t columns = 0;
-  size_t codeWidth = 0;
-  std::vector<std::string> labels{};  // those charted
-  std::string picture{};
-  std::string line{};  // the row being written
-  int cellsInLine = 0;
-  bool lineOpen = false;
-
-  size_t Charted() const { return graph ? kGraphColumns : 1; }
-  void Line(std::string_view text) const { WriteLine(files, kOutputFile, text); }
-  void EndRow() {
-    if (lineOpen) Line(line);
-    lineOpen = false;
-  }
-  void Start(const SinkSetup& setup) {
-    columns = setup.columns;
-    codeWidth = static_cast<size_t>(setup.codeWidth);
-    Line(graph ? kGraphHeader : kMapHeader);
-    Line(worksheet ? "" : setup.title.substr(0, std::min(kTitleWidth, setup.title.size())));
-    if (!graph) return;
-    Line(valueTitle);
-    Line(geographyTitle);
-  }
-  void Header(const SinkSetup& setup) {
-    const std::string first = labels.empty() ? "" : labels[0].substr(0, kTitleWidth);
-    const int width = graph ? kGraphValueWidth : kMapValueWidth;
-    picture = worksheet ? (graph ? kWorksheetGraphPicture : kWorksheetMapPicture)
-                        : Last(kPictureLead + setup.numbers.picture, static_cast<size_t>(width));
-    if (!graph) {
-      Line(first);
-      Line(legendTitle);
-      Line(mapFileName);
-      return;
-    }
-    Line(!worksheet && columns == 1 ? first : " ");
-    std::string names;
-    for (const std::string& label : labels) names += FixedWidth(label, kGraphLabelWidth);
-    Line(names);
-  }
-  void Row(const std::string& label) {
-    EndRow();
-    const std::string id = worksheet ? WorksheetAreaName(label) : label.substr(0, codeWidth);
-    line = FixedWidth(id, graph ? kGraphIdWidth : kMapIdWidth);
-    cellsInLine = 0;
-    lineOpen = true;
-  }
-  void Cell(double value) {
-    if (static_cast<size_t>(cellsInLine++) >= Charted()) return;
-    const int width = graph ? kGraphValueWidth : kMapValueWidth;
-    // Not available is "Null" in every file: a map that showed it as 0 would show a value.
-    line += value == NA ? RightAligned("Null", width) : PictureText(value, picture);
-  }
-  void End() {
-    EndRow();
-    Line(kTrailer);
-  }
-};
 
 // The map file the data name: the geography selection's, else the one the user types; nothing
 // when the user gives none (messageLine " ") or one the data cannot carry (messageLine says
@@ -275,11 +185,16 @@ void WriteWorksheetFile(Program& p, OutputRun& run, const SinkTable& table, int 
   SinkSetup setup;
   setup.order = kCodesOnly;
   setup.codeWidth = std::max<int>(p.definition.codeWidth, 0);
+  setup.startedAt = run.startedAt;
   run.rowsToWrite = static_cast<int32_t>(table.rowLabels.size());
   run.escapePressed = [&p] { return PollEscape(p.machine); };
-  const PassesDone done = DriveSinkFromTable(
-      table, setup, nullptr, run.escapePressed,
-      MappingSink(p.machine.files, p.state, format, MappingSource::Worksheet, mapFile));
+  PassesDone done;
+  {
+    const RunStreams streams(p.machine.files);
+    done = DriveSinkFromTable(
+        table, setup, nullptr, run.escapePressed,
+        MappingSink(streams.Files(), p.state, format, MappingSource::Worksheet, mapFile));
+  }
   run.rowsWritten = done.rowsWritten;
   EndOutputRun(p, run, done.completed);
 }
@@ -328,43 +243,6 @@ void WriteWorksheetFiles(Program& p, const WorksheetTarget& target, const Charte
 
 }  // namespace
 
-TableSink MappingSink(DosFiles& files, const ProgramState& s, int format, MappingSource source,
-                      const std::string& mapFileName) {
-  const auto lines = std::make_shared<MappingLines>(
-      MappingLines{.files = files,
-                   .graph = format == kGraphFormat,
-                   .worksheet = source == MappingSource::Worksheet,
-                   .valueTitle = Tr(s, "Value", "Valeur"),
-                   .geographyTitle = Tr(s, "Geography", "Géographie"),
-                   .legendTitle = Tr(s, "Legend", "Légende"),
-                   .mapFileName = mapFileName});
-  TableSink sink;
-  sink.format = format;
-  sink.headerStyle = LabelStyle::Full;
-  sink.start = [lines](const SinkSetup& setup) { lines->Start(setup); };
-  sink.column = [lines](const std::string& label) {
-    if (lines->labels.size() < lines->Charted()) lines->labels.push_back(label);
-  };
-  sink.beforeRows = [lines](const SinkSetup& setup) { lines->Header(setup); };
-  sink.row = [lines](const std::string& label) { lines->Row(label); };
-  sink.cell = [lines](double value, const std::string&) { lines->Cell(value); };
-  // Stopped by Esc, the file still ends as the mapping program reads it, with the areas written.
-  sink.end = [lines] { lines->End(); };
-  sink.stopped = [lines] { lines->End(); };
-  return sink;
-}
-
-bool WriteGraphSelection(Program& p, OutputRun& run) {
-  return ExtractIntoSink(
-      p, run, MappingSink(p.machine.files, p.state, kGraphFormat, MappingSource::Selection));
-}
-
-bool WriteMapSelection(Program& p, OutputRun& run) {
-  return ExtractIntoSink(p, run,
-                         MappingSink(p.machine.files, p.state, kMapFormat, MappingSource::Selection,
-                                     p.areaChooser.mapFileName));
-}
-
 void WriteMappingData(Program& p, int format, bool launch) {
   OutputRun run;
   run.format = format;
@@ -378,11 +256,8 @@ void WriteMappingData(Program& p, int format, bool launch) {
     CloseFile(p.machine.files, kOutputFile);  // the file of that name stays as it was
     return;
   }
-  // A map file typed here names this run's map only.
-  const std::string chosen = p.areaChooser.mapFileName;
-  if (mapFile) p.areaChooser.mapFileName = *mapFile;
+  if (mapFile) run.mapFileName = *mapFile;  // typed here, it names this run's map only
   RunOutput(p, run, [&] { return RunWriter(p, format, run); });
-  p.areaChooser.mapFileName = chosen;
   if (launch && p.state.messageLine.empty())
     RunMappingProgram(p, {p.state.uiEnglish ? "/L:E" : "/L:F"});
 }
@@ -411,17 +286,6 @@ void WriteWorksheetMapGraph(Program& p) {
     mapFile = *given;
   }
   WriteWorksheetFiles(p, target, *charted, format, mapFile);
-}
-
-bool IsMapFileName(std::string_view name) {
-  return std::none_of(name.begin(), name.end(), [](char c) {
-    return c == '"' || static_cast<unsigned char>(c) < ' ' || c == '\x7f';
-  });
-}
-
-std::string BadMapFileNameMessage(const ProgramState& s) {
-  return Tr(s, "A map file name holds no quote or control character",
-            "Nom de carte invalide: ni guillemet ni caractère de contrôle");
 }
 
 std::string ShellWord(std::string_view word) {

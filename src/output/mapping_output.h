@@ -8,43 +8,18 @@
 
 #include "core/program.h"
 #include "output/selection_output.h"
-#include "output/table_sink.h"
+#include "output/mapping_data.h"
 
 namespace tbx {
 
 // The file the mapping program reads from the current directory when it is run from here.
 inline constexpr char kPlotsFile[] = "PLOTS.DAT";
 
-// Graph data chart at most this many characteristics per area; map data map one.
-constexpr int kGraphColumns = 9;
-
-// Where the rows and the pictures come from: the selection labels an area by its code and sizes
-// the values by the run's numbers; the worksheet by the name in its row label, in fixed
-// pictures.
-enum class MappingSource { Selection, Worksheet };
-
-// Whether a map file's name can stand on its line of the map data: a quote or a control
-// character (a line break) would end or split the line the mapping program reads.
-bool IsMapFileName(std::string_view name);
-
-// What a map file name the map data cannot carry is refused with.
-std::string BadMapFileNameMessage(const ProgramState& state);
-
-// The graph (format 7) or map (format 8) data file as a sink. The map file is the name the
-// map data give the mapping program.
-TableSink MappingSink(DosFiles& files, const ProgramState& state, int format, MappingSource source,
-                      const std::string& mapFileName = "");
-
 // The whole output of format 7 (graph) or 8 (map) of the selection: the file asked for, or with
 // launch (the Chart/Map menu) kPlotsFile in the current directory, then for a map the map
 // file's name when the geography selection gave none, the run, and with launch the mapping
 // program run on the file. messageLine as WriteSelection leaves it.
 void WriteMappingData(Program& program, int format, bool launch = false);
-
-// The data into a file already named and opened as the output file, no prompt: the map data
-// name the map file the geography selection gave (none when it gave none).
-bool WriteGraphSelection(Program& program, OutputRun& run);
-bool WriteMapSelection(Program& program, OutputRun& run);
 
 // Item 6 of the Worksheet to File menu: the characteristics to chart or map (all of them
 // summed, or those marked), the kind of display, the file (kPlotsFile and the mapping program

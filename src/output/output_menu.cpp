@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "output/jsonstat_writer.h"
+#include "output/lotus_records.h"
 #include "output/mapping_output.h"
 #include "output/output_file.h"
 #include "output/provenance.h"
+#include "output/run_streams.h"
 #include "output/selection_output.h"
 #include "output/sqlite_writer.h"
 #include "output/stats_writer.h"
@@ -58,6 +60,11 @@ const MenuDescription kOtherFormatsMenu{{"Other formats", "Autres formats"},
 constexpr int kOtherFormats[] = {kXlsxFormat, kStatsFormat, kSqliteFormat, kJsonStatFormat};
 constexpr int kOtherFormatsColumnStep = 15;  // right of the menu that opens it
 
+const MenuDescription kPackageMenu{
+    {"Statistics package", "Logiciel statistique"},
+    {"SP", "SP"},
+    {{"Stata file (.DTA)", "Fichier Stata (.DTA)"}, {"SPSS file (.SAV)", "Fichier SPSS (.SAV)"}}};
+
 const MenuDescription kOrderMenu{
     {"Geographic order", "Ordre géographique"},
     {"LN", "CN"},
@@ -76,6 +83,22 @@ std::optional<bool> AskGeographicOrder(Program& p) {
   return r.chosen == 1;
 }
 
+// Asks which package the file is for and sets the default extension (".DTA" or ".SAV");
+// false when the user left the choice with Esc (messageLine " ": nothing to report).
+bool AskStatsExtension(Program& p, std::string& extension) {
+  PushScreen(p.machine, p.screenStack);
+  const PopupMenuResult r = PopupMenu(
+      UiOf(p), kPackageMenu,
+      {.current = 0, .row = 13, .col = 25, .background = 6, .helpTopic = help::kStatisticsPackage});
+  PopScreen(p.machine, p.screenStack);
+  if (r.escaped || r.chosen < 0) {
+    p.state.messageLine.assign(1, ' ');  // left: nothing to report
+    return false;
+  }
+  extension = r.chosen == 1 ? ".SAV" : ".DTA";
+  return true;
+}
+
 // Closes the run's files, removing those not put in place: a run given up leaves the files of
 // their names as they were.
 void DiscardOutputFiles(DosFiles& files) {
@@ -86,33 +109,44 @@ void DiscardOutputFiles(DosFiles& files) {
 
 }  // namespace
 
-bool RunWriter(Program& p, int format, OutputRun& run) {
+TableSink SelectionSink(Program& p, int format, OutputRun& run, const SinkFiles& files) {
   switch (format) {
     case kDifFormat:
-      return WriteDifSelection(p, run);
+      return DifSink(files);
     case kCommaFormat:
-      return WriteCommaSelection(p, run);
+      return CommaSink(files);
     case kLotusFormat:
-      return WriteLotusSelection(p, run);
+      return LotusSink(files, run.fileName);
     case kCodeListFormat:
-      return WriteCodeListSelection(p, run);
+      return CodeListSink(files);
     case kPrintImageFormat:
-      return WritePrintImageSelection(p, run);
+      return PrintImageSink(files, p.state);
     case kDbfFormat:
-      return WriteDbfSelection(p, run);
+      return DbfSink(files);
     case kGraphFormat:
-      return WriteGraphSelection(p, run);
+      return MappingSink(files, p.state, kGraphFormat, MappingSource::Selection);
     case kMapFormat:
-      return WriteMapSelection(p, run);
+      return MappingSink(files, p.state, kMapFormat, MappingSource::Selection,
+                         run.mapFileName.empty() ? p.areaChooser.mapFileName : run.mapFileName);
     case kXlsxFormat:
-      return ExtractIntoSink(p, run, XlsxSink(p.machine.files));
+      return XlsxSink(files);
     case kStatsFormat:
-      return ExtractIntoSink(p, run, StatsSink(p.machine.files, run.fileName));
+      return StatsSink(files, StatsPackageOf(run.fileName));
     case kSqliteFormat:
-      return ExtractIntoSink(p, run, SqliteSink(p.machine.files, p.state, run));
+      return SqliteSink(files, p.state, run);
     default:
-      return ExtractIntoSink(p, run, JsonStatSink(p.machine.files));
+      return JsonStatSink(files);
   }
+}
+
+// The older Lotus release holds fewer rows than the newer one, whose limits were checked before
+// the file was named: its own are checked once the name tells it, before anything is written.
+bool RunWriter(Program& p, int format, OutputRun& run) {
+  if (format == kLotusFormat && LotusVersion(run.fileName) == kWksVersion &&
+      !WithinWksSizeLimits(p.state))
+    return false;
+  const RunStreams streams(p.machine.files);
+  return ExtractIntoSink(p, run, SelectionSink(p, format, run, streams.Files()));
 }
 
 namespace {

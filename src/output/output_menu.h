@@ -25,8 +25,14 @@ void OutputMenu(Program& program);
 // went wrong or how far the run went.
 void WriteSelection(Program& program, int format);
 
-// The writer of a format over the selection, into the output file (and label file) already
-// open, with the run's order, progress and Esc poll; what the writers return.
+// The sink of a format over the selection, writing to files.
+TableSink SelectionSink(Program& program, int format, OutputRun& run, const SinkFiles& files);
+
+// The sink of a format over the selection extracted into the output file (and label file)
+// already open, with the run's order, progress and Esc poll. Returns false when the run was
+// stopped by Esc or could not start (messageLine then says why, e.g. the data file could not
+// be opened, or a .WKS name for more areas than the older release holds), and fills the run's
+// rowsWritten and cellsPastEnd.
 bool RunWriter(Program& program, int format, OutputRun& run);
 
 // The files of a run in run.format named and opened, as WriteSelection opens them: the package

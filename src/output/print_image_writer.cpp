@@ -24,7 +24,7 @@ constexpr int kLegendLabelColumn = 6;
 constexpr int kIndentPerPart = 2;
 
 struct PrintImage {
-  DosFiles* files = nullptr;
+  SinkFiles files;
   const ProgramState* state = nullptr;  // the legend's language
   bool rowLayout = false;               // one line per area
   bool flat = false;      // a flat table: in the block layout, a line per cell, no header
@@ -47,7 +47,7 @@ void Line(PrintImage& out, std::string_view text) {
   out.pending += "\r\n";
 }
 void Flush(PrintImage& out) {
-  WriteOutputText(*out.files, kOutputFile, out.pending);
+  WriteOutputText(*out.files.output, out.files.utf8Text, out.pending);
   out.pending.clear();
 }
 
@@ -163,9 +163,9 @@ void WriteCell(PrintImage& out, double value, const std::string& label) {
 
 }  // namespace
 
-TableSink PrintImageSink(DosFiles& files, const ProgramState& state) {
+TableSink PrintImageSink(const SinkFiles& files, const ProgramState& state) {
   const auto out = std::make_shared<PrintImage>();
-  out->files = &files;
+  out->files = files;
   out->state = &state;
   TableSink sink;
   sink.format = kPrintImageFormat;
@@ -184,10 +184,6 @@ TableSink PrintImageSink(DosFiles& files, const ProgramState& state) {
   };
   sink.stopped = [out] { Flush(*out); };
   return sink;
-}
-
-bool WritePrintImageSelection(Program& p, OutputRun& run) {
-  return ExtractIntoSink(p, run, PrintImageSink(p.machine.files, p.state));
 }
 
 }  // namespace tbx

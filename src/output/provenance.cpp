@@ -169,10 +169,9 @@ std::string FormatName(int format, const std::string& fileName) {
   return format > 0 && format < static_cast<int>(std::size(kNames)) ? kNames[format] : "";
 }
 
-std::string UtcNow() {
-  const std::time_t now = std::time(nullptr);
+std::string UtcTime(std::time_t time) {
   std::tm utc{};
-  gmtime_r(&now, &utc);
+  gmtime_r(&time, &utc);
   char text[32];
   std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
   return text;
@@ -185,7 +184,7 @@ Json Record(Program& p, const OutputRun& run, bool completed, const fs::path& re
   AddOutputEntry(outputs, p.machine.files, kLabelFile, "labels", recordFolder);
   Json record{{"program", "TBX"},
               {"version", kProgramVersion},
-              {"date", UtcNow()},
+              {"date", UtcTime(run.startedAt)},
               {"dataPath", Cp437ToUtf8(s.dataPath)},
               {"database",
                {{"name", Utf8(s.activeDatabase)},

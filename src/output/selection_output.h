@@ -4,11 +4,13 @@
 // format's sink and runs the extraction passes into it. Write failures are kept by the file
 // table and reported by the driver when it closes the files.
 #pragma once
+#include <ctime>
 #include <functional>
 #include <string>
 
 #include "core/file_numbers.h"
 #include "core/program.h"
+#include "host/run_clock.h"
 #include "output/table_sink.h"
 
 namespace tbx {
@@ -27,6 +29,9 @@ struct OutputRun {
   int32_t rowsWritten = 0;
   int64_t cellsPastEnd = 0;
   bool outputLocked = false;  // the database added to was locked by another program
+  // The map file the map data name, typed for this run; "" names the geography selection's.
+  std::string mapFileName;
+  std::time_t startedAt = RunClock();  // the one time every file of the run states
 };
 
 // The selection into a sink: the setup's shape filled from the selection and given to start
@@ -37,15 +42,5 @@ struct OutputRun {
 // run's progress and Esc poll. Fills the run's rowsWritten and cellsPastEnd; returns whether
 // every row was written.
 bool ExtractIntoSink(Program& program, OutputRun& run, const TableSink& sink);
-
-// Each returns false when the run was stopped by Esc or could not start (messageLine then
-// says why, e.g. the data file could not be opened, or a .WKS name for more areas than the
-// older release holds), and fills the run's rowsWritten and cellsPastEnd.
-bool WriteDifSelection(Program& program, OutputRun& run);
-bool WriteCommaSelection(Program& program, OutputRun& run);
-bool WritePrintImageSelection(Program& program, OutputRun& run);
-bool WriteCodeListSelection(Program& program, OutputRun& run);
-bool WriteLotusSelection(Program& program, OutputRun& run);
-bool WriteDbfSelection(Program& program, OutputRun& run);
 
 }  // namespace tbx

@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 
@@ -13,6 +12,7 @@
 #include "machine/cp437.h"
 #include "machine/dos_files.h"
 #include "machine/dos_path.h"
+#include "host/run_clock.h"
 #include "retrieval/area_batch.h"
 #include "retrieval/extraction.h"
 
@@ -20,14 +20,6 @@ namespace tbx {
 namespace {
 
 const std::string kCharacteristic = "characteristic";
-
-std::string Today() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[16];
-  return std::string(text, std::strftime(text, sizeof text, "%Y-%m-%d", &local));
-}
 
 std::string TrimmedLine(const std::string& text) {
   const size_t first = text.find_first_not_of(" \t\r");
@@ -53,7 +45,7 @@ std::string CurrentDirectory() {
   return error ? "" : Cp437(path + "/");
 }
 
-SinkNotes CommonNotes(const Program& p) {
+SinkNotes CommonNotes(const Program& p, std::time_t startedAt) {
   const ProgramState& s = p.state;
   SinkNotes notes;
   notes.databaseCode = p.definition.dbCode;
@@ -63,7 +55,7 @@ SinkNotes CommonNotes(const Program& p) {
   notes.tableTitle = s.activeTableTitle;
   notes.dataPath = s.dataPath.empty() ? CurrentDirectory() : s.dataPath;
   notes.textEnglish = s.textEnglish;
-  notes.date = Today();
+  notes.date = LocalDay(startedAt);
   return notes;
 }
 
@@ -87,8 +79,9 @@ NotesDimension LabelledDimension(const Program& p, const CellLabels& labels, int
 
 }  // namespace
 
-SinkNotes SelectionNotes(const Program& p, const ExtractionRun& run, bool nameOrder) {
-  SinkNotes notes = CommonNotes(p);
+SinkNotes SelectionNotes(const Program& p, const ExtractionRun& run, bool nameOrder,
+                         std::time_t startedAt) {
+  SinkNotes notes = CommonNotes(p, startedAt);
   notes.areaCount = p.state.geoSelectedCount;
   notes.order = nameOrder ? NotesOrder::Names : NotesOrder::Codes;
   if (!run.labels) return notes;
@@ -97,9 +90,9 @@ SinkNotes SelectionNotes(const Program& p, const ExtractionRun& run, bool nameOr
   return notes;
 }
 
-SinkNotes WorksheetNotes(const Program& p) {
+SinkNotes WorksheetNotes(const Program& p, std::time_t startedAt) {
   const Worksheet& w = p.worksheet;
-  SinkNotes notes = CommonNotes(p);
+  SinkNotes notes = CommonNotes(p, startedAt);
   notes.areaCount = w.rowCount;
   notes.order = NotesOrder::Worksheet;
   NotesDimension d = Characteristics(notes);
@@ -172,19 +165,6 @@ std::string Utf8Prefix(std::string_view utf8, size_t characters, size_t bytes) {
     ++count;
   }
   return std::string(utf8.substr(0, end));
-}
-
-std::string OutputPath(const DosFiles& files) {
-  return IsOpen(files, kOutputFile) ? files.slots[kOutputFile]->path : "";
-}
-
-std::string ReplacedFile(const DosFiles& files) {
-  return IsOpen(files, kOutputFile) ? files.slots[kOutputFile]->finalPath : "";
-}
-
-void NoteOutputFailure(DosFiles& files, int failureNumber) {
-  if (IsOpen(files, kOutputFile) && files.slots[kOutputFile]->writeError == 0)
-    files.slots[kOutputFile]->writeError = failureNumber;
 }
 
 }  // namespace tbx

@@ -6,6 +6,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -13,7 +14,6 @@
 
 namespace tbx {
 
-struct DosFiles;
 struct ExtractionRun;
 struct Program;
 
@@ -41,10 +41,12 @@ struct SinkNotes {
   std::string date;  // the day of the run, YYYY-MM-DD
 };
 
-// The selection's notes, its dimensions from the run's labels (none when it has none).
-SinkNotes SelectionNotes(const Program& program, const ExtractionRun& run, bool nameOrder);
+// The selection's notes, its dimensions from the run's labels (none when it has none), dated
+// by the run's time.
+SinkNotes SelectionNotes(const Program& program, const ExtractionRun& run, bool nameOrder,
+                         std::time_t startedAt);
 // The worksheet's: one dimension, characteristic, of its columns.
-SinkNotes WorksheetNotes(const Program& program);
+SinkNotes WorksheetNotes(const Program& program, std::time_t startedAt);
 
 // One line of the notes: a key that programs can look for, its label in the text language and
 // its value, both in UTF-8.
@@ -81,14 +83,5 @@ bool IsMissingValue(double value);
 // The longest start of a UTF-8 text that keeps whole characters, at most `characters` of them
 // in at most `bytes` bytes.
 std::string Utf8Prefix(std::string_view utf8, size_t characters, size_t bytes);
-
-// The formats written by a library that opens the file itself write to the output file's own
-// place: a replacement's pending file, put in place when the run ends well.
-std::string OutputPath(const DosFiles& files);
-// The file that output replaces when the run ends well ("" for none, or one not replaced).
-std::string ReplacedFile(const DosFiles& files);
-// A failure of such a library, kept as the output's write failure: the run then reports it
-// and the file is not put in place.
-void NoteOutputFailure(DosFiles& files, int failureNumber);
 
 }  // namespace tbx

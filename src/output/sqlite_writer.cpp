@@ -58,7 +58,7 @@ bool IsDatabaseFile(const std::string& path) {
 }
 
 struct SqliteFile {
-  DosFiles* files = nullptr;
+  SinkFiles files;
   ProgramState* state = nullptr;
   OutputRun* run = nullptr;
   sqlite3* db = nullptr;
@@ -203,7 +203,7 @@ bool OpenInPlace(SqliteFile& f, const std::string& path) {
 // A new database in the output's pending file, which is thrown away whole when the run fails:
 // it needs no journal on disk, which a run killed in the middle would leave behind.
 bool OpenNew(SqliteFile& f) {
-  return Check(f, sqlite3_open_v2(OutputPath(*f.files).c_str(), &f.db,
+  return Check(f, sqlite3_open_v2(f.files.path.c_str(), &f.db,
                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)) &&
          Exec(f, "PRAGMA journal_mode = MEMORY") && Exec(f, "PRAGMA synchronous = OFF") &&
          Exec(f, "BEGIN IMMEDIATE");
@@ -231,8 +231,7 @@ std::string FailureMessage(const SqliteFile& f, int primaryCode) {
 // SQLite tells what it is; whether it was.
 bool NoteFailure(SqliteFile& f) {
   const int primary = f.error & 0xff;
-  NoteOutputFailure(*f.files,
-                    primary == SQLITE_FULL ? failure::kDiskFull : failure::kDeviceIoError);
+  f.files.output->Fail(primary == SQLITE_FULL ? failure::kDiskFull : failure::kDeviceIoError);
   f.run->outputLocked = IsLock(primary);
   const std::string message = FailureMessage(f, primary);
   if (!message.empty()) f.state->messageLine = message;
@@ -244,10 +243,10 @@ bool NoteFailure(SqliteFile& f) {
 // at once; any other fails it as a write does. The file's first bytes are read before SQLite
 // opens it: a descriptor of the file closed afterwards would drop SQLite's locks with it.
 void Start(SqliteFile& f) {
-  const std::string replaced = ReplacedFile(*f.files);
+  const std::string& replaced = f.files.replaces;
   const bool inPlace = !replaced.empty() && IsDatabaseFile(replaced);
   if (inPlace ? OpenInPlace(f, replaced) : OpenNew(f)) {
-    if (inPlace) WriteInPlace(*f.files, kOutputFile);
+    if (inPlace) f.files.writeInPlace();
     return;
   }
   f.refused = NoteFailure(f);
@@ -306,9 +305,9 @@ void Close(SqliteFile& f, bool stopped) {
 
 }  // namespace
 
-TableSink SqliteSink(DosFiles& files, ProgramState& state, OutputRun& run) {
+TableSink SqliteSink(const SinkFiles& files, ProgramState& state, OutputRun& run) {
   const auto file = std::make_shared<SqliteFile>();
-  file->files = &files;
+  file->files = files;
   file->state = &state;
   file->run = &run;
   TableSink sink;

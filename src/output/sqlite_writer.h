@@ -10,6 +10,6 @@ namespace tbx {
 
 struct OutputRun;
 
-TableSink SqliteSink(DosFiles& files, ProgramState& state, OutputRun& run);
+TableSink SqliteSink(const SinkFiles& files, ProgramState& state, OutputRun& run);
 
 }  // namespace tbx

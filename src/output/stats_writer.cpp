@@ -15,27 +15,17 @@
 #include <vector>
 
 #include "database/data_file_writer.h"
-#include "output/output_menu.h"
 #include "output/sink_notes.h"
 #include "output/text_columns.h"
 #include "machine/cp437.h"
-#include "machine/dos_files.h"
 #include "machine/fatal.h"
 #include "retrieval/extraction.h"
 #include "retrieval/number_text.h"
-#include "ui/help_topics.h"
-#include "ui/popup_menu.h"
-#include "ui/screen_stack.h"
 
 namespace tbx {
 namespace {
 
-enum class Package { Stata, Spss };
-
-const MenuDescription kPackageMenu{
-    {"Statistics package", "Logiciel statistique"},
-    {"SP", "SP"},
-    {{"Stata file (.DTA)", "Fichier Stata (.DTA)"}, {"SPSS file (.SAV)", "Fichier SPSS (.SAV)"}}};
+using Package = StatsPackage;
 
 // What each package holds: Stata counts the characters of its labels (80 at most), SPSS the
 // bytes (255 of a variable label, 64 of the file label). A string variable is as wide as the
@@ -66,7 +56,7 @@ struct WriterFree {
 };
 
 struct StatsFile {
-  DosFiles* files = nullptr;
+  OutputStream* out = nullptr;
   Package package = Package::Stata;
   std::unique_ptr<readstat_writer_t, WriterFree> writer;
   std::string title;
@@ -86,16 +76,11 @@ struct StatsFile {
   int64_t mapAt = -1;           // Stata's map of the sections
 };
 
-Package PackageOf(std::string_view fileName) {
-  const std::string upper = UpperAscii(std::string(fileName));
-  return upper.ends_with(".SAV") ? Package::Spss : Package::Stata;
-}
-
 // A failure of ReadStat, or of the package's limits, fails the output file as a failed write
 // does: the run then says so and puts nothing in place.
 void Fail(StatsFile& f) {
   f.failed = true;
-  NoteOutputFailure(*f.files, failure::kDeviceIoError);
+  f.out->Fail(failure::kDeviceIoError);
 }
 
 bool Check(StatsFile& f, readstat_error_t error) {
@@ -133,7 +118,8 @@ ssize_t WriteBytes(const void* data, size_t length, void* context) {
   StatsFile& f = *static_cast<StatsFile*>(context);
   const std::string_view bytes(static_cast<const char*>(data), length);
   NoteCounts(f, bytes);
-  if (WriteText(*f.files, kOutputFile, bytes) != 0) return 0;
+  f.out->Write(bytes);
+  if (f.out->Error() != 0) return 0;
   f.written += static_cast<int64_t>(length);
   return static_cast<ssize_t>(length);
 }
@@ -185,6 +171,7 @@ void BeginFile(StatsFile& f, const SinkSetup& setup) {
   const LabelRoom label = f.package == Package::Stata ? kStataLabel : kSpssLabel;
   const LabelRoom fileLabel = f.package == Package::Stata ? kStataLabel : kSpssFileLabel;
   readstat_set_data_writer(w, WriteBytes);
+  readstat_writer_set_file_timestamp(w, setup.startedAt);
   readstat_writer_set_file_label(w, PackageText(f.title, fileLabel).c_str());
   f.variables.push_back(AddString(f, "code", std::min(f.codeBytes, kMaxStringBytes)));
   f.variables.push_back(AddString(f, "name", std::min(f.nameBytes, kMaxStringBytes)));
@@ -246,7 +233,9 @@ void AddValue(StatsFile& f, double value) {
 
 void Patch(StatsFile& f, int64_t at, uint64_t value, int size) {
   const std::string bytes = LittleEndianBytes(value, size);
-  if (at < 0 || WriteBytesAt(*f.files, kOutputFile, at, bytes.data(), bytes.size()) != 0) Fail(f);
+  if (at < 0) return Fail(f);
+  f.out->Rewrite(at, bytes);
+  if (f.out->Error() != 0) Fail(f);
 }
 
 // A file of fewer rows than its header announced: the sections after the data where they now
@@ -265,9 +254,9 @@ void CloseShortFile(StatsFile& f) {
     if (WriteBytes(section.data(), section.size(), &f) == 0) return Fail(f);
   }
   offsets += LittleEndianBytes(static_cast<uint64_t>(f.written), 8);  // the end of the file
-  if (f.mapAt < 0 || WriteBytesAt(*f.files, kOutputFile, f.mapAt + 8 * kStataStrlsEntry,
-                                  offsets.data(), offsets.size()) != 0)
-    return Fail(f);
+  if (f.mapAt < 0) return Fail(f);
+  f.out->Rewrite(f.mapAt + 8 * kStataStrlsEntry, offsets);
+  if (f.out->Error() != 0) return Fail(f);
   Patch(f, f.observationsAt, static_cast<uint64_t>(f.rowsEnded), 8);
 }
 
@@ -281,24 +270,15 @@ void EndFile(StatsFile& f) {
 
 }  // namespace
 
-bool AskStatsExtension(Program& p, std::string& extension) {
-  PushScreen(p.machine, p.screenStack);
-  const PopupMenuResult r = PopupMenu(
-      UiOf(p), kPackageMenu,
-      {.current = 0, .row = 13, .col = 25, .background = 6, .helpTopic = help::kStatisticsPackage});
-  PopScreen(p.machine, p.screenStack);
-  if (r.escaped || r.chosen < 0) {
-    p.state.messageLine.assign(1, ' ');  // left: nothing to report
-    return false;
-  }
-  extension = r.chosen == 1 ? ".SAV" : ".DTA";
-  return true;
+StatsPackage StatsPackageOf(std::string_view fileName) {
+  const std::string upper = UpperAscii(std::string(fileName));
+  return upper.ends_with(".SAV") ? Package::Spss : Package::Stata;
 }
 
-TableSink StatsSink(DosFiles& files, std::string_view fileName) {
+TableSink StatsSink(const SinkFiles& files, StatsPackage package) {
   const auto file = std::make_shared<StatsFile>();
-  file->files = &files;
-  file->package = PackageOf(fileName);
+  file->out = files.output;
+  file->package = package;
   file->writer.reset(readstat_writer_init());
   TableSink sink;
   sink.format = kStatsFormat;

@@ -9,22 +9,22 @@
 #include <string>
 #include <string_view>
 
-#include "core/program.h"
 #include "output/table_sink.h"
 
 namespace tbx {
-
-// Asks which package the file is for and sets the default extension (".DTA" or ".SAV");
-// false when the user left the choice with Esc (messageLine " ": nothing to report).
-bool AskStatsExtension(Program& program, std::string& extension);
 
 // An SPSS file written by ReadStat names its variables in a dictionary of at most 10,000
 // entries: the code, the name and 9,998 characteristics.
 constexpr int32_t kMaxSpssColumns = 9998;
 
-// The file's extension tells the package: ".SAV" in any letter case is SPSS; ".DTA" and every
-// other name Stata, the package offered first. A table that SPSS cannot hold, or a value the
-// package cannot store, fails the file as a write error does, so nothing is put in place.
-TableSink StatsSink(DosFiles& files, std::string_view fileName);
+enum class StatsPackage { Stata, Spss };
+
+// The package a file's name tells: ".SAV" in any letter case is SPSS; ".DTA" and every other
+// name Stata, the package offered first.
+StatsPackage StatsPackageOf(std::string_view fileName);
+
+// A table that SPSS cannot hold, or a value the package cannot store, fails the file as a write
+// error does, so nothing is put in place.
+TableSink StatsSink(const SinkFiles& files, StatsPackage package);
 
 }  // namespace tbx

@@ -5,12 +5,14 @@
 // fills: the table's shape before anything is read, the numbers and the layout before the rows.
 #pragma once
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "host/output_stream.h"
 #include "output/sink_notes.h"
 #include "retrieval/area_batch.h"
 #include "retrieval/cell_labels.h"
@@ -18,8 +20,20 @@
 
 namespace tbx {
 
-struct DosFiles;
 struct ProgramState;
+
+// Where a format writes: the streams of its files, which the run flushes when it ends, and for
+// a library that writes the file itself (the workbook, the SQLite database), where to write it.
+struct SinkFiles {
+  OutputStream* output = nullptr;
+  OutputStream* labels = nullptr;  // the label file of comma-delimited and DBF
+  bool utf8Text = false;           // the text outputs in UTF-8, else in code page 437
+  std::string path;      // the output's place on this machine: a replacement's pending file
+  std::string replaces;  // the file the output takes the place of, once written; "" for none
+  // Gives up the pending file for the file it was to replace, which a library then adds to in
+  // place (an SQLite database): the run puts nothing in place and removes nothing.
+  std::function<void()> writeInPlace;
+};
 
 // What the print image lays its lines out by.
 struct PrintLayout {
@@ -38,6 +52,7 @@ struct SinkSetup {
   int32_t columns = 0;     // values per row
   int32_t rows = 0;
   int codeWidth = 0;  // the code's share of a row label
+  std::time_t startedAt = 0;  // the run's time (host/run_clock.h), for the files that state it
   // Settled before the rows.
   NumberFormat numbers;  // the values' places, the width of their columns and their picture
   PrintLayout print;
@@ -69,25 +84,27 @@ struct TableSink {
   std::function<void()> stopped;
 };
 
-// The formats. Each writes file 5; comma-delimited and DBF write their labels to file 6.
-TableSink DifSink(DosFiles& files);
+// The formats. Each writes the output stream; comma-delimited and DBF write their labels to
+// the label stream.
+TableSink DifSink(const SinkFiles& files);
 // The worksheet's comma-delimited file quotes "Geos:" and keeps the sign's blank of its values.
 enum class CommaSource { Selection, Worksheet };
-TableSink CommaSink(DosFiles& files, CommaSource source = CommaSource::Selection);
-TableSink PrintImageSink(DosFiles& files, const ProgramState& state);  // state: the language
+TableSink CommaSink(const SinkFiles& files, CommaSource source = CommaSource::Selection);
+TableSink PrintImageSink(const SinkFiles& files, const ProgramState& state);  // state: the language
 // How a sheet is laid out: the selection's rows are areas, with the code and the name in
 // columns A and B (only the name converted to Latin-1) and the values from column C; a
 // worksheet converts the code too, and one of fewer areas than characteristics has its areas
 // as the columns: the whole area label heads each column from B, the characteristic labels
 // stand in column A and the values from column B.
 enum class LotusLayout { SelectionRows, WorksheetRows, WorksheetColumns };
-TableSink LotusSink(DosFiles& files, std::string_view fileName,  // the name tells the release
+TableSink LotusSink(const SinkFiles& files, std::string_view fileName,  // it tells the release
                     LotusLayout layout = LotusLayout::SelectionRows);
-TableSink DbfSink(DosFiles& files);
+TableSink DbfSink(const SinkFiles& files);
 // The worksheet's print image, with its rows' labels in a stub of print.stubWidth; turned, its
 // columns are the areas, headed by their codes.
-TableSink WorksheetPrintImageSink(DosFiles& files, const ProgramState& state, bool areasAsColumns);
-TableSink CodeListSink(DosFiles& files);
+TableSink WorksheetPrintImageSink(const SinkFiles& files, const ProgramState& state,
+                                  bool areasAsColumns);
+TableSink CodeListSink(const SinkFiles& files);
 
 using SinkProgress = std::function<void(int percent)>;
 

@@ -1,5 +1,6 @@
 #include "output/worksheet_output.h"
 
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "output/lotus_records.h"
 #include "output/mapping_output.h"
 #include "output/output_menu.h"
+#include "output/run_streams.h"
 #include "output/selection_output.h"
 #include "output/sqlite_writer.h"
 #include "output/stats_writer.h"
@@ -69,7 +71,7 @@ SinkTable WorksheetTable(const Worksheet& w, const SheetShape& shape) {
 }
 
 // The numbers as the user set them: a worksheet has no pre-scan.
-SinkSetup WorksheetSetup(const Program& p, const SheetShape& shape) {
+SinkSetup WorksheetSetup(const Program& p, const SheetShape& shape, std::time_t startedAt) {
   const ProgramState& s = p.state;
   const Worksheet& w = p.worksheet;
   SinkSetup setup;
@@ -78,12 +80,12 @@ SinkSetup WorksheetSetup(const Program& p, const SheetShape& shape) {
   setup.codeWidth = std::max<int>(p.definition.codeWidth, 0);
   setup.numbers = FixedNumberFormat(s.columnWidth, s.decimals);
   setup.print.stubWidth = shape.areasAsColumns ? w.maxColLabelLength : w.maxRowLabelLength;
-  setup.notes = WorksheetNotes(p);
+  setup.startedAt = startedAt;
+  setup.notes = WorksheetNotes(p, startedAt);
   return setup;
 }
 
-TableSink SinkOf(Program& p, const SheetShape& shape, OutputRun& run) {
-  DosFiles& files = p.machine.files;
+TableSink SinkOf(Program& p, const SheetShape& shape, OutputRun& run, const SinkFiles& files) {
   switch (shape.format) {
     case kDifFormat:
       return DifSink(files);
@@ -98,7 +100,7 @@ TableSink SinkOf(Program& p, const SheetShape& shape, OutputRun& run) {
     case kXlsxFormat:
       return XlsxSink(files);
     case kStatsFormat:
-      return StatsSink(files, run.fileName);
+      return StatsSink(files, StatsPackageOf(run.fileName));
     case kSqliteFormat:
       return SqliteSink(files, p.state, run);
     case kJsonStatFormat:
@@ -132,9 +134,10 @@ void WriteWorksheet(Program& p, const SheetShape& shape) {
   bool completed = false;
   if (FitsRelease(p, shape, run.fileName)) {
     run.escapePressed = [&p] { return PollEscape(p.machine); };
-    const PassesDone done =
-        DriveSinkFromTable(WorksheetTable(p.worksheet, shape), WorksheetSetup(p, shape), nullptr,
-                           run.escapePressed, SinkOf(p, shape, run));
+    const RunStreams streams(p.machine.files);
+    const PassesDone done = DriveSinkFromTable(
+        WorksheetTable(p.worksheet, shape), WorksheetSetup(p, shape, run.startedAt), nullptr,
+        run.escapePressed, SinkOf(p, shape, run, streams.Files()));
     run.rowsWritten = done.rowsWritten;
     completed = done.completed;
   }

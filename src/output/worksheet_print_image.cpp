@@ -21,7 +21,7 @@ namespace {
 constexpr int kLegendLabelColumn = 8;
 
 struct WorksheetPage {
-  DosFiles* files = nullptr;
+  SinkFiles files;
   const ProgramState* state = nullptr;
   bool areasAsColumns = false;
   SinkSetup setup;
@@ -31,7 +31,7 @@ struct WorksheetPage {
 };
 
 void Line(const WorksheetPage& page, const std::string& text) {
-  WriteOutputText(*page.files, kOutputFile, text + "\r\n");
+  WriteOutputText(*page.files.output, page.files.utf8Text, text + "\r\n");
 }
 
 // A label padded or cut to the stub's width.
@@ -70,9 +70,10 @@ void WriteLegend(const WorksheetPage& page) {
 
 }  // namespace
 
-TableSink WorksheetPrintImageSink(DosFiles& files, const ProgramState& state, bool areasAsColumns) {
+TableSink WorksheetPrintImageSink(const SinkFiles& files, const ProgramState& state,
+                                  bool areasAsColumns) {
   const auto page = std::make_shared<WorksheetPage>();
-  page->files = &files;
+  page->files = files;
   page->state = &state;
   page->areasAsColumns = areasAsColumns;
   TableSink sink;

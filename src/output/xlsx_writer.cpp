@@ -89,7 +89,7 @@ std::string NumberFormatText(int key) {
 }
 
 struct XlsxBook {
-  DosFiles* files = nullptr;
+  SinkFiles files;
   lxw_workbook* book = nullptr;
   lxw_worksheet* sheet = nullptr;
   lxw_format* bold = nullptr;
@@ -142,8 +142,13 @@ void Open(XlsxBook& b, const SinkSetup& setup) {
   lxw_workbook_options options{};
   options.constant_memory = LXW_TRUE;
   options.use_zip64 = LXW_TRUE;  // a large table's sheet can pass 4 GB before it is packed
-  b.book = workbook_new_opt(OutputPath(*b.files).c_str(), &options);
-  if (b.book) b.sheet = workbook_add_worksheet(b.book, DataSheetName(setup).c_str());
+  b.book = workbook_new_opt(b.files.path.c_str(), &options);
+  if (b.book) {
+    lxw_doc_properties properties{};
+    properties.created = setup.startedAt;
+    Check(b, workbook_set_properties(b.book, &properties));
+    b.sheet = workbook_add_worksheet(b.book, DataSheetName(setup).c_str());
+  }
   if (!b.sheet) {
     Check(b, LXW_ERROR_CREATING_TMPFILE);
     return;
@@ -207,14 +212,14 @@ void Close(XlsxBook& b) {
   }
   if (b.book) Check(b, workbook_close(b.book));
   b.book = nullptr;
-  if (b.error != LXW_NO_ERROR) NoteOutputFailure(*b.files, failure::kDeviceIoError);
+  if (b.error != LXW_NO_ERROR) b.files.output->Fail(failure::kDeviceIoError);
 }
 
 }  // namespace
 
-TableSink XlsxSink(DosFiles& files) {
+TableSink XlsxSink(const SinkFiles& files) {
   const auto book = std::make_shared<XlsxBook>();
-  book->files = &files;
+  book->files = files;
   TableSink sink;
   sink.format = kXlsxFormat;
   sink.headerStyle = LabelStyle::Full;

@@ -4,6 +4,6 @@
 
 namespace tbx {
 
-TableSink XlsxSink(DosFiles& files);
+TableSink XlsxSink(const SinkFiles& files);
 
 }  // namespace tbx

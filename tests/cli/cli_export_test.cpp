@@ -15,6 +15,7 @@
 #include "startup/startup.h"
 #include "support/data_file_builder.h"
 #include "support/extraction_fixture.h"
+#include "support/scoped_env.h"
 #include "support/sqlite_connection.h"
 #include "support/test_program.h"
 
@@ -61,31 +62,26 @@ TEST(CliExport, EveryFormatWritesTheFilesTheMenusWrite) {
       {"csv", "C@OUT.PRN<Enter><Enter>", "--out OUT --encoding utf-8", "e", "utf-8"},
       {"prn", "P@OUT.PRN<Enter><Enter>", "--out OUT --encoding utf-8", "e", "utf-8"},
   };
+  // The workbook, Stata and SPSS files hold the time of their run, to the second: both runs are
+  // given the same one.
+  const ScopedEnv runTime("SOURCE_DATE_EPOCH", "1718445600");
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.format) + " " + c.arguments);
     // Both runs over one database, each into a folder of its own: what each folder holds.
-    auto runBoth = [&c] {
-      TempDir data, menuOut, cliOut;
-      std::string keys = c.menuKeys;
-      keys.replace(keys.find('@'), 1, menuOut.path());
-      TestProgram t(c.language + data.path() + "<Enter>" + kMenuSelection + "<Enter>" + keys +
-                    "<Esc><Esc><Esc>");
-      WriteCliDatabase(data);
-      ::setenv("TBX_ENCODING", c.encoding, 1);
-      EXPECT_EQ(RunTbx(t.program, ""), 0);
-      ::unsetenv("TBX_ENCODING");
-      const CliRun r =
-          RunCli(cliOut.path(), "export --data '" + data.path() + "' " + kCliSelection +
-                                    " --format " + c.format + " " + c.arguments);
-      EXPECT_EQ(r.status, 0) << r.err;
-      EXPECT_EQ(r.err, "");
-      return std::pair{FolderFiles(cliOut.path()), FolderFiles(menuOut.path())};
-    };
-    auto [written, menus] = runBoth();
-    // The workbook, Stata and SPSS files hold the time they were written, to the second: two
-    // runs that straddle a change of the clock's second are taken again.
-    if (written != menus && std::string_view("xlsx dta sav").find(c.format) != std::string::npos)
-      std::tie(written, menus) = runBoth();
+    TempDir data, menuOut, cliOut;
+    std::string keys = c.menuKeys;
+    keys.replace(keys.find('@'), 1, menuOut.path());
+    TestProgram t(c.language + data.path() + "<Enter>" + kMenuSelection + "<Enter>" + keys +
+                  "<Esc><Esc><Esc>");
+    WriteCliDatabase(data);
+    ::setenv("TBX_ENCODING", c.encoding, 1);
+    EXPECT_EQ(RunTbx(t.program, ""), 0);
+    ::unsetenv("TBX_ENCODING");
+    const CliRun r = RunCli(cliOut.path(), "export --data '" + data.path() + "' " + kCliSelection +
+                                               " --format " + c.format + " " + c.arguments);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const auto written = FolderFiles(cliOut.path()), menus = FolderFiles(menuOut.path());
     ASSERT_FALSE(written.empty());
     EXPECT_FALSE(written.begin()->second.empty());
     EXPECT_EQ(written, menus);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "output/output_menu.h"
 #include "output/selection_output.h"
 #include "machine/dos_files.h"
 #include "support/data_file_builder.h"
@@ -40,7 +41,7 @@ std::string WriteCodeList(Program& p, const TempDir& dir, bool nameOrder) {
   EXPECT_EQ(OpenChecked(p.machine.files, path, kOutputFile, 1), 0);
   OutputRun run;
   run.nameOrder = nameOrder;
-  EXPECT_TRUE(WriteCodeListSelection(p, run)) << p.state.messageLine;
+  EXPECT_TRUE(RunWriter(p, kCodeListFormat, run)) << p.state.messageLine;
   EXPECT_EQ(CloseFile(p.machine.files, kOutputFile), 0);
   std::ifstream in(path, std::ios::binary);
   std::stringstream text;

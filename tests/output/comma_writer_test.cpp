@@ -44,7 +44,7 @@ TEST(CommaWriter, ValuesWithoutSignBlankAndLabelsInTheirOwnFile) {
                         {{-5, 5, 9, 0.5, 1.5e20}, {NA, 0, 9, 12345678, -2.5e-20}});
     MarkCharacteristics(p, {1, 2, 4, 5});
     MarkAllAreas(p, 2);
-    const WrittenFiles w = RunWriter(p, dir, WriteCommaSelection, true, c.nameOrder);
+    const WrittenFiles w = RunWriter(p, dir, FormatWriter(kCommaFormat), true, c.nameOrder);
     EXPECT_TRUE(w.completed) << p.state.messageLine;
     EXPECT_EQ(w.output, c.lines);
     EXPECT_EQ(w.labels, "TS item 1\r\nTS item 2\r\nTS item 4\r\nTS item 5\r\n");
@@ -62,7 +62,7 @@ TEST(CommaWriter, LabelFileHoldsTheFullLabelOfEveryColumn) {
   MarkLevelItems(p, 2, {1, 3});
   MarkLevelItems(p, 1, {1, 2});
   MarkAllAreas(p, 1);
-  const WrittenFiles w = RunWriter(p, dir, WriteCommaSelection, true);
+  const WrittenFiles w = RunWriter(p, dir, FormatWriter(kCommaFormat), true);
   EXPECT_TRUE(w.completed);
   EXPECT_EQ(w.output, "Geos:,#1,#2,#3,#4\r\n\"A001\",11,21,13,23\r\n");
   EXPECT_EQ(w.labels, Cp437("TSB item 1 ∙ TSA item 1\r\nTSB item 1 ∙ TSA item 2\r\n"
@@ -77,7 +77,7 @@ TEST(CommaWriter, EscLeavesTheAreasWrittenSoFar) {
   MarkCharacteristics(p, {1});
   MarkAllAreas(p, 2);
   RunReport report;
-  const WrittenFiles w = RunWriter(p, dir, StoppedAt(WriteCommaSelection, 2, report), true);
+  const WrittenFiles w = RunWriter(p, dir, StoppedAt(FormatWriter(kCommaFormat), 2, report), true);
   EXPECT_FALSE(w.completed);
   EXPECT_EQ(report.rowsWritten, 1);
   EXPECT_EQ(w.output, "Geos:,#1\r\n\"A001\",1\r\n");

@@ -51,7 +51,7 @@ struct DbfFixture {
     MarkAllAreas(p, static_cast<int>(blocks.size()));
   }
 
-  WrittenFiles Run() { return RunBinaryWriter(p, dir, "OUT.DBF", WriteDbfSelection, true); }
+  WrittenFiles Run() { return RunBinaryWriter(p, dir, "OUT.DBF", FormatWriter(kDbfFormat), true); }
 };
 
 std::string Descriptor(const std::string& name11, char type, int width, int decimals) {
@@ -63,7 +63,7 @@ std::string Descriptor(const std::string& name11, char type, int width, int deci
 TEST(DbfWriter, HeaderDescriptorsRecordsAndLabels) {
   DbfFixture f(2, {{12.345, -12.345}, {NA, 1234567890}});
   f.p.state.decimals = 2;
-  const DbfDate today = DbfToday();
+  const DbfDate today = DbfDateOf(kWriterRunTime);
   const WrittenFiles w = f.Run();
   EXPECT_TRUE(w.completed) << f.p.state.messageLine;
   const std::string& out = w.output;
@@ -179,7 +179,7 @@ TEST(DbfWriter, EscLeavesATableOfTheRecordsWritten) {
     DbfFixture f(1, {{1}, {2}});
     RunReport report;
     const WrittenFiles w = RunBinaryWriter(f.p, f.dir, "OUT.DBF",
-                                           StoppedAt(WriteDbfSelection, c.escapeAt, report), true);
+                                           StoppedAt(FormatWriter(kDbfFormat), c.escapeAt, report), true);
     EXPECT_FALSE(w.completed);
     const uint32_t written = *c.records == '\0' ? 0 : 1;
     EXPECT_EQ(report.rowsWritten, static_cast<int32_t>(written));
@@ -195,7 +195,7 @@ TEST(DbfWriter, ReadByDbview) {
   if (std::system("command -v dbview > /dev/null 2>&1") != 0)
     FAIL() << "dbview is not installed (tools/setup.sh installs it), so no outside reader";
   DbfFixture f(2, {{12.345, -12.345}, {NA, -2500000000.0}});
-  const DbfDate today = DbfToday();
+  const DbfDate today = DbfDateOf(kWriterRunTime);
   ASSERT_TRUE(f.Run().completed);
   const std::string table = "'" + f.dir.path() + "OUT.DBF'";
   EXPECT_EQ(CommandOutput("dbview -b -t -d, " + table),

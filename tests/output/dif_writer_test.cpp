@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/not_available.h"
+#include "output/output_menu.h"
 #include "output/selection_output.h"
 #include "machine/dos_files.h"
 #include "support/data_file_builder.h"
@@ -63,7 +64,7 @@ std::vector<std::string> WriteDif(Program& p, const TempDir& dir, bool nameOrder
   EXPECT_EQ(OpenChecked(p.machine.files, path, kOutputFile, 1), 0);
   OutputRun run;
   run.nameOrder = nameOrder;
-  EXPECT_TRUE(WriteDifSelection(p, run)) << p.state.messageLine;
+  EXPECT_TRUE(RunWriter(p, kDifFormat, run)) << p.state.messageLine;
   EXPECT_EQ(CloseFile(p.machine.files, kOutputFile), 0);
   return Lines(path);
 }
@@ -151,7 +152,7 @@ TEST(DifWriter, EscEndsTheFileAndCountsTheTuplesWritten) {
     MarkAllAreas(t.program, c.areas);
     RunReport report;
     const WrittenFiles w =
-        RunWriter(t.program, dir, StoppedAt(WriteDifSelection, c.escapeAt, report), false);
+        RunWriter(t.program, dir, StoppedAt(FormatWriter(kDifFormat), c.escapeAt, report), false);
     EXPECT_FALSE(w.completed);
     EXPECT_EQ(report.rowsWritten, c.escapeAt - 1);
     const std::vector<std::string> lines = Lines(dir.path() + "OUT.PRN");

@@ -109,11 +109,11 @@ struct ReadFormat {
   int measuringPolls;  // the Esc polls of the pass that measures every value first
 };
 
-const ReadFormat kDif{"DIF", WriteDifSelection, "OUT.PRN", false, false, "", 1, "0", 0};
-const ReadFormat kComma{"comma", WriteCommaSelection, "OUT.PRN", false, true, "", 1, "@NA", 0};
-const ReadFormat kWk1{"WK1", WriteLotusSelection, "OUT.WK1", true, false, "", 2, "-Infinity", 0};
-const ReadFormat kWks{"WKS", WriteLotusSelection, "OUT.WKS", true, false, "", 2, "-Infinity", 0};
-const ReadFormat kDbf{"DBF", WriteDbfSelection, "OUT.DBF", true, true, "codepage 437", 1, "", 2};
+const ReadFormat kDif{"DIF", FormatWriter(kDifFormat), "OUT.PRN", false, false, "", 1, "0", 0};
+const ReadFormat kComma{"comma", FormatWriter(kCommaFormat), "OUT.PRN", false, true, "", 1, "@NA", 0};
+const ReadFormat kWk1{"WK1", FormatWriter(kLotusFormat), "OUT.WK1", true, false, "", 2, "-Infinity", 0};
+const ReadFormat kWks{"WKS", FormatWriter(kLotusFormat), "OUT.WKS", true, false, "", 2, "-Infinity", 0};
+const ReadFormat kDbf{"DBF", FormatWriter(kDbfFormat), "OUT.DBF", true, true, "codepage 437", 1, "", 2};
 
 WrittenFiles Write(ReaderFixture& f, const ReadFormat& format, const SelectionWriter& writer) {
   if (format.binary)
@@ -149,7 +149,7 @@ void ExpectValues(const Rows& rows, const std::vector<std::vector<double>>& valu
 TEST(IndependentReader, CommaDelimitedValuesAndLabelFile) {
   if (auto why = MissingReader()) FAIL() << *why;
   ReaderFixture f;
-  const WrittenFiles w = Write(f, kComma, WriteCommaSelection);
+  const WrittenFiles w = Write(f, kComma, FormatWriter(kCommaFormat));
   ASSERT_TRUE(w.completed);
   const Rows rows = ReadBack(f, kComma);
   ASSERT_FALSE(rows.empty());
@@ -168,7 +168,7 @@ TEST(IndependentReader, CommaDelimitedValuesAndLabelFile) {
 TEST(IndependentReader, DifValuesAndLabels) {
   if (auto why = MissingReader()) FAIL() << *why;
   ReaderFixture f;
-  const WrittenFiles w = Write(f, kDif, WriteDifSelection);
+  const WrittenFiles w = Write(f, kDif, FormatWriter(kDifFormat));
   ASSERT_TRUE(w.completed);
   const Rows rows = ReadBack(f, kDif);
   ASSERT_FALSE(rows.empty());
@@ -208,7 +208,7 @@ TEST(IndependentReader, LotusWorksheetsOfBothReleases) {
 TEST(IndependentReader, DbaseTableAndLabelFile) {
   if (auto why = MissingReader()) FAIL() << *why;
   ReaderFixture f;
-  const WrittenFiles w = Write(f, kDbf, WriteDbfSelection);
+  const WrittenFiles w = Write(f, kDbf, FormatWriter(kDbfFormat));
   ASSERT_TRUE(w.completed);
   const Rows rows = ReadBack(f, kDbf);
   ASSERT_FALSE(rows.empty());

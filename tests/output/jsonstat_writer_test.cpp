@@ -2,6 +2,7 @@
 // characteristic categories is the comma-delimited file's, the cells not available are null,
 // French labels keep their accents; the value array runs the first dimension taken up
 // slowest; Esc leaves a dataset of the areas written.
+#include "output/output_menu.h"
 #include "output/jsonstat_writer.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +23,7 @@ namespace tbx {
 namespace {
 
 bool WriteJsonStat(Program& p, OutputRun& run) {
-  return ExtractIntoSink(p, run, JsonStatSink(p.machine.files));
+  return RunWriter(p, kJsonStatFormat, run);
 }
 
 WrittenFiles Write(Program& p, const TempDir& dir, const SelectionWriter& writer = WriteJsonStat) {
@@ -48,7 +49,7 @@ TEST(JsonStatWriter, EveryValueFoundByItsCategoriesIsTheCommaDelimitedValue) {
   ReaderTable f("", true);
   ASSERT_TRUE(Write(f.t.program, f.dir).completed);
   const Rows lines = ReadJsonStat(Path(f.dir));
-  const WrittenFiles comma = RunWriter(f.t.program, f.dir, WriteCommaSelection, true);
+  const WrittenFiles comma = RunWriter(f.t.program, f.dir, FormatWriter(kCommaFormat), true);
   const Rows commaRows = CsvRows(comma.output);
 
   const Rows cells = LinesOf(lines, "cell");

@@ -109,7 +109,7 @@ const std::vector<FixtureArea> kTwoAreas = {{"A001", "Zinc", {}, {}}, {"A002", "
 // fractions: they show no places, and are stored as they are all the same.
 TEST(LotusWriter, SheetOfAreasAsRowsInRecordOrder) {
   LotusFixture f(kTwoAreas, {{40000, -32767, 12}, {7.9, NA, -2.61}});
-  const WrittenFiles w = RunBinaryWriter(f.p, f.dir, "OUT.WK1", WriteLotusSelection, false);
+  const WrittenFiles w = RunBinaryWriter(f.p, f.dir, "OUT.WK1", FormatWriter(kLotusFormat), false);
   EXPECT_TRUE(w.completed) << f.p.state.messageLine;
   EXPECT_EQ(f.p.state.decimals, 0);
   EXPECT_EQ(Records(w.output), (std::vector<std::string>{
@@ -139,7 +139,7 @@ TEST(LotusWriter, SheetOfAreasAsRowsInRecordOrder) {
 TEST(LotusWriter, NumbersKeepTheirValueWithTheDecimalsOfTheRunShown) {
   LotusFixture f({{"A001", "Zinc", {}, {}}, {"A002", "Iron", {}, {}}, {"A003", "Lead", {}, {}}},
                  {{12.5, 2.678, -2.61}, {12, 32768, -32768}, {-12.0, 0.05, 32767}});
-  const WrittenFiles w = RunBinaryWriter(f.p, f.dir, "OUT.WK1", WriteLotusSelection, false);
+  const WrittenFiles w = RunBinaryWriter(f.p, f.dir, "OUT.WK1", FormatWriter(kLotusFormat), false);
   EXPECT_EQ(f.p.state.decimals, 1);
   const std::vector<std::string> records = Records(w.output);
   const std::vector<std::string> values = {
@@ -177,7 +177,7 @@ TEST(LotusWriter, VersionFromTheFileName) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     LotusFixture f(kTwoAreas, {{1, 2, 3}, {4, 5, 6}});
-    const WrittenFiles w = RunBinaryWriter(f.p, f.dir, c.name, WriteLotusSelection, false);
+    const WrittenFiles w = RunBinaryWriter(f.p, f.dir, c.name, FormatWriter(kLotusFormat), false);
     const std::vector<std::string> records = Records(w.output);
     ASSERT_FALSE(records.empty());
     EXPECT_EQ(records.front(), c.begin);
@@ -191,7 +191,7 @@ TEST(LotusWriter, AccentsConvertedInLabelsAndNamesNotInCodes) {
   LotusFixture f({{"A002", "Zinc", {}, {}}, {Cp437("É001"), Cp437("Montréal"), {}, {}}},
                  {{1, 2, 3}, {4, 5, 6}});
   WriteTextFile(f.dir.path(), "TS.EC", Cp437("Été\r\nTS item 2\r\nTS item 3\r\n"));
-  const WrittenFiles w = RunBinaryWriter(f.p, f.dir, "OUT.WK1", WriteLotusSelection, false, true);
+  const WrittenFiles w = RunBinaryWriter(f.p, f.dir, "OUT.WK1", FormatWriter(kLotusFormat), false, true);
   const std::vector<std::string> records = Records(w.output);
   ASSERT_GE(records.size(), 12u) << Hex(w.output);
   EXPECT_EQ(records[3], "label 2,0 \"\xC9t\xE9");
@@ -229,7 +229,7 @@ TEST(LotusWriter, EscLeavesAClosedSheetOfTheRowsWritten) {
   LotusFixture f(kTwoAreas, {{1, 2, 3}, {4, 5, 6}});
   RunReport report;
   const WrittenFiles w =
-      RunBinaryWriter(f.p, f.dir, "OUT.WK1", StoppedAt(WriteLotusSelection, 2, report), false);
+      RunBinaryWriter(f.p, f.dir, "OUT.WK1", StoppedAt(FormatWriter(kLotusFormat), 2, report), false);
   EXPECT_FALSE(w.completed);
   EXPECT_EQ(report.rowsWritten, 1);
   const std::vector<std::string> records = Records(w.output);
@@ -254,7 +254,7 @@ TEST(LotusWriter, OlderReleaseRefusesMoreAreasThanItHasRows) {
     LotusFixture f(areas, std::vector<std::vector<double>>(2048, {1, 2, 3}));
     RunReport report;
     const WrittenFiles w =
-        RunBinaryWriter(f.p, f.dir, c.name, StoppedAt(WriteLotusSelection, 0, report), false);
+        RunBinaryWriter(f.p, f.dir, c.name, StoppedAt(FormatWriter(kLotusFormat), 0, report), false);
     EXPECT_EQ(w.completed, c.written);
     EXPECT_EQ(w.output.empty(), !c.written);
     EXPECT_EQ(report.rowsWritten, c.written ? 2048 : 0);

@@ -57,7 +57,7 @@ TEST(MappingOutput, GraphDataOfTwelveCharacteristicsChartNine) {
   TestProgram t("");
   SelectFlat(t.program, dir, 12);
   const std::vector<std::string> lines =
-      Lines(RunWriter(t.program, dir, WriteGraphSelection, false).output);
+      Lines(RunWriter(t.program, dir, FormatWriter(kGraphFormat), false).output);
   ASSERT_EQ(lines.size(), 9u);
   EXPECT_EQ(lines[0], kGraphHeader);
   EXPECT_EQ(lines[1], "Writer table");
@@ -83,7 +83,7 @@ TEST(MappingOutput, MapDataMapTheFirstCharacteristic) {
   MarkCharacteristics(t.program, {2, 3});
   t.program.state.uiEnglish = false;
   const std::vector<std::string> lines =
-      Lines(RunWriter(t.program, dir, WriteMapSelection, false).output);
+      Lines(RunWriter(t.program, dir, FormatWriter(kMapFormat), false).output);
   const std::vector<std::string> expected = {" MY", "Writer table", "TS item 2", Cp437("Légende"),
                                              "CANADA.MAP", "A001                        1002",
                                              // a value not available is no value on a map either

@@ -53,7 +53,7 @@ TEST(PrintImageWriter, RowLayoutHeadsColumnsByLabelOrByNumber) {
     MarkAllAreas(p, 2);
     p.state.stubWidth = static_cast<int16_t>(c.stubWidth);
     ASSERT_EQ(p.state.columnWidth, 10);
-    const WrittenFiles w = RunWriter(p, dir, WritePrintImageSelection, false);
+    const WrittenFiles w = RunWriter(p, dir, FormatWriter(kPrintImageFormat), false);
     EXPECT_TRUE(w.completed) << p.state.messageLine;
     EXPECT_EQ(w.output, c.lines);
   }
@@ -69,7 +69,7 @@ TEST(PrintImageWriter, NotAvailableCellsAreBlankNotZero) {
   WriteWriterDatabase(p, dir, WriterDatabase({}, 2), SequentialAreas(2), {{1.5, 2}, {NA, 0}});
   MarkCharacteristics(p, {1, 2});
   MarkAllAreas(p, 2);
-  const WrittenFiles w = RunWriter(p, dir, WritePrintImageSelection, false);
+  const WrittenFiles w = RunWriter(p, dir, FormatWriter(kPrintImageFormat), false);
   EXPECT_EQ(p.state.decimals, 1) << "1.5 in the first area asks for a place";
   EXPECT_EQ(w.output, Blanks(18) +
                           " TS item 1 TS item 2 \r\n"
@@ -92,7 +92,7 @@ TEST(PrintImageWriter, FlatTableOfNineIsWrittenInBlocks) {
   MarkCharacteristics(p, {1, 2, 3, 4, 5, 6, 7, 8, 9});
   MarkAllAreas(p, 2);
   p.selection.longestDescription = 12;  // as the characteristic screen leaves it
-  const WrittenFiles w = RunWriter(p, dir, WritePrintImageSelection, false);
+  const WrittenFiles w = RunWriter(p, dir, FormatWriter(kPrintImageFormat), false);
   std::string expected;
   for (int area = 1; area <= 2; ++area) {
     expected += area == 1 ? " \r\n" : "\f\r\n";
@@ -130,7 +130,7 @@ TEST(PrintImageWriter, BlockLayoutOfThreeLevelsWithNumberedHeaders) {
   MarkLevelItems(p, 2, {1, 2});
   MarkLevelItems(p, 3, {1, 2});
   MarkAllAreas(p, 2);
-  const WrittenFiles w = RunWriter(p, dir, WritePrintImageSelection, false);
+  const WrittenFiles w = RunWriter(p, dir, FormatWriter(kPrintImageFormat), false);
   // The stub: the longest outer line (10) and 2 per outer level.
   const std::string page1 = " \r\nA001- Name 001\r\n \r\n" + Blanks(14) +
                             "       # 1       # 2\r\n"
@@ -155,7 +155,7 @@ TEST(PrintImageWriter, FrenchLegend) {
   WriteWriterDatabase(p, dir, WriterDatabase({{"LONG", 1, "L", "L"}}), SequentialAreas(1), {{7}});
   MarkLevelItems(p, 1, {1});
   MarkAllAreas(p, 1);
-  const WrittenFiles w = RunWriter(p, dir, WritePrintImageSelection, false);
+  const WrittenFiles w = RunWriter(p, dir, FormatWriter(kPrintImageFormat), false);
   EXPECT_NE(w.output.find("\r\nL\x82gende:\r\n# 1  TSLONG item 1\r\n"), std::string::npos)
       << w.output;
 }

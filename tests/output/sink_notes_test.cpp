@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "host/run_clock.h"
 #include "retrieval/extraction.h"
 #include "support/extraction_fixture.h"
 #include "support/test_program.h"
@@ -60,12 +61,13 @@ TEST(SinkNotes, ASelectionsNotes) {
   MarkAllAreas(p, 2);
   ExtractionRun run;
   ASSERT_TRUE(StartExtraction(DataOf(p), kCodesOnly, true, run));
-  const SinkNotes notes = SelectionNotes(p, run, true);
+  const SinkNotes notes = SelectionNotes(p, run, true, kWriterRunTime);
   EXPECT_EQ(notes.databaseCode, "TS");
   EXPECT_EQ(notes.tableCode, "T1");
   EXPECT_EQ(notes.productTitle, "Test product");
   EXPECT_EQ(notes.order, NotesOrder::Names);
   EXPECT_EQ(notes.areaCount, 2);
+  EXPECT_EQ(notes.date, LocalDay(kWriterRunTime));
   ASSERT_EQ(notes.dimensions.size(), 2u);
   EXPECT_EQ(notes.dimensions[0].code, "B");
   EXPECT_EQ(notes.dimensions[0].itemNumbers, std::vector<int>{2});

@@ -29,7 +29,7 @@ namespace tbx {
 namespace {
 
 bool WriteSqlite(Program& p, OutputRun& run) {
-  return ExtractIntoSink(p, run, SqliteSink(p.machine.files, p.state, run));
+  return RunWriter(p, kSqliteFormat, run);
 }
 
 std::string Path(const ReaderTable& f) {
@@ -74,7 +74,7 @@ TEST(SqliteWriter, TheLongTableJoinedBackIsTheCommaDelimitedFile) {
   if (auto why = MissingModernReader()) FAIL() << *why;
   ReaderTable f;
   ASSERT_TRUE(RunBinaryWriter(f.t.program, f.dir, "OUT.SQLITE", WriteSqlite, false).completed);
-  const WrittenFiles comma = RunWriter(f.t.program, f.dir, WriteCommaSelection, true);
+  const WrittenFiles comma = RunWriter(f.t.program, f.dir, FormatWriter(kCommaFormat), true);
   ASSERT_TRUE(comma.completed);
   const Rows wide = WideRows(QueryDatabase(Path(f), kJoinedBack));
   EXPECT_EQ(wide, CommaRows(comma.output));
@@ -467,10 +467,7 @@ TEST(SqliteWriter, ALibraryThatCannotWriteFailsTheOutput) {
   const struct {
     const char* name;
     SelectionWriter writer;
-  } cases[] = {{"SQLite", WriteSqlite}, {"workbook", [](Program& p, OutputRun& run) {
-                                           return ExtractIntoSink(p, run,
-                                                                  XlsxSink(p.machine.files));
-                                         }}};
+  } cases[] = {{"SQLite", WriteSqlite}, {"workbook", FormatWriter(kXlsxFormat)}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ReaderTable f;

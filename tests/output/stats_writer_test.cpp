@@ -12,6 +12,7 @@
 #include "core/not_available.h"
 #include "core/program.h"
 #include "output/output_menu.h"
+#include "output/run_streams.h"
 #include "output/selection_output.h"
 #include "output/worksheet_output.h"
 #include "machine/cp437.h"
@@ -30,7 +31,7 @@ namespace tbx {
 namespace {
 
 bool WriteStats(Program& p, OutputRun& run) {
-  return ExtractIntoSink(p, run, StatsSink(p.machine.files, run.fileName));
+  return RunWriter(p, kStatsFormat, run);
 }
 
 // One package as its reader takes its files back.
@@ -222,8 +223,12 @@ TEST(StatsWriter, SpssRefusesMoreVariablesThanItsDictionaryHolds) {
     table.value = [](int, int column) { return column; };
     SinkSetup setup;
     setup.codeWidth = 4;
-    EXPECT_TRUE(
-        DriveSinkFromTable(table, setup, nullptr, nullptr, StatsSink(files, path)).completed);
+    {
+      const RunStreams streams(files);
+      EXPECT_TRUE(DriveSinkFromTable(table, setup, nullptr, nullptr,
+                                     StatsSink(streams.Files(), StatsPackageOf(path)))
+                      .completed);
+    }
     const bool spss = package.file == std::string(kSpss.file);
     EXPECT_EQ(CloseFile(files, kOutputFile) != 0, spss);
     EXPECT_EQ(std::filesystem::file_size(path) == 0, spss);

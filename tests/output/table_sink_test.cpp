@@ -12,6 +12,8 @@
 
 #include "core/not_available.h"
 #include "core/program.h"
+#include "output/output_menu.h"
+#include "output/run_streams.h"
 #include "output/selection_output.h"
 #include "retrieval/extraction.h"
 #include "support/binary_output.h"
@@ -23,12 +25,9 @@
 namespace tbx {
 namespace {
 
-using SinkMaker = std::function<TableSink(Program&, const OutputRun&)>;
-
 struct FormatCase {
   const char* name;
-  SelectionWriter writer;
-  SinkMaker sink;
+  int format;
   const char* binaryName;  // nullptr: a text file
   bool labelFile;
   bool writesValues;  // the code list writes the areas' codes alone
@@ -36,24 +35,12 @@ struct FormatCase {
 };
 
 const FormatCase kFormats[] = {
-    {"DIF", WriteDifSelection,
-     [](Program& p, const OutputRun&) { return DifSink(p.machine.files); }, nullptr, false, true,
-     false},
-    {"comma-delimited", WriteCommaSelection,
-     [](Program& p, const OutputRun&) { return CommaSink(p.machine.files); }, nullptr, true, true,
-     false},
-    {"print image", WritePrintImageSelection,
-     [](Program& p, const OutputRun&) { return PrintImageSink(p.machine.files, p.state); }, nullptr,
-     false, true, false},
-    {"Lotus", WriteLotusSelection,
-     [](Program& p, const OutputRun& run) { return LotusSink(p.machine.files, run.fileName); },
-     "OUT.WK1", false, true, false},
-    {"DBF", WriteDbfSelection,
-     [](Program& p, const OutputRun&) { return DbfSink(p.machine.files); }, "OUT.DBF", true, true,
-     true},
-    {"code list", WriteCodeListSelection,
-     [](Program& p, const OutputRun&) { return CodeListSink(p.machine.files); }, nullptr, false,
-     false, false},
+    {"DIF", kDifFormat, nullptr, false, true, false},
+    {"comma-delimited", kCommaFormat, nullptr, true, true, false},
+    {"print image", kPrintImageFormat, nullptr, false, true, false},
+    {"Lotus", kLotusFormat, "OUT.WK1", false, true, false},
+    {"DBF", kDbfFormat, "OUT.DBF", true, true, true},
+    {"code list", kCodeListFormat, nullptr, false, false, false},
 };
 
 WrittenFiles RunFormat(Program& p, const TempDir& dir, const FormatCase& format,
@@ -116,8 +103,9 @@ SinkTable TableOf(const TableCase& c) {
   return table;
 }
 
-SinkSetup SetupOf(const TableCase& c, const TableSink& sink) {
+SinkSetup SetupOf(const TableCase& c, const TableSink& sink, const OutputRun& run) {
   SinkSetup setup;
+  setup.startedAt = run.startedAt;
   setup.title = "Writer table";
   setup.order = AreaOrderValue(sink.format, false);
   setup.codeWidth = 4;
@@ -165,13 +153,15 @@ TEST(TableSink, TableInMemoryWritesWhatTheSelectionWrites) {
           MarkLevelItems(p, 1, items);
         MarkAllAreas(p, areas);
 
-        const PacedRun selection = RunOnce(p, dir, format, escapeAt, format.writer);
+        const PacedRun selection = RunOnce(p, dir, format, escapeAt, FormatWriter(format.format));
         ASSERT_EQ(p.state.decimals, c.decimals);
         const SinkTable table = TableOf(c);
         const PacedRun fromTable =
-            RunOnce(p, tableDir, format, escapeAt, [&](Program& program, const OutputRun& output) {
-              const TableSink sink = format.sink(program, output);
-              return DriveSinkFromTable(table, SetupOf(c, sink), output.progress,
+            RunOnce(p, tableDir, format, escapeAt, [&](Program& program, OutputRun& output) {
+              const RunStreams streams(program.machine.files);
+              const TableSink sink =
+                  SelectionSink(program, format.format, output, streams.Files());
+              return DriveSinkFromTable(table, SetupOf(c, sink, output), output.progress,
                                         output.escapePressed, sink)
                   .completed;
             });
@@ -207,7 +197,7 @@ TEST(TableSink, RunReportsTheAreasWrittenAndTheCellsPastTheEnd) {
       MarkAllAreas(p, 3);
       const int escapeAt = stopped ? (format.measures ? 3 : 0) + 2 : 0;
       RunReport report;
-      const WrittenFiles w = RunFormat(p, dir, format, StoppedAt(format.writer, escapeAt, report));
+      const WrittenFiles w = RunFormat(p, dir, format, StoppedAt(FormatWriter(format.format), escapeAt, report));
       EXPECT_EQ(w.completed, !stopped);
       EXPECT_EQ(report.rowsWritten, stopped ? 1 : 3);
       EXPECT_EQ(report.cellsPastEnd, !stopped && format.writesValues ? 3 : 0);

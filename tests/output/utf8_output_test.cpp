@@ -46,7 +46,7 @@ struct FrenchTable {
 
 TEST(Utf8Output, CommaFileIsHeadedByItsLabelsAndKeepsTheirAccents) {
   FrenchTable utf8(true);
-  const WrittenFiles w = utf8.Run(WriteCommaSelection, true);
+  const WrittenFiles w = utf8.Run(FormatWriter(kCommaFormat), true);
   EXPECT_TRUE(w.completed);
   EXPECT_EQ(w.output,
             "\"Code\",\"Montr\xC3\xA9"
@@ -67,7 +67,7 @@ TEST(Utf8Output, CommaFileIsHeadedByItsLabelsAndKeepsTheirAccents) {
   EXPECT_EQ(rows[2][0], "É002");
 
   FrenchTable cp437(false);  // the default file is as it always was
-  const WrittenFiles d = cp437.Run(WriteCommaSelection, true);
+  const WrittenFiles d = cp437.Run(FormatWriter(kCommaFormat), true);
   EXPECT_EQ(d.output,
             "Geos:,#1,#2\r\n\"A001\",1.5,\"@NA\"\r\n\"\x90"
             "002\",-2,3\r\n");
@@ -83,9 +83,9 @@ TEST(Utf8Output, TextFormatsWriteTheirCodePageTextInUtf8) {
   const struct {
     const char* what;
     SelectionWriter writer;
-  } cases[] = {{"DIF", WriteDifSelection},
-               {"print image", WritePrintImageSelection},
-               {"code list", WriteCodeListSelection}};
+  } cases[] = {{"DIF", FormatWriter(kDifFormat)},
+               {"print image", FormatWriter(kPrintImageFormat)},
+               {"code list", FormatWriter(kCodeListFormat)}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     FrenchTable cp437(false), utf8(true);
@@ -100,7 +100,7 @@ TEST(Utf8Output, TextFormatsWriteTheirCodePageTextInUtf8) {
 TEST(Utf8Output, AStoppedDifFileCountsItsTuplesInItsOwnBytes) {
   FrenchTable utf8(true);
   RunReport report;
-  const WrittenFiles w = utf8.Run(StoppedAt(WriteDifSelection, 2, report));
+  const WrittenFiles w = utf8.Run(StoppedAt(FormatWriter(kDifFormat), 2, report));
   EXPECT_FALSE(w.completed);
   EXPECT_TRUE(w.output.starts_with("TABLE\r\n0,1\r\n\"Tableau g\xC3\xA9n\xC3\xA9ral\"\r\n"));
   EXPECT_NE(w.output.find("\r\nTUPLES\r\n0,2\r\n\"\"\r\nDATA\r\n"), std::string::npos);

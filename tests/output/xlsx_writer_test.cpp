@@ -25,7 +25,7 @@ namespace tbx {
 namespace {
 
 bool WriteXlsx(Program& p, OutputRun& run) {
-  return ExtractIntoSink(p, run, XlsxSink(p.machine.files));
+  return RunWriter(p, kXlsxFormat, run);
 }
 
 WrittenFiles Write(ReaderTable& f, const SelectionWriter& writer = WriteXlsx) {

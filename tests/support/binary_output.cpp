@@ -17,6 +17,7 @@ WrittenFiles RunBinaryWriter(Program& p, const TempDir& dir, const std::string& 
     EXPECT_EQ(OpenChecked(files, dir.path() + "OUT.TXT", kLabelFile, 1), 0);
   }
   OutputRun run;
+  run.startedAt = kWriterRunTime;
   run.fileName = path;
   run.nameOrder = nameOrder;
   WrittenFiles written;

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "machine/dos_files.h"
+#include "output/output_menu.h"
 #include "support/data_file_builder.h"
 #include "support/extraction_fixture.h"
 
@@ -53,6 +54,10 @@ void MarkAllAreas(Program& p, int areaCount) {
   MarkAreas(p, all);
 }
 
+SelectionWriter FormatWriter(int format) {
+  return [format](Program& p, OutputRun& run) { return RunWriter(p, format, run); };
+}
+
 SelectionWriter StoppedAt(const SelectionWriter& writer, int escapeAt, RunReport& report) {
   return [writer, escapeAt, &report](Program& p, OutputRun& run) {
     int polls = 0;
@@ -88,6 +93,7 @@ WrittenFiles RunWriter(Program& p, const TempDir& dir, const SelectionWriter& wr
     EXPECT_EQ(OpenChecked(files, dir.path() + "OUT.TXT", kLabelFile, 1), 0);
   }
   OutputRun run;
+  run.startedAt = kWriterRunTime;
   run.fileName = dir.path() + "OUT.PRN";
   run.nameOrder = nameOrder;
   WrittenFiles written;

@@ -3,6 +3,7 @@
 // that read those files back.
 #pragma once
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <optional>
 #include <string>
@@ -28,6 +29,10 @@ void WriteWriterDatabase(Program& program, const TempDir& dir, const FixtureData
 // Marks every area of the database.
 void MarkAllAreas(Program& program, int areaCount);
 
+// The time every run of these fixtures starts at (15 June 2024, 10:00 UTC), so that a file
+// that states its day or time is the same whenever the test runs.
+constexpr std::time_t kWriterRunTime = 1718445600;
+
 struct WrittenFiles {
   bool completed = false;
   std::string output;  // file 5, "OUT.PRN"
@@ -35,6 +40,9 @@ struct WrittenFiles {
 };
 
 using SelectionWriter = std::function<bool(Program&, OutputRun&)>;
+
+// The writer of a format over the selection, as the output menu runs it (RunWriter).
+SelectionWriter FormatWriter(int format);
 
 // What a run left in its OutputRun for the message that ends it.
 struct RunReport {

@@ -1,0 +1,78 @@
+// An output's bytes on their way to a file or to memory: gathered in a buffer and handed on a
+// buffer at a time (one call of the system, or of the place they go, per buffer), so that a
+// format writes its records in as many small pieces as it likes. The first failure is kept and
+// what comes after it is dropped; the owner of the stream flushes it and reads its failure.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tbx {
+
+class OutputStream {
+ public:
+  static constexpr size_t kBufferSize = 1 << 16;
+
+  OutputStream() = default;
+  virtual ~OutputStream() = default;
+  OutputStream(const OutputStream&) = delete;
+  OutputStream& operator=(const OutputStream&) = delete;
+
+  void Write(std::string_view bytes);
+  // Whether bytes already written can be written over (not on a pipe, as to a printer).
+  virtual bool CanRewrite() const = 0;
+  // Writes bytes over those already written from position (counted from the stream's first
+  // byte): a header's count set once the rows are known. Fails the stream when it cannot.
+  void Rewrite(int64_t position, std::string_view bytes);
+  // Hands the buffer on; returns the stream's failure.
+  int Flush();
+  // A failure of a library that writes the stream's file itself, kept as the stream's own.
+  void Fail(int failureNumber);
+  // The failure number of the first failure, 0 for none.
+  int Error() const { return error_; }
+  // The bytes written so far, those still in the buffer included.
+  int64_t Written() const { return written_; }
+
+ protected:
+  // Where the bytes go: all of them after those handed on before, or over those at position.
+  // Each returns 0 or a failure number (machine/fatal.h).
+  virtual int Deliver(std::string_view bytes) = 0;
+  virtual int DeliverAt(int64_t position, std::string_view bytes) = 0;
+
+ private:
+  std::string buffer_;
+  int64_t written_ = 0;
+  int error_ = 0;
+};
+
+// A stream into a file descriptor it does not own, at the descriptor's offset; rewritten in
+// place unless rewritable is false (a pipe).
+class FileStream final : public OutputStream {
+ public:
+  FileStream(int fd, bool rewritable) : fd_(fd), rewritable_(rewritable) {}
+  bool CanRewrite() const override { return rewritable_; }
+
+ private:
+  int Deliver(std::string_view bytes) override;
+  int DeliverAt(int64_t position, std::string_view bytes) override;
+  int fd_;
+  bool rewritable_;
+};
+
+// A stream into memory.
+class MemoryStream : public OutputStream {
+ public:
+  bool CanRewrite() const override { return true; }
+  // What was handed on so far: everything once flushed.
+  const std::string& Bytes() const { return bytes_; }
+
+ protected:
+  int Deliver(std::string_view bytes) override;
+  int DeliverAt(int64_t position, std::string_view bytes) override;
+
+ private:
+  std::string bytes_;
+};
+
+}  // namespace tbx
