@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Fails when a source folder includes a header of a folder on its own floor or above it, or
-# when a folder that must take narrow arguments includes the whole program. The floors are
-# read from the table of docs/architecture.md, so the document and the check cannot drift.
+# when a folder that must take narrow arguments (the readers, the formats, the screen kit)
+# includes the whole program. The floors are read from the table of docs/architecture.md, and
+# the narrow folders from its rule that they "never include `core/program.h`", so the document
+# and the check cannot drift.
 set -euo pipefail
 root="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
 doc="$root/docs/architecture.md"
@@ -14,7 +16,7 @@ while IFS='|' read -r _ number folders _; do
 done <"$doc"
 [ "${#floor[@]}" -gt 0 ] || { echo "no floors found in $doc"; exit 1; }
 
-narrow=(database retrieval ui)
+mapfile -t narrow < <(grep -m1 'never include `core/program.h`' "$doc" | grep -o '`[a-z_]*/`' | tr -d '`/')
 faults=0
 for folder in "${!floor[@]}"; do
   for file in "$root/src/$folder"/*.h "$root/src/$folder"/*.cpp; do

@@ -8,7 +8,7 @@
 
 #include "database/definition.h"
 #include "menus/open_database.h"
-#include "output/text_columns.h"
+#include "formats/text_columns.h"
 #include "machine/cp437.h"
 
 namespace tbx {
