@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Fails when a source folder includes a header of a folder on its own floor or above it, when
-# a folder that must take narrow arguments includes the whole program, or when a folder that
-# works without a screen includes a screen folder. The floors are read from the table of
-# docs/architecture.md, so the document and the check cannot drift.
+# a folder that must take narrow arguments (the readers, the session, the formats, the screen
+# kit) includes the whole program, or when a folder that works without a screen includes a
+# screen folder. The floors are read from the table of docs/architecture.md, and the narrow
+# folders from its rule that they "never include `core/program.h`", so the document and the
+# check cannot drift.
 set -euo pipefail
 root="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
 doc="$root/docs/architecture.md"
@@ -15,7 +17,7 @@ while IFS='|' read -r _ number folders _; do
 done <"$doc"
 [ "${#floor[@]}" -gt 0 ] || { echo "no floors found in $doc"; exit 1; }
 
-narrow=(database retrieval session ui)
+mapfile -t narrow < <(grep -m1 'never include `core/program.h`' "$doc" | grep -o '`[a-z_]*/`' | tr -d '`/')
 screenless=(cli session)
 screens=(ui selection menus worksheet startup)
 faults=0

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "database/definition.h"
+#include "formats/text_columns.h"
 #include "machine/cp437.h"
-#include "output/text_columns.h"
 
 namespace tbx {
 namespace {

@@ -13,7 +13,7 @@
 #include "cli/catalogue_listing.h"
 #include "cli/cli_program.h"
 #include "cli/table_export.h"
-#include "output/mapping_output.h"
+#include "formats/mapping_data.h"
 #include "output/provenance.h"
 #include "machine/cp437.h"
 #include "machine/dos_files.h"

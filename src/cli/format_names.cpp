@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "output/lotus_records.h"
+#include "formats/lotus_records.h"
+#include "machine/dos_path.h"
 #include "output/output_file.h"
 #include "retrieval/extraction.h"
 

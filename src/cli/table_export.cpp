@@ -12,11 +12,11 @@
 
 #include "cli/selection_marks.h"
 #include "cli/worker_signals.h"
-#include "output/lotus_records.h"
+#include "formats/lotus_records.h"
 #include "output/output_file.h"
 #include "output/output_menu.h"
-#include "output/subset_writer.h"
-#include "output/text_columns.h"
+#include "output/subset_output.h"
+#include "formats/text_columns.h"
 #include "machine/cp437.h"
 #include "retrieval/extraction.h"
 

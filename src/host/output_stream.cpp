@@ -21,8 +21,7 @@ void OutputStream::Write(std::string_view bytes) {
 
 void OutputStream::Rewrite(int64_t position, std::string_view bytes) {
   if (Flush() != 0) return;
-  if (!CanRewrite() || position < 0 ||
-      position + static_cast<int64_t>(bytes.size()) > written_) {
+  if (!CanRewrite() || position < 0 || position + static_cast<int64_t>(bytes.size()) > written_) {
     Fail(failure::kDeviceIoError);
     return;
   }
@@ -57,9 +56,8 @@ int WriteWhole(std::string_view bytes, WriteSome writeSome) {
 }  // namespace
 
 int FileStream::Deliver(std::string_view bytes) {
-  return WriteWhole(bytes, [this](std::string_view rest) {
-    return ::write(fd_, rest.data(), rest.size());
-  });
+  return WriteWhole(
+      bytes, [this](std::string_view rest) { return ::write(fd_, rest.data(), rest.size()); });
 }
 
 int FileStream::DeliverAt(int64_t position, std::string_view bytes) {

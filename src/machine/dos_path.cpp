@@ -67,12 +67,18 @@ bool MatchesPattern(std::string_view name, std::string_view pattern) {
     return false;
   }
   if (name.empty()) return false;
-  bool same = pattern[0] == '?' ||
-              std::toupper(static_cast<unsigned char>(pattern[0])) ==
-                  std::toupper(static_cast<unsigned char>(name[0]));
+  bool same = pattern[0] == '?' || std::toupper(static_cast<unsigned char>(pattern[0])) ==
+                                       std::toupper(static_cast<unsigned char>(name[0]));
   return same && MatchesPattern(name.substr(1), pattern.substr(1));
 }
 
-bool UsesSlash(std::string_view dosName) { return dosName.find('/') != std::string_view::npos; }
+bool UsesSlash(std::string_view dosName) {
+  return dosName.find('/') != std::string_view::npos;
+}
+
+size_t FileNamePart(std::string_view name) {
+  const size_t separator = name.find_last_of("\\/:");
+  return separator == std::string_view::npos ? 0 : separator + 1;
+}
 
 }  // namespace tbx

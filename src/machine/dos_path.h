@@ -13,6 +13,9 @@ std::string ResolveHostPath(std::string_view dosName);
 // Whether a file name matches a pattern of "*" and "?", ignoring case.
 bool MatchesPattern(std::string_view name, std::string_view pattern);
 
+// Where the file name starts in a DOS name: after its last "\", "/" or drive ":".
+size_t FileNamePart(std::string_view name);
+
 // Whether a DOS name uses "/" (a path typed the Linux way).
 bool UsesSlash(std::string_view dosName);
 

@@ -5,14 +5,15 @@
 #include <optional>
 #include <utility>
 
+#include "formats/text_columns.h"
+#include "host/shell.h"
+#include "machine/cp437.h"
+#include "machine/dos_files.h"
+#include "machine/dos_path.h"
+#include "machine/keyboard.h"
 #include "output/output_file.h"
 #include "output/output_menu.h"
 #include "output/run_streams.h"
-#include "output/text_columns.h"
-#include "machine/cp437.h"
-#include "machine/dos_files.h"
-#include "machine/keyboard.h"
-#include "host/shell.h"
 #include "retrieval/extraction.h"
 #include "ui/help_topics.h"
 #include "ui/pick_list.h"

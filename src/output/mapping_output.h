@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/program.h"
-#include "output/selection_output.h"
-#include "output/mapping_data.h"
+#include "formats/mapping_data.h"
+#include "formats/selection_output.h"
 
 namespace tbx {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "database/catalogue.h"
-#include "output/selection_output.h"
-#include "output/text_columns.h"
+#include "formats/selection_output.h"
+#include "formats/text_columns.h"
 #include "machine/cp437.h"
 #include "machine/dos_files.h"
 #include "machine/dos_path.h"
@@ -215,11 +215,6 @@ std::string NameWithExtension(const std::string& answer, std::string_view extens
   const bool named = fs::symlink_status(path, ec).type() != fs::file_type::not_found;
   if (named && !fs::is_regular_file(fs::status(path, ec))) return answer;
   return answer + std::string(extension);
-}
-
-size_t FileNamePart(std::string_view name) {
-  const size_t separator = name.find_last_of("\\/:");
-  return separator == std::string_view::npos ? 0 : separator + 1;
 }
 
 std::string LabelFileName(std::string_view outputName) {

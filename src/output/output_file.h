@@ -36,9 +36,6 @@ bool SameDosName(std::string_view a, std::string_view b);
 // thing itself.
 std::string NameWithExtension(const std::string& answer, std::string_view extension);
 
-// Where the file name starts in a DOS name: after its last "\", "/" or drive ":".
-size_t FileNamePart(std::string_view name);
-
 // The label file of an output: the output name up to and including the first "." of its
 // file name, then "TXT"; a file name without "." is replaced by "TXT" in the same folder.
 // Only the file name is looked at, so a point in a folder name ("D:\V1.2\OUT") cannot send

@@ -4,20 +4,20 @@
 #include <string>
 #include <vector>
 
-#include "output/jsonstat_writer.h"
-#include "output/lotus_records.h"
+#include "formats/jsonstat_writer.h"
+#include "formats/lotus_records.h"
+#include "formats/selection_output.h"
+#include "formats/sqlite_writer.h"
+#include "formats/stats_writer.h"
+#include "formats/xlsx_writer.h"
+#include "machine/cp437.h"
+#include "machine/dos_files.h"
+#include "machine/keyboard.h"
 #include "output/mapping_output.h"
 #include "output/output_file.h"
 #include "output/provenance.h"
 #include "output/run_streams.h"
-#include "output/selection_output.h"
-#include "output/sqlite_writer.h"
-#include "output/stats_writer.h"
-#include "output/subset_writer.h"
-#include "output/xlsx_writer.h"
-#include "machine/cp437.h"
-#include "machine/dos_files.h"
-#include "machine/keyboard.h"
+#include "output/subset_output.h"
 #include "retrieval/data_file.h"
 #include "retrieval/extraction.h"
 #include "ui/help_topics.h"
@@ -146,7 +146,7 @@ bool RunWriter(Program& p, int format, OutputRun& run) {
       !WithinWksSizeLimits(p.state))
     return false;
   const RunStreams streams(p.machine.files);
-  return ExtractIntoSink(p, run, SelectionSink(p, format, run, streams.Files()));
+  return ExtractIntoSink(DataOf(p), run, SelectionSink(p, format, run, streams.Files()));
 }
 
 namespace {

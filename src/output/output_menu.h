@@ -6,8 +6,8 @@
 #include <string>
 
 #include "core/program.h"
+#include "formats/selection_output.h"
 #include "output/output_file.h"
-#include "output/selection_output.h"
 #include "ui/popup_menu.h"
 
 namespace tbx {

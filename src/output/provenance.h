@@ -13,7 +13,7 @@
 #include <string>
 
 #include "core/program.h"
-#include "output/selection_output.h"
+#include "formats/selection_output.h"
 
 namespace tbx {
 

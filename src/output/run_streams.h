@@ -4,9 +4,9 @@
 #pragma once
 #include <optional>
 
+#include "formats/table_sink.h"
 #include "host/output_stream.h"
 #include "machine/dos_files.h"
-#include "output/table_sink.h"
 
 namespace tbx {
 

@@ -4,17 +4,17 @@
 #include <string>
 #include <vector>
 
-#include "output/jsonstat_writer.h"
-#include "output/lotus_records.h"
+#include "formats/jsonstat_writer.h"
+#include "formats/lotus_records.h"
+#include "formats/selection_output.h"
+#include "formats/sqlite_writer.h"
+#include "formats/stats_writer.h"
+#include "formats/table_sink.h"
+#include "formats/xlsx_writer.h"
+#include "machine/keyboard.h"
 #include "output/mapping_output.h"
 #include "output/output_menu.h"
 #include "output/run_streams.h"
-#include "output/selection_output.h"
-#include "output/sqlite_writer.h"
-#include "output/stats_writer.h"
-#include "output/table_sink.h"
-#include "output/xlsx_writer.h"
-#include "machine/keyboard.h"
 #include "retrieval/extraction.h"
 #include "ui/help_topics.h"
 #include "ui/popup_menu.h"
@@ -81,7 +81,7 @@ SinkSetup WorksheetSetup(const Program& p, const SheetShape& shape, std::time_t 
   setup.numbers = FixedNumberFormat(s.columnWidth, s.decimals);
   setup.print.stubWidth = shape.areasAsColumns ? w.maxColLabelLength : w.maxRowLabelLength;
   setup.startedAt = startedAt;
-  setup.notes = WorksheetNotes(p, startedAt);
+  setup.notes = WorksheetNotes(s, p.definition, w, startedAt);
   return setup;
 }
 

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "core/file_numbers.h"
+#include "machine/dos_path.h"
 #include "machine/keyboard.h"
 #include "ui/palette.h"
 
@@ -14,15 +15,14 @@ constexpr int kLastTextRow = 23;
 constexpr size_t kShownWidth = 78;
 
 // The name without its drive and folders.
-std::string_view FileNamePart(std::string_view name) {
-  const size_t folder = name.find_last_of("\\/:");
-  return folder == std::string_view::npos ? name : name.substr(folder + 1);
+std::string_view FileName(std::string_view name) {
+  return name.substr(FileNamePart(name));
 }
 
 // Only the file name itself decides: a folder such as D:\CD.1\ or ~/.local/ still gets the
 // language's extension on the name inside it.
 bool HasExtension(const std::string& name) {
-  return FileNamePart(name).find('.') != std::string_view::npos;
+  return FileName(name).find('.') != std::string_view::npos;
 }
 
 void SetShownColour(const UiContext& ui, int foreground, int background) {
@@ -57,7 +57,7 @@ bool ShowTextFile(const UiContext& ui, TextFileEnd end, const std::string& name)
   if (OpenChecked(files, TextFileName(name, ui.state.uiEnglish), kWorkFile, 0) != 0) return false;
   TextScreen& screen = ui.machine.screen;
   // only the first page of the product description stands on blue
-  StartPage(ui, FileNamePart(name).find(kProductFile) != std::string_view::npos ? 1 : 0);
+  StartPage(ui, FileName(name).find(kProductFile) != std::string_view::npos ? 1 : 0);
   int row = kFirstTextRow;
   while (!AtEndOfFile(files, kWorkFile)) {
     PrintLine(screen, "  " + LineInput(files, kWorkFile).substr(0, kShownWidth));

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "output/text_columns.h"
+#include "formats/text_columns.h"
 #include "machine/cp437.h"
 #include "machine/keyboard.h"
 #include "machine/speaker.h"

@@ -11,8 +11,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "output/accents.h"
-#include "output/selection_output.h"
+#include "formats/accents.h"
+#include "formats/selection_output.h"
 #include "machine/cp437.h"
 #include "machine/dos_files.h"
 #include "host/headless_backend.h"

@@ -13,7 +13,7 @@
 
 #include "core/not_available.h"
 #include "menus/main_menu.h"
-#include "output/selection_output.h"
+#include "formats/selection_output.h"
 #include "machine/cp437.h"
 #include "machine/dos_files.h"
 #include "retrieval/data_file.h"

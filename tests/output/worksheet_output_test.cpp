@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/not_available.h"
-#include "output/lotus_records.h"
+#include "formats/lotus_records.h"
 #include "host/headless_backend.h"
 #include "host/screen_dump.h"
 #include "support/fixture_builder.h"

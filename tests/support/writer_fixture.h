@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/program.h"
-#include "output/selection_output.h"
+#include "formats/selection_output.h"
 #include "support/fixture_builder.h"
 
 namespace tbx {

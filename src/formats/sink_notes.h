@@ -1,0 +1,91 @@
+// What the workbook, SQLite and JSON-stat files say about a table beyond its cells: the
+// database and the table it comes from, the selection per dimension, the areas, the order and
+// the day. The drivers fill it in the setup before the rows: the selection from the run's
+// characteristic labels (so a sink that reads these must have a column event, which makes the
+// run load them), the worksheet from its own columns. Texts are in CP437, as in memory.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+namespace tbx {
+
+struct DatabaseDefinition;
+struct DataContext;
+struct ExtractionRun;
+struct ProgramState;
+struct Worksheet;
+
+// One dimension of the cells, in the order the cells run (the first one slowest).
+struct NotesDimension {
+  std::string code;              // a descriptor file's name part; "characteristic" for a flat table
+  std::string name;              // its title, in the text language
+  std::vector<int> itemNumbers;  // the selected items' numbers (a worksheet's column numbers)
+  std::vector<std::string> itemLabels;
+};
+
+enum class NotesOrder { Codes, Names, Worksheet };
+
+struct SinkNotes {
+  std::string databaseCode;
+  std::string databaseTitle;
+  std::string productTitle;  // the first line of the data path's product description, or ""
+  std::string tableCode;
+  std::string tableTitle;
+  std::string dataPath;
+  bool textEnglish = true;
+  std::vector<NotesDimension> dimensions;
+  int32_t areaCount = 0;
+  NotesOrder order = NotesOrder::Codes;
+  std::string date;  // the day of the run, YYYY-MM-DD
+};
+
+// The selection's notes, its dimensions from the run's labels (none when it has none), dated
+// by the run's time.
+SinkNotes SelectionNotes(const DataContext& data, const ExtractionRun& run, bool nameOrder,
+                         std::time_t startedAt);
+// The worksheet's: one dimension, characteristic, of its columns.
+SinkNotes WorksheetNotes(const ProgramState& state, const DatabaseDefinition& definition,
+                         const Worksheet& worksheet, std::time_t startedAt);
+
+// One line of the notes: a key that programs can look for, its label in the text language and
+// its value, both in UTF-8.
+struct NotesLine {
+  std::string key;
+  std::string label;
+  std::string value;
+};
+
+// The notes as lines, with the areas written (fewer than selected when Esc stopped the run):
+// the database, the product, the table, the data path, the language, each dimension's items,
+// the number of areas, the order and the date.
+std::vector<NotesLine> NotesLines(const SinkNotes& notes, int32_t areasWritten);
+
+// A text of these files in the notes' language, as UTF-8.
+std::string NotesText(const SinkNotes& notes, const char* english, const char* french);
+
+// An area label ("code- name", or a text geography's line) as its code (the first codeWidth
+// characters, without the blanks after them) and its name.
+struct AreaParts {
+  std::string code;
+  std::string name;
+};
+AreaParts SplitAreaLabel(const std::string& label, int codeWidth);
+
+// name, or name with " 2", " 3"... when taken holds it already, letter case aside (taken
+// holds the names given so far in lower case); the name given is added to taken.
+std::string UniqueName(const std::string& name, std::unordered_set<std::string>& taken);
+
+// Whether a value is one these files keep as missing (an empty cell, NULL, null, the
+// system-missing value): one not available, or an infinity or NaN, which none of them holds.
+bool IsMissingValue(double value);
+
+// The longest start of a UTF-8 text that keeps whole characters, at most `characters` of them
+// in at most `bytes` bytes.
+std::string Utf8Prefix(std::string_view utf8, size_t characters, size_t bytes);
+
+}  // namespace tbx

@@ -1,9 +1,0 @@
-// The JSON-stat 2.0 dataset: the areas and the table's dimensions, and the values in one array.
-#pragma once
-#include "output/table_sink.h"
-
-namespace tbx {
-
-TableSink JsonStatSink(const SinkFiles& files);
-
-}  // namespace tbx

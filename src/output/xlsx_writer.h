@@ -1,9 +1,0 @@
-// The Excel workbook (.xlsx): a sheet of the table and a sheet of notes on where it came from.
-#pragma once
-#include "output/table_sink.h"
-
-namespace tbx {
-
-TableSink XlsxSink(const SinkFiles& files);
-
-}  // namespace tbx
