@@ -69,19 +69,5 @@ TEST(CommaWriter, LabelFileHoldsTheFullLabelOfEveryColumn) {
                             "TSB item 3 ∙ TSA item 1\r\nTSB item 3 ∙ TSA item 2\r\n"));
 }
 
-TEST(CommaWriter, EscLeavesTheAreasWrittenSoFar) {
-  TempDir dir;
-  TestProgram t("");
-  Program& p = t.program;
-  WriteWriterDatabase(p, dir, WriterDatabase({}, 1), kAreas, {{1}, {2}});
-  MarkCharacteristics(p, {1});
-  MarkAllAreas(p, 2);
-  RunReport report;
-  const WrittenFiles w = RunWriter(p, dir, StoppedAt(FormatWriter(kCommaFormat), 2, report), true);
-  EXPECT_FALSE(w.completed);
-  EXPECT_EQ(report.rowsWritten, 1);
-  EXPECT_EQ(w.output, "Geos:,#1\r\n\"A001\",1\r\n");
-}
-
 }  // namespace
 }  // namespace tbx

@@ -178,8 +178,8 @@ TEST(DbfWriter, EscLeavesATableOfTheRecordsWritten) {
     SCOPED_TRACE("Esc at poll " + std::to_string(c.escapeAt));
     DbfFixture f(1, {{1}, {2}});
     RunReport report;
-    const WrittenFiles w = RunBinaryWriter(f.p, f.dir, "OUT.DBF",
-                                           StoppedAt(FormatWriter(kDbfFormat), c.escapeAt, report), true);
+    const WrittenFiles w = RunBinaryWriter(
+        f.p, f.dir, "OUT.DBF", StoppedAt(FormatWriter(kDbfFormat), c.escapeAt, report), true);
     EXPECT_FALSE(w.completed);
     const uint32_t written = *c.records == '\0' ? 0 : 1;
     EXPECT_EQ(report.rowsWritten, static_cast<int32_t>(written));

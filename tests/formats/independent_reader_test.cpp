@@ -110,10 +110,14 @@ struct ReadFormat {
 };
 
 const ReadFormat kDif{"DIF", FormatWriter(kDifFormat), "OUT.PRN", false, false, "", 1, "0", 0};
-const ReadFormat kComma{"comma", FormatWriter(kCommaFormat), "OUT.PRN", false, true, "", 1, "@NA", 0};
-const ReadFormat kWk1{"WK1", FormatWriter(kLotusFormat), "OUT.WK1", true, false, "", 2, "-Infinity", 0};
-const ReadFormat kWks{"WKS", FormatWriter(kLotusFormat), "OUT.WKS", true, false, "", 2, "-Infinity", 0};
-const ReadFormat kDbf{"DBF", FormatWriter(kDbfFormat), "OUT.DBF", true, true, "codepage 437", 1, "", 2};
+const ReadFormat kComma{
+    "comma", FormatWriter(kCommaFormat), "OUT.PRN", false, true, "", 1, "@NA", 0};
+const ReadFormat kWk1{
+    "WK1", FormatWriter(kLotusFormat), "OUT.WK1", true, false, "", 2, "-Infinity", 0};
+const ReadFormat kWks{
+    "WKS", FormatWriter(kLotusFormat), "OUT.WKS", true, false, "", 2, "-Infinity", 0};
+const ReadFormat kDbf{
+    "DBF", FormatWriter(kDbfFormat), "OUT.DBF", true, true, "codepage 437", 1, "", 2};
 
 WrittenFiles Write(ReaderFixture& f, const ReadFormat& format, const SelectionWriter& writer) {
   if (format.binary)
@@ -149,7 +153,7 @@ void ExpectValues(const Rows& rows, const std::vector<std::vector<double>>& valu
 TEST(IndependentReader, CommaDelimitedValuesAndLabelFile) {
   if (auto why = MissingReader()) FAIL() << *why;
   ReaderFixture f;
-  const WrittenFiles w = Write(f, kComma, FormatWriter(kCommaFormat));
+  const WrittenFiles w = Write(f, kComma, kComma.writer);
   ASSERT_TRUE(w.completed);
   const Rows rows = ReadBack(f, kComma);
   ASSERT_FALSE(rows.empty());
@@ -168,7 +172,7 @@ TEST(IndependentReader, CommaDelimitedValuesAndLabelFile) {
 TEST(IndependentReader, DifValuesAndLabels) {
   if (auto why = MissingReader()) FAIL() << *why;
   ReaderFixture f;
-  const WrittenFiles w = Write(f, kDif, FormatWriter(kDifFormat));
+  const WrittenFiles w = Write(f, kDif, kDif.writer);
   ASSERT_TRUE(w.completed);
   const Rows rows = ReadBack(f, kDif);
   ASSERT_FALSE(rows.empty());
@@ -208,7 +212,7 @@ TEST(IndependentReader, LotusWorksheetsOfBothReleases) {
 TEST(IndependentReader, DbaseTableAndLabelFile) {
   if (auto why = MissingReader()) FAIL() << *why;
   ReaderFixture f;
-  const WrittenFiles w = Write(f, kDbf, FormatWriter(kDbfFormat));
+  const WrittenFiles w = Write(f, kDbf, kDbf.writer);
   ASSERT_TRUE(w.completed);
   const Rows rows = ReadBack(f, kDbf);
   ASSERT_FALSE(rows.empty());

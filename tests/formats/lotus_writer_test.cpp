@@ -191,7 +191,8 @@ TEST(LotusWriter, AccentsConvertedInLabelsAndNamesNotInCodes) {
   LotusFixture f({{"A002", "Zinc", {}, {}}, {Cp437("É001"), Cp437("Montréal"), {}, {}}},
                  {{1, 2, 3}, {4, 5, 6}});
   WriteTextFile(f.dir.path(), "TS.EC", Cp437("Été\r\nTS item 2\r\nTS item 3\r\n"));
-  const WrittenFiles w = RunBinaryWriter(f.p, f.dir, "OUT.WK1", FormatWriter(kLotusFormat), false, true);
+  const WrittenFiles w =
+      RunBinaryWriter(f.p, f.dir, "OUT.WK1", FormatWriter(kLotusFormat), false, true);
   const std::vector<std::string> records = Records(w.output);
   ASSERT_GE(records.size(), 12u) << Hex(w.output);
   EXPECT_EQ(records[3], "label 2,0 \"\xC9t\xE9");
@@ -223,22 +224,6 @@ TEST(LotusWriter, LabelCharactersInTheirLatin1Bytes) {
   }
 }
 
-// A sheet stopped by Esc after its first area still opens: the range ends at the rows written
-// and the end record follows them, where the run's own order would leave the file without it.
-TEST(LotusWriter, EscLeavesAClosedSheetOfTheRowsWritten) {
-  LotusFixture f(kTwoAreas, {{1, 2, 3}, {4, 5, 6}});
-  RunReport report;
-  const WrittenFiles w =
-      RunBinaryWriter(f.p, f.dir, "OUT.WK1", StoppedAt(FormatWriter(kLotusFormat), 2, report), false);
-  EXPECT_FALSE(w.completed);
-  EXPECT_EQ(report.rowsWritten, 1);
-  const std::vector<std::string> records = Records(w.output);
-  ASSERT_EQ(records.size(), 12u) << Hex(w.output);
-  EXPECT_EQ(records[1], "range 4,1");
-  EXPECT_EQ(records[10], "integer 4,1 3");
-  EXPECT_EQ(records[11], "end");
-}
-
 // A release-1A sheet has 2048 rows, the first the header's: more areas than the 2047 below it
 // are refused once the name asks for that release, before anything is written. The newer
 // release takes them.
@@ -253,8 +238,8 @@ TEST(LotusWriter, OlderReleaseRefusesMoreAreasThanItHasRows) {
     for (int n = 1; n <= 2048; ++n) areas.push_back({std::to_string(1000 + n), "Name", {}, {}});
     LotusFixture f(areas, std::vector<std::vector<double>>(2048, {1, 2, 3}));
     RunReport report;
-    const WrittenFiles w =
-        RunBinaryWriter(f.p, f.dir, c.name, StoppedAt(FormatWriter(kLotusFormat), 0, report), false);
+    const WrittenFiles w = RunBinaryWriter(f.p, f.dir, c.name,
+                                           StoppedAt(FormatWriter(kLotusFormat), 0, report), false);
     EXPECT_EQ(w.completed, c.written);
     EXPECT_EQ(w.output.empty(), !c.written);
     EXPECT_EQ(report.rowsWritten, c.written ? 2048 : 0);

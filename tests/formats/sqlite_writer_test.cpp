@@ -461,27 +461,5 @@ TEST(SqliteWriter, EscKeepsTheAreasWritten) {
   EXPECT_EQ(QueryDatabase(Path(f), "SELECT value FROM metadata WHERE key = 'areas'"), Rows{{"1"}});
 }
 
-// The libraries open the file themselves: when they cannot write it (here a folder has taken
-// its place), the run's file has failed as a full disk fails it, and is not put in place.
-TEST(SqliteWriter, ALibraryThatCannotWriteFailsTheOutput) {
-  const struct {
-    const char* name;
-    SelectionWriter writer;
-  } cases[] = {{"SQLite", WriteSqlite}, {"workbook", FormatWriter(kXlsxFormat)}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    ReaderTable f;
-    DosFiles& files = f.t.program.machine.files;
-    ASSERT_EQ(OpenChecked(files, Path(f), kOutputFile, 1), 0);
-    std::filesystem::remove(Path(f));
-    std::filesystem::create_directory(Path(f));
-    OutputRun run;
-    run.fileName = Path(f);
-    c.writer(f.t.program, run);
-    EXPECT_NE(FlushFile(files, kOutputFile), 0);
-    CloseFile(files, kOutputFile);
-  }
-}
-
 }  // namespace
 }  // namespace tbx

@@ -197,7 +197,8 @@ TEST(TableSink, RunReportsTheAreasWrittenAndTheCellsPastTheEnd) {
       MarkAllAreas(p, 3);
       const int escapeAt = stopped ? (format.measures ? 3 : 0) + 2 : 0;
       RunReport report;
-      const WrittenFiles w = RunFormat(p, dir, format, StoppedAt(FormatWriter(format.format), escapeAt, report));
+      const WrittenFiles w =
+          RunFormat(p, dir, format, StoppedAt(FormatWriter(format.format), escapeAt, report));
       EXPECT_EQ(w.completed, !stopped);
       EXPECT_EQ(report.rowsWritten, stopped ? 1 : 3);
       EXPECT_EQ(report.cellsPastEnd, !stopped && format.writesValues ? 3 : 0);
@@ -223,7 +224,8 @@ TEST(TableSink, TheSelectionsNumberFormatTravelsInTheSetup) {
   TableSink sink;
   sink.beforeRows = [&](const SinkSetup& setup) { given = setup.numbers; };
   const WrittenFiles w = RunWriter(
-      p, dir, [&](Program& q, OutputRun& run) { return ExtractIntoSink(DataOf(q), run, sink); }, false);
+      p, dir, [&](Program& q, OutputRun& run) { return ExtractIntoSink(DataOf(q), run, sink); },
+      false);
   EXPECT_TRUE(w.completed) << p.state.messageLine;
   EXPECT_EQ(given.decimals, 1);
   EXPECT_EQ(given.columnWidth, 12);
