@@ -35,7 +35,7 @@ struct CliProgram {
 CliStatus ReadCatalogue(CliProgram& cli);
 
 // The status of a session's error: its exit code, and its message in the interface language.
-CliStatus StatusOf(const ProgramState& state, const SessionError& error);
+CliStatus StatusOf(const ProgramState& state, const Error& error);
 template <typename T>
 CliStatus StatusOf(const ProgramState& state, const Result<T>& result) {
   return result.ok() ? CliStatus{} : StatusOf(state, result.error());

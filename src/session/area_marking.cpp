@@ -102,10 +102,10 @@ void CountTextMarks(const DataContext& data) {
   data.state.geoSelectedCount = marked;
 }
 
-std::optional<SessionError> MissingCodeFile(const DataContext& data) {
+std::optional<Error> MissingCodeFile(const DataContext& data) {
   if (IsOpen(data.files, kCodeFile)) return std::nullopt;
-  return Failure(SessionErrorCode::kCannotOpenFile, "No geographic code file ",
-                 "Aucun fichier de codes ", GeographyBase(data) + ".LOC");
+  return Failure(ErrorCode::kCannotOpenFile, "No geographic code file ", "Aucun fichier de codes ",
+                 GeographyBase(data) + ".LOC");
 }
 
 }  // namespace tbx

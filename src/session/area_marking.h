@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/contexts.h"
-#include "session/result.h"
+#include "core/result.h"
 
 namespace tbx {
 
@@ -37,6 +37,6 @@ std::vector<std::string> ReadTextAreaList(const DataContext& data);
 void CountTextMarks(const DataContext& data);
 
 // An indexed geography whose code file did not open: the error that names it.
-std::optional<SessionError> MissingCodeFile(const DataContext& data);
+std::optional<Error> MissingCodeFile(const DataContext& data);
 
 }  // namespace tbx

@@ -40,9 +40,8 @@ Result<void> Session::OpenDataPath(const std::string& dir) {
     s_.state.dataPath = CombineDataPath("", "", dir);
     const int status = tbx::OpenDataPath(s_);
     if (status == 0) return {};
-    return SessionError{SessionErrorCode::kNoDataOnPath,
-                        NoDataMessage(status, s_.state.dataPath, true),
-                        NoDataMessage(status, s_.state.dataPath, false)};
+    return Error{ErrorCode::kNoDataOnPath, NoDataMessage(status, s_.state.dataPath, true),
+                 NoDataMessage(status, s_.state.dataPath, false)};
   });
 }
 
@@ -50,7 +49,7 @@ Result<int> Session::FindDatabase(const std::string& name) const {
   const std::string wanted = UpperAscii(name);
   for (int k = 1; k <= s_.catalogue.count; ++k)
     if (UpperAscii(CatalogueEntryName(s_.catalogue.entries[k])) == wanted) return k;
-  return Failure(SessionErrorCode::kDatabaseNotFound,
+  return Failure(ErrorCode::kDatabaseNotFound,
                  "No such database: ", "Base de données inconnue: ", name);
 }
 
@@ -73,8 +72,7 @@ Result<void> Session::ChooseDatabase(const std::string& name) {
 Result<void> Session::ChooseTable(const std::string& numberOrCode) {
   const int table = TableNumber(s_.definition, numberOrCode);
   if (table == 0)
-    return Failure(SessionErrorCode::kTableNotFound,
-                   "No such table: ", "Tableau inconnu: ", numberOrCode);
+    return Failure(ErrorCode::kTableNotFound, "No such table: ", "Tableau inconnu: ", numberOrCode);
   return Guarded([&]() -> Result<void> {
     tbx::ChooseTable(s_, table);
     return {};

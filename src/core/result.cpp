@@ -1,4 +1,4 @@
-#include "session/result.h"
+#include "core/result.h"
 
 #include <utility>
 
@@ -7,15 +7,15 @@
 
 namespace tbx {
 
-SessionError Failure(SessionErrorCode code, const std::string& english, const std::string& french,
-                     const std::string& what) {
+Error Failure(ErrorCode code, const std::string& english, const std::string& french,
+              const std::string& what) {
   return {code, Cp437(english) + what, Cp437(french) + what};
 }
 
-SessionError DamagedDatabase(std::string& farewell, int code) {
+Error DamagedDatabase(std::string& farewell, int code) {
   std::string message = FatalReport(code);
   if (!farewell.empty()) message = std::exchange(farewell, "") + ": " + message;
-  return {SessionErrorCode::kDamagedDatabase, message, message};
+  return {ErrorCode::kDamagedDatabase, message, message};
 }
 
 }  // namespace tbx
