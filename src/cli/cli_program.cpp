@@ -50,8 +50,8 @@ CliStatus StatusOf(const ProgramState& state, const Error& error) {
   return {ExitCodeOf(error.code), error.In(state.uiEnglish)};
 }
 
-CliStatus FatalStatus(Program& p, int code) {
-  return StatusOf(p.state, DamagedDatabase(p.farewell, code));
+CliStatus FatalStatus(const Program& p, const FatalError& failure) {
+  return StatusOf(p.state, DamagedDatabase(failure));
 }
 
 CliStatus CliFailure(const Program& p, int code, const char* english, const char* french,

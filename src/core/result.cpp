@@ -1,9 +1,6 @@
 #include "core/result.h"
 
-#include <utility>
-
 #include "machine/cp437.h"
-#include "machine/fatal.h"
 
 namespace tbx {
 
@@ -12,9 +9,9 @@ Error Failure(ErrorCode code, const std::string& english, const std::string& fre
   return {code, Cp437(english) + what, Cp437(french) + what};
 }
 
-Error DamagedDatabase(std::string& farewell, int code) {
-  std::string message = FatalReport(code);
-  if (!farewell.empty()) message = std::exchange(farewell, "") + ": " + message;
+Error DamagedDatabase(const FatalError& failure) {
+  std::string message = FatalReport(failure.code);
+  if (!failure.message.empty()) message = failure.message + ": " + message;
   return {ErrorCode::kDamagedDatabase, message, message};
 }
 

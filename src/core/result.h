@@ -6,6 +6,8 @@
 #include <utility>
 #include <variant>
 
+#include "machine/fatal.h"
+
 namespace tbx {
 
 enum class ErrorCode {
@@ -64,9 +66,8 @@ class [[nodiscard]] Result<void> {
 Error Failure(ErrorCode code, const std::string& english, const std::string& french,
               const std::string& what = "");
 
-// The error of a failure that ends the work (a FatalError of its number): a database file
-// that cannot be read, named as farewell names it (in the interface language), farewell then
-// cleared.
-Error DamagedDatabase(std::string& farewell, int code);
+// The error of a failure that ends the work: a database file that cannot be read, its line
+// (when it has one) before its report, "TS.GEO has too many areas: Error 09 occurred".
+Error DamagedDatabase(const FatalError& failure);
 
 }  // namespace tbx

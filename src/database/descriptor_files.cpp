@@ -63,9 +63,8 @@ void OpenLevelFile(const DataContext& db, int level, bool reopen) {
   if (IsOpen(files, file)) {
     RewindFile(files, file);
   } else if (int err = OpenFile(files, name, file, FileMode::Input); err != 0) {
-    // The list cannot be shown without its file; say which one before the program ends.
-    db.farewell = Tr(db.state, "Cannot open ", "Impossible d'ouvrir ") + name;
-    Fatal(err);
+    // The list cannot be shown without its file; the program ends saying which one.
+    Fatal(err, Tr(db.state, "Cannot open ", "Impossible d'ouvrir ") + name);
   }
 }
 

@@ -19,8 +19,8 @@ constexpr int kMaxLevels = kMaxTableLevels;  // level L reads file 10 + L
 std::string DescriptorExtension(const DatabaseDefinition& definition, bool textEnglish);
 
 // Makes the file of a level (1..levelCount) ready to read from its first line: rewound when
-// open, else opened. reopen closes it first. A level file that does not exist ends the program,
-// after leaving the missing name to be printed once the screen is given back.
+// open, else opened. reopen closes it first. A level file that does not exist ends the program
+// with a FatalError that names it.
 void OpenLevelFile(const DataContext& data, int level, bool reopen);
 
 // The same for a flat table, whose file is looked for as dbCode, dbCode + table code, dbCode +

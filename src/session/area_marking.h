@@ -30,7 +30,7 @@ bool GeographyBelongsToTable(const DataContext& data);
 
 // The lines of a text-form geography, one per area (elements 1..activeAreaCount), read from
 // the start of its open list. A list that is not open, holds more areas than the marks have
-// words for or fewer lines than its areas ends the work, the list named in farewell.
+// words for or fewer lines than its areas ends the work with a FatalError that names the list.
 std::vector<std::string> ReadTextAreaList(const DataContext& data);
 
 // The count and bounds of a text-form geography's marks, one word per area, from its marks.

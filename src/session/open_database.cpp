@@ -91,16 +91,19 @@ void CloseDataFiles(const SessionContext& p) {
 void ReadActiveDefinition(const SessionContext& p) {
   ProgramState& s = p.state;
   const std::string name = s.dataPath + s.activeDatabase;
-  p.farewell = name + ".DEF" +
-               Tr(s, " is damaged or is not a database definition",
-                  " est endommagé ou n'est pas une définition de base de données");
-  ReadDefinition(p.files, name, s.textEnglish, p.definition);
-  // Files of another writing beside the definition (a subset whose files were being replaced
-  // when its run was killed) are told by their sizes, before anything is read from them.
-  if (!GeographyFitsDefinition(s.dataPath + p.definition.dbCode, p.definition) ||
-      !DataFitsDefinition(s.dataPath, p.definition))
-    Fatal(failure::kBadRecordLength);
-  p.farewell.clear();
+  try {
+    ReadDefinition(p.files, name, s.textEnglish, p.definition);
+    // Files of another writing beside the definition (a subset whose files were being replaced
+    // when its run was killed) are told by their sizes, before anything is read from them.
+    if (!GeographyFitsDefinition(s.dataPath + p.definition.dbCode, p.definition) ||
+        !DataFitsDefinition(s.dataPath, p.definition))
+      Fatal(failure::kBadRecordLength);
+  } catch (FatalError& error) {
+    error.message = name + ".DEF" +
+                    Tr(s, " is damaged or is not a database definition",
+                       " est endommagé ou n'est pas une définition de base de données");
+    throw;
+  }
   s.databaseTitle = p.definition.databaseTitle;
 }
 

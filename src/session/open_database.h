@@ -1,6 +1,6 @@
 // Making a catalogue entry the active database, and a table the active table, with the
 // resets of everything the change makes stale. Every such reset lives here. A database file
-// that cannot be read ends the work with a FatalError, its file named in farewell.
+// that cannot be read ends the work with a FatalError that names it.
 #pragma once
 #include "core/contexts.h"
 #include "core/file_numbers.h"

@@ -29,7 +29,7 @@ Result<void> Session::Guarded(Work work) {
   try {
     result = work();
   } catch (const FatalError& error) {
-    result = DamagedDatabase(s_.farewell, error.code);
+    result = DamagedDatabase(error);
   }
   s_.state.messageLine = message;
   return result;

@@ -148,8 +148,8 @@ TEST(LevelDescriptorFile, MissingFileEndsTheProgramNamingIt) {
     FAIL() << "a missing level file was opened";
   } catch (const FatalError& error) {
     EXPECT_EQ(error.code, failure::kFileNotFound);
+    EXPECT_EQ(error.message, "Cannot open " + dir.path() + "TSSX.EC");
   }
-  EXPECT_EQ(p.farewell, "Cannot open " + dir.path() + "TSSX.EC");
   EXPECT_THROW(OpenLevelFile(DataOf(p), 3, false), FatalError);  // the table has two levels
 }
 

@@ -29,10 +29,7 @@ struct SessionRecords {
   DatabaseDefinition definition;
   SelectionState selection;
   GeographyState geography;
-  std::string farewell;
-  SessionContext context() {
-    return {files, state, catalogue, definition, selection, geography, farewell};
-  }
+  SessionContext context() { return {files, state, catalogue, definition, selection, geography}; }
 };
 
 struct SelectionCase {
