@@ -44,7 +44,15 @@ bool ExtractIntoSink(Program& p, OutputRun& output, const TableSink& sink) {
   if (sink.start) sink.start(setup);
   if (sink.refused && sink.refused()) return false;
   ExtractionRun run;
-  if (!StartExtraction(data, setup.order, sink.column || sink.cellLabelStyle, run)) return false;
+  ProgramState& s = p.state;
+  if (Result<void> started =
+          StartExtraction(data, setup.order, sink.column || sink.cellLabelStyle, run);
+      !started.ok()) {
+    s.messageLine = started.error().In(s.uiEnglish);
+    return false;
+  }
+  if (run.labels && run.labels->missingList)
+    s.messageLine = run.labels->missingList->In(s.uiEnglish);
   setup.notes = SelectionNotes(p, run, output.nameOrder);
   if (sink.column) RunHeaderPass(data, run, sink.headerStyle, sink.column);
   setup.numbers = PreScan(data, run);

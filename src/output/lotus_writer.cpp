@@ -119,7 +119,12 @@ TableSink LotusSink(DosFiles& files, std::string_view fileName, LotusLayout layo
 // The older release holds fewer rows than the newer one, whose limits were checked before the
 // file was named: its own are checked once the name tells it, before anything is written.
 bool WriteLotusSelection(Program& p, OutputRun& run) {
-  if (LotusVersion(run.fileName) == kWksVersion && !WithinWksSizeLimits(p.state)) return false;
+  if (LotusVersion(run.fileName) == kWksVersion) {
+    if (Result<void> fits = WithinWksSizeLimits(p.state); !fits.ok()) {
+      p.state.messageLine = fits.error().In(p.state.uiEnglish);
+      return false;
+    }
+  }
   return ExtractIntoSink(p, run, LotusSink(p.machine.files, run.fileName));
 }
 

@@ -265,7 +265,10 @@ void OutputMenu(Program& p) {
     const bool other = r.chosen == kOutputOtherItem;
     const std::optional<int> format = other ? AskOtherFormat(p, place, r.chosen) : r.chosen;
     if (!format) continue;  // back from the Other formats menu
-    if (!WithinSizeLimits(s, *format)) break;
+    if (Result<void> fits = WithinSizeLimits(s, *format); !fits.ok()) {
+      s.messageLine = fits.error().In(s.uiEnglish);
+      break;
+    }
     s.lastOutputFormat = other ? kOtherFormatChosen : r.chosen;
     WriteSelection(p, *format);
     SettleOutputMessage(s);

@@ -17,10 +17,7 @@ namespace {
 
 // The table's geography opened; a code or name file cut short is a damaged database.
 Result<void> OpenTableGeography(const DataContext& data) {
-  const std::string damaged = OpenGeography(data, GeographyBase(data), data.state.activeTableCode);
-  if (damaged.empty()) return {};
-  return Error{ErrorCode::kDamagedDatabase, DamagedGeographyMessage(true, damaged),
-               DamagedGeographyMessage(false, damaged)};
+  return OpenGeography(data, GeographyBase(data), data.state.activeTableCode);
 }
 
 // The text form has no entries: every line of the list is marked, counted as its list counts

@@ -120,8 +120,10 @@ Result<void> MarkFlat(const DataContext& data, std::string_view marks) {
   for (int item : items) sel.itemMarks[item] = kWholeElement;
   sel.itemMarks[0] = static_cast<int16_t>(
       std::count(sel.itemMarks.begin() + 1, sel.itemMarks.end(), kWholeElement));
-  // The list, left at once, measures its lines for the print image and counts the marks.
-  ReadFlatDescriptions(data);
+  // The list, left at once, measures its lines for the print image and counts the marks. A
+  // list that is not there keeps the marks all the same, as the screen's does; the run that
+  // reads the labels says so.
+  static_cast<void>(ReadFlatDescriptions(data));
   CountFlatSelections(data);
   return {};
 }

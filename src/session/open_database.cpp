@@ -107,17 +107,18 @@ void ReadActiveDefinition(const SessionContext& p) {
   s.databaseTitle = p.definition.databaseTitle;
 }
 
-void RereadTexts(const SessionContext& p) {
+Result<void> RereadTexts(const SessionContext& p) {
   ProgramState& s = p.state;
-  if (s.activeDatabase.empty()) return;
+  if (s.activeDatabase.empty()) return {};
   ReadActiveDefinition(p);
-  ReopenDescriptorFiles(DataOf(p));
+  const Result<void> reopened = ReopenDescriptorFiles(DataOf(p));
   // the active table's title, whichever table of the database it is, for the status panel
   if (s.activeTable > 0) {
     const TableDef& table = p.definition.tables[s.activeTable];
     s.activeTableCode = table.tableCode;
     s.activeTableTitle = table.tableTitle;
   }
+  return reopened;
 }
 
 void OpenDatabase(const SessionContext& p, int entry) {
@@ -150,18 +151,18 @@ void CloseDatabase(const SessionContext& p) {
   s.activeTableCode.clear();
 }
 
-int OpenDataPath(const SessionContext& p) {
+Result<void> OpenDataPath(const SessionContext& p) {
   ProgramState& s = p.state;
   // Scanned aside, so that a path without databases leaves the catalogue in force as it was.
   DatabaseCatalogue found;
-  const int status = ScanDataPath(p.files, s.dataPath, s.uiEnglish, found, s.messageLine);
-  if (status != 0) return status;
+  if (Result<void> scanned = ScanDataPath(p.files, s.dataPath, s.uiEnglish, found); !scanned.ok())
+    return scanned;
   p.catalogue = std::move(found);
   if (p.catalogue.count == 1)
     OpenDatabase(p, 1);
   else
     CloseDatabase(p);
-  return 0;
+  return {};
 }
 
 void ChooseDatabase(const SessionContext& p, int entry) {

@@ -24,24 +24,17 @@ int TableNumber(const DatabaseDefinition& d, const std::string& wanted) {
 
 template <typename Work>
 Result<void> Session::Guarded(Work work) {
-  const std::string message = s_.state.messageLine;
-  Result<void> result;
   try {
-    result = work();
+    return work();
   } catch (const FatalError& error) {
-    result = DamagedDatabase(error);
+    return DamagedDatabase(error);
   }
-  s_.state.messageLine = message;
-  return result;
 }
 
 Result<void> Session::OpenDataPath(const std::string& dir) {
-  return Guarded([&]() -> Result<void> {
+  return Guarded([&] {
     s_.state.dataPath = CombineDataPath("", "", dir);
-    const int status = tbx::OpenDataPath(s_);
-    if (status == 0) return {};
-    return Error{ErrorCode::kNoDataOnPath, NoDataMessage(status, s_.state.dataPath, true),
-                 NoDataMessage(status, s_.state.dataPath, false)};
+    return tbx::OpenDataPath(s_);
   });
 }
 
@@ -81,10 +74,9 @@ Result<void> Session::ChooseTable(const std::string& numberOrCode) {
 
 Result<void> Session::SetTextLanguage(bool english) {
   if (s_.state.textEnglish == english) return {};
-  return Guarded([&]() -> Result<void> {
+  return Guarded([&] {
     s_.state.textEnglish = english;
-    RereadTexts(s_);
-    return {};
+    return RereadTexts(s_);
   });
 }
 

@@ -73,11 +73,14 @@ void OpenStartingDataPath(Program& p) {
   SetScreenModeChecked(p.machine, 0);
   SetColour(p.machine.screen, 7, 0);
   ClearScreen(p.machine.screen);
-  if (OpenDataPath(SessionOf(p)) == 0) return;
+  const Result<void> opened = OpenDataPath(SessionOf(p));
+  p.state.messageLine.clear();  // nothing the prompt left (no help there) waits for a menu
+  if (opened.ok()) return;
+  const std::string& message = opened.error().In(p.state.uiEnglish);
   SetColour(p.machine.screen, 12, 0);
-  PrintLine(p.machine.screen, p.state.messageLine);
+  PrintLine(p.machine.screen, message);
   SetColour(p.machine.screen, 7, 0);
-  throw FatalError{0, p.state.messageLine};
+  throw FatalError{0, message};
 }
 
 // TBX_ENCODING=utf-8 (or utf8, in any case) has the text outputs written in UTF-8.

@@ -55,8 +55,7 @@ const std::string kFlatTable = "\"T1\",4,\"Table\",\"Tableau\",1\r\n";
 FatalError OpenDefinitionText(Program& p, const TempDir& dir, const std::string& text) {
   WriteTextFile(dir.path(), "TEST.DEF", text);
   p.state.dataPath = dir.path();
-  if (ScanDataPath(p.machine.files, p.state.dataPath, true, p.catalogue, p.state.messageLine) != 0)
-    return {-1, ""};
+  if (!ScanDataPath(p.machine.files, p.state.dataPath, true, p.catalogue).ok()) return {-1, ""};
   try {
     OpenDatabase(SessionOf(p), 1);
   } catch (const FatalError& e) {
@@ -178,8 +177,7 @@ TEST(HostileDatabase, EmptyOrOneLineDefinitionsAreLeftOutOfTheCatalogue) {
   WriteDefinitionFile(dir.path(), db);
   DosFiles files;
   DatabaseCatalogue catalogue;
-  std::string message;
-  ASSERT_EQ(ScanDataPath(files, dir.path(), true, catalogue, message), 0);
+  ASSERT_TRUE(ScanDataPath(files, dir.path(), true, catalogue).ok());
   ASSERT_EQ(catalogue.count, 1);
   EXPECT_EQ(CatalogueEntryName(catalogue.entries[1]), "SOUND");
 }

@@ -51,7 +51,7 @@ Retrieved Retrieve(Program& p) {
 // marked.
 void OpenSubset(Program& p, const TempDir& dir) {
   p.state.dataPath = dir.path();
-  ASSERT_EQ(ScanDataPath(p.machine.files, dir.path(), true, p.catalogue, p.state.messageLine), 0);
+  ASSERT_TRUE(ScanDataPath(p.machine.files, dir.path(), true, p.catalogue).ok());
   OpenDatabase(SessionOf(p), 1);
   ChooseTable(SessionOf(p), 1);
   const DatabaseDefinition& d = p.definition;

@@ -166,6 +166,23 @@ TEST(CellLabels, FlatTableLabelsAreItsLinesInEveryStyle) {
 
   MarkCharacteristics(t.program, {1, 2, 3, 4, 5, 6, 7, 8, 9});
   EXPECT_EQ(LoadCellLabels(DataOf(t.program)).innerLabelCount, 0) << "too many to head columns";
+  EXPECT_FALSE(labels.missingList);
+}
+
+// Without its list file a flat table's labels are blank, and the error is kept for the run's
+// caller to show.
+TEST(CellLabels, AFlatTableWithoutItsListHasBlankLabels) {
+  TempDir dir;
+  TestProgram t("");
+  FixtureDatabase db;
+  db.tables = {{"T1", 4, 0, {}, "Flat table", "Tableau plat"}};
+  OpenFixtureDatabase(t.program, dir, db);
+  MarkCharacteristics(t.program, {2, 3});
+  CellLabels labels = LoadCellLabels(DataOf(t.program));
+  EXPECT_EQ(Labels(labels, LabelStyle::Full, 2), (std::vector<std::string>{"", ""}));
+  ASSERT_TRUE(labels.missingList);
+  EXPECT_EQ(labels.missingList->code, ErrorCode::kCannotOpenFile);
+  EXPECT_EQ(labels.missingList->english, "SYST.ERR");
 }
 
 }  // namespace

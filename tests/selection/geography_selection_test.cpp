@@ -138,7 +138,7 @@ TEST(GeographySelection, TableChangeDropsAreasOfAPerTableGeography) {
       WriteGeoListFile(dir.path(), db, kThreeAreas, tableCode);
     else
       WriteIndexedGeography(dir.path(), db, kThreeAreas, tableCode);
-    EXPECT_EQ(OpenGeography(DataOf(p), dir.path() + db.dbCode, "T1"), "");
+    EXPECT_TRUE(OpenGeography(DataOf(p), dir.path() + db.dbCode, "T1").ok());
     ASSERT_TRUE(IsOpen(p.machine.files, kCodeFile));
     EXPECT_EQ(GeographyBelongsToTable(DataOf(p)), c.perTableFiles);
     if (c.version == 9101) {
