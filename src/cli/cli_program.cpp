@@ -22,6 +22,8 @@ int ExitCodeOf(ErrorCode code) {
       return kExitSizeLimit;
     case ErrorCode::kWriteError:
       return kExitWriteError;
+    case ErrorCode::kBadExpression:
+      return kExitUsage;
     case ErrorCode::kNoDataOnPath:
     case ErrorCode::kCannotOpenFile:
     case ErrorCode::kUnreadableFile:

@@ -23,6 +23,7 @@ enum class ErrorCode {
   kCannotOpenFile,     // a file the work needs is missing or cannot be opened
   kUnreadableFile,     // a file that opens but cannot be taken whole
   kWriteError,         // a file being written failed
+  kBadExpression,      // a worksheet expression that cannot be computed
 };
 
 // The message comes in CP437, as every text of the program.
