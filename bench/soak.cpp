@@ -191,7 +191,8 @@ bool RunOnce(KeyGenerator& generator, long& keysLeft, SoakReport& report,
   } catch (const KeysSpent&) {
     more = false;
   } catch (const FatalError& error) {
-    fail(FatalReport(error.code));
+    // a start-up on a data path without databases ends on its line alone, as designed
+    if (error.code != 0) fail(FatalReport(error.code));
   } catch (const std::exception& error) {
     fail(std::string("exception: ") + error.what());
   }

@@ -46,9 +46,8 @@ BENCHMARK(BM_SortByName)->Unit(benchmark::kMicrosecond);
 // An expression of eight operands over every row.
 void BM_ComputeColumn(benchmark::State& state) {
   const Worksheet sheet = LargestWorksheet(MixedValue);
-  ProgramState programState;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(ComputeColumn(programState, sheet, "(#1+#2)*#3-#4/(#5+#6)*(#7-#8)"));
+    benchmark::DoNotOptimize(ComputeColumn(sheet, "(#1+#2)*#3-#4/(#5+#6)*(#7-#8)"));
   }
 }
 BENCHMARK(BM_ComputeColumn)->Unit(benchmark::kMicrosecond);

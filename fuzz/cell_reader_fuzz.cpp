@@ -84,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   RunToCleanEnd([&] {
     DefineDatabase(h, p.definition);
     p.state.dataPath = dir;
-    if (!OpenGeography(DataOf(p), dir + "FZ", "T1").empty()) return;  // refused before any read
+    if (!OpenGeography(DataOf(p), dir + "FZ", "T1").ok()) return;  // refused before any read
     if (OpenFile(p.machine.files, dir + "FZ.DAT", kDataFile, FileMode::Binary) != 0) return;
     for (int t = 1; t <= p.definition.tableCount; ++t)
       for (int32_t n = 0; n <= p.definition.areaCount + 1; ++n) ReadArea(p, h, t, n);

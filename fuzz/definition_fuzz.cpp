@@ -38,8 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Program& p = f.program;
   p.state.dataPath = dir;
   RunToCleanEnd([&] {
-    if (ScanDataPath(p.machine.files, dir, true, p.catalogue, p.state.messageLine) == 0)
-      OpenEveryEntry(p);
+    if (ScanDataPath(p.machine.files, dir, true, p.catalogue).ok()) OpenEveryEntry(p);
   });
   return 0;
 }

@@ -42,7 +42,7 @@ void ReadTable(Program& p) {
       OpenLevelFile(DataOf(p), level, false);
       ReadItems(p, LevelFileNumber(level), sel.levelSize[level]);
     }
-  } else if (OpenFlatFile(DataOf(p), false)) {
+  } else if (OpenFlatFile(DataOf(p), false).ok()) {
     ReadItems(p, kFlatDescriptorFile, p.state.activeCellsPerArea);
   }
 }
@@ -56,7 +56,7 @@ void ReadEveryTable(Program& p) {
       p.state.textEnglish = !p.state.textEnglish;
       ReadDefinition(p.machine.files, p.state.dataPath + p.state.activeDatabase,
                      p.state.textEnglish, p.definition);
-      ReopenDescriptorFiles(DataOf(p));
+      static_cast<void>(ReopenDescriptorFiles(DataOf(p)));  // a list not there is read as none
       ReadTable(p);
     });
   }

@@ -95,8 +95,7 @@ bool IsPlainFileName(std::string_view name) {
 bool OpenFuzzedDatabase(Program& p, const std::string& dir, std::string_view definition) {
   WriteScratchFile(dir, "FZ.DEF", definition);
   p.state.dataPath = dir;
-  if (ScanDataPath(p.machine.files, dir, true, p.catalogue, p.state.messageLine) != 0)
-    return false;
+  if (!ScanDataPath(p.machine.files, dir, true, p.catalogue).ok()) return false;
   OpenDatabase(SessionOf(p), 1);
   return true;
 }

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Fails when a source folder includes a header of a folder on its own floor or above it, when
 # a folder that must take narrow arguments (the readers, the session, the formats, the screen
-# kit) includes the whole program, or when a folder that works without a screen includes a
-# screen folder. The floors are read from the table of docs/architecture.md, and the narrow
-# folders from its rule that they "never include `core/program.h`", so the document and the
-# check cannot drift.
+# kit) includes the whole program, when a folder that works without a screen includes a screen
+# folder, or when a file outside the screen folders writes the message line. The floors are
+# read from the table of docs/architecture.md, and the narrow folders from its rule that they
+# "never include `core/program.h`", so the document and the check cannot drift.
 set -euo pipefail
 root="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
 doc="$root/docs/architecture.md"
@@ -49,5 +49,22 @@ for dir in "$root"/src/*/; do
   name="$(basename "$dir")"
   [ -n "${floor[$name]+set}" ] || { echo "src/$name/ stands on no floor"; faults=$((faults + 1)); }
 done
-[ "$faults" -eq 0 ] && echo "every include keeps to the floors"
+
+# The message line is the screens': the work beneath them returns its errors as values. The
+# run's life in output/ and the formats of formats/ still say how a run went on it, until they
+# return errors too.
+messageWriters=("${screens[@]}" output formats)
+assigns='messageLine[[:space:]]*(=[^=]|\+=)|messageLine\.(clear|assign|append|erase|insert|replace|swap|resize|push_back|pop_back)[[:space:]]*\(|exchange\([^,]*messageLine[[:space:]]*,'
+for dir in "$root"/src/*/; do
+  name="$(basename "$dir")"
+  [[ " ${messageWriters[*]} " == *" $name "* ]] && continue
+  for file in "$dir"*.h "$dir"*.cpp; do
+    [ -e "$file" ] || continue
+    while IFS=: read -r line _; do
+      echo "${file#"$root"/}:$line: assigns messageLine; only a screen writes it"
+      faults=$((faults + 1))
+    done < <(grep -nE "$assigns" "$file" || true)
+  done
+done
+[ "$faults" -eq 0 ] && echo "every include keeps to the floors, and only the screens write the message line"
 exit $((faults > 0))

@@ -5,26 +5,28 @@
 namespace tbx {
 namespace {
 
-int ExitCodeOf(SessionErrorCode code) {
+int ExitCodeOf(ErrorCode code) {
   switch (code) {
-    case SessionErrorCode::kDatabaseNotFound:
+    case ErrorCode::kDatabaseNotFound:
       return kExitUnknownDatabase;
-    case SessionErrorCode::kTableNotFound:
+    case ErrorCode::kTableNotFound:
       return kExitUnknownTable;
-    case SessionErrorCode::kItemNotFound:
-    case SessionErrorCode::kAreaNotFound:
-    case SessionErrorCode::kCodeLineTooLong:
-    case SessionErrorCode::kNothingSelected:
+    case ErrorCode::kItemNotFound:
+    case ErrorCode::kAreaNotFound:
+    case ErrorCode::kCodeLineTooLong:
+    case ErrorCode::kNothingSelected:
       return kExitUnknownItem;
-    case SessionErrorCode::kDamagedDatabase:
+    case ErrorCode::kDamagedDatabase:
       return kExitFatal;
-    case SessionErrorCode::kSelectionTooLarge:
+    case ErrorCode::kSelectionTooLarge:
       return kExitSizeLimit;
-    case SessionErrorCode::kWriteError:
+    case ErrorCode::kWriteError:
       return kExitWriteError;
-    case SessionErrorCode::kNoDataOnPath:
-    case SessionErrorCode::kCannotOpenFile:
-    case SessionErrorCode::kUnreadableFile:
+    case ErrorCode::kBadExpression:
+      return kExitUsage;
+    case ErrorCode::kNoDataOnPath:
+    case ErrorCode::kCannotOpenFile:
+    case ErrorCode::kUnreadableFile:
       break;
   }
   return kExitOpenError;
@@ -46,12 +48,12 @@ CliStatus ReadCatalogue(CliProgram& cli) {
   return StatusOf(cli.program.state, cli.session.OpenDataPath(cli.dataDir));
 }
 
-CliStatus StatusOf(const ProgramState& state, const SessionError& error) {
+CliStatus StatusOf(const ProgramState& state, const Error& error) {
   return {ExitCodeOf(error.code), error.In(state.uiEnglish)};
 }
 
-CliStatus FatalStatus(Program& p, int code) {
-  return StatusOf(p.state, DamagedDatabase(p.farewell, code));
+CliStatus FatalStatus(const Program& p, const FatalError& failure) {
+  return StatusOf(p.state, DamagedDatabase(failure));
 }
 
 CliStatus CliFailure(const Program& p, int code, const char* english, const char* french,

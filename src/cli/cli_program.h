@@ -35,14 +35,14 @@ struct CliProgram {
 CliStatus ReadCatalogue(CliProgram& cli);
 
 // The status of a session's error: its exit code, and its message in the interface language.
-CliStatus StatusOf(const ProgramState& state, const SessionError& error);
+CliStatus StatusOf(const ProgramState& state, const Error& error);
 template <typename T>
 CliStatus StatusOf(const ProgramState& state, const Result<T>& result) {
   return result.ok() ? CliStatus{} : StatusOf(state, result.error());
 }
 
 // The status of a fatal failure: its report, after the line that names the file.
-CliStatus FatalStatus(Program& program, int code);
+CliStatus FatalStatus(const Program& program, const FatalError& failure);
 
 // A failure's status: the message in the interface language, then what it is about, already in
 // CP437 (a name the command line gave goes through Cp437 first).
@@ -60,7 +60,7 @@ CliStatus Guarded(Program& program, Work work) {
   try {
     return work();
   } catch (const FatalError& error) {
-    return FatalStatus(program, error.code);
+    return FatalStatus(program, error);
   } catch (const ScriptEnded&) {
     return CliFailure(program, kExitFatal, "a question was asked that a command line cannot answer",
                       "une question a été posée à laquelle la ligne de commande ne peut répondre");

@@ -95,13 +95,13 @@ CliStatus NameRefusal(const Program& p, const FormatName& format, const std::str
 }
 
 // Opens the output file, and the label file of a format that has one, for the run, replacing
-// any files of their names.
+// any files of their names. The writers of the output menu still say how a run went on the
+// message line, which nothing else of a command-line run writes.
 CliStatus OpenFiles(Program& p, const FormatName& format, const std::string& name,
                     OutputRun& run) {
-  ProgramState& s = p.state;
+  const ProgramState& s = p.state;
   run.format = format.format;
   run.fileName = OwnExtension(s, format);
-  s.messageLine.clear();
   if (OpenRunFiles(p, run, name, ExistingFiles::Replace) != kOutputOpened)
     return {kExitOpenError, s.messageLine + ": " + name};
   return {};
@@ -137,20 +137,20 @@ CliStatus WriteSubsetOutput(Program& p, const CliSettings& settings, const std::
   OutputRun run;
   run.format = kSubsetFormat;
   fileName = run.fileName = SubsetBase(Cp437(out));
-  p.state.messageLine.clear();
   return RunToTheEnd(p, settings, run,
                      [&] { return WriteSubset(p, fileName, run, ExistingFiles::Replace); });
 }
 
 CliStatus WriteOutput(Program& p, const FormatName& format, const CliSettings& settings,
                       const std::string& out, std::string& fileName) {
-  ProgramState& s = p.state;
-  if (!WithinSizeLimits(s, format.format)) return {kExitSizeLimit, s.messageLine};
+  const ProgramState& s = p.state;
+  if (CliStatus fits = StatusOf(s, WithinSizeLimits(s, format.format)); !fits.ok()) return fits;
   if (format.format == kSubsetFormat) return WriteSubsetOutput(p, settings, out, fileName);
   const std::string name = OutputName(s, format, out);
   // The older worksheet holds fewer areas; the writer would refuse it only once the file is open.
-  if (format.format == kLotusFormat && LotusVersion(name) == kWksVersion && !WithinWksSizeLimits(s))
-    return {kExitSizeLimit, s.messageLine};
+  if (format.format == kLotusFormat && LotusVersion(name) == kWksVersion) {
+    if (CliStatus fits = StatusOf(s, WithinWksSizeLimits(s)); !fits.ok()) return fits;
+  }
   OutputRun run;
   if (CliStatus opened = OpenFiles(p, format, name, run); !opened.ok()) return opened;
   fileName = run.fileName;

@@ -1,7 +1,6 @@
 // The parts of the running program that a screen piece, a file reader or the session works
 // on, so that each takes what it uses rather than the whole program.
 #pragma once
-#include <string>
 
 #include "core/database_records.h"
 #include "core/geography_state.h"
@@ -22,15 +21,14 @@ struct UiContext {
 };
 
 // A reader of the active database: its files, the program state (data path, text language,
-// active table, counts, message line), the definition, the selection and the geography state.
-// A file the program cannot go on without names itself in farewell before the program ends.
+// active table, counts), the definition, the selection and the geography state. A file the
+// program cannot go on without ends the work with a FatalError that names it.
 struct DataContext {
   DosFiles& files;
   ProgramState& state;
   const DatabaseDefinition& definition;
   SelectionState& selection;
   GeographyState& geography;
-  std::string& farewell;
 };
 
 // The session's work on the data (a data path, a database, a table, the marks): what a reader
@@ -42,11 +40,10 @@ struct SessionContext {
   DatabaseDefinition& definition;
   SelectionState& selection;
   GeographyState& geography;
-  std::string& farewell;
 };
 
 inline DataContext DataOf(const SessionContext& s) {
-  return {s.files, s.state, s.definition, s.selection, s.geography, s.farewell};
+  return {s.files, s.state, s.definition, s.selection, s.geography};
 }
 
 }  // namespace tbx

@@ -1,7 +1,6 @@
 // One running program: the machine it draws on and every record the screens share.
 #pragma once
 #include <functional>
-#include <string>
 
 #include "core/contexts.h"
 #include "core/worksheet.h"
@@ -20,9 +19,6 @@ struct Program {
   Worksheet worksheet;  // empty except while the worksheet's menus are open
   WorksheetDisplayState worksheetDisplay;
   HelpFileState helpFile = HelpFileState::NotSearched;
-  // Printed once the terminal is given back, so that a last message is not lost with the
-  // program's screen.
-  std::string farewell;
   // The last screen is the user's to read after the program ends (the product description of
   // the exit), printed once the terminal is given back as it stood.
   bool screenStaysAfterExit = false;
@@ -37,12 +33,11 @@ inline UiContext UiOf(Program& p) {
 }
 
 inline DataContext DataOf(Program& p) {
-  return {p.machine.files, p.state, p.definition, p.selection, p.geography, p.farewell};
+  return {p.machine.files, p.state, p.definition, p.selection, p.geography};
 }
 
 inline SessionContext SessionOf(Program& p) {
-  return {p.machine.files, p.state,     p.catalogue, p.definition,
-          p.selection,     p.geography, p.farewell};
+  return {p.machine.files, p.state, p.catalogue, p.definition, p.selection, p.geography};
 }
 
 }  // namespace tbx

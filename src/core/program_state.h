@@ -10,6 +10,8 @@ struct ProgramState {
   int16_t screenMode = 0;  // best graphics mode accepted at start-up: 12, 9, 2 or 0
   bool uiEnglish = true;
   bool textEnglish = true;  // language of texts read from the data files
+  // What the screens show on their message line; written only by the screens, which show the
+  // errors the work beneath them returns (for now the output code writes it too).
   std::string messageLine;
   int16_t helpContext = 0;
   std::string dataPath;  // ends in "\", "/" or ":" once set; "" is the current directory

@@ -13,6 +13,9 @@ constexpr int kCatalogueFile = kWorkFile;
 constexpr size_t kNameColumns = 9;
 constexpr size_t kTitleColumns = 64;
 constexpr size_t kMaxBaseName = 8;
+// The status of a scan that found definition files, but none of a known version; otherwise a
+// scan that found none has the directory search's code.
+constexpr int kNoKnownVersion = 1;
 
 // Base names of the first definition files of the directory, in its order. searchCode is the
 // first search's result, which says why nothing was found.
@@ -68,33 +71,30 @@ std::string EntryFor(DosFiles& files, const std::string& dataPath, const std::st
   return entry;
 }
 
+// Why a scan of dataPath that ended with status found no database.
+Error NoData(int status, const std::string& dataPath) {
+  if (status == kNoKnownVersion)
+    return Failure(ErrorCode::kNoDataOnPath,
+                   "No data compatible with this software on specified path",
+                   "Aucune donnée compatible avec ce logiciel n'a été trouvée");
+  return Failure(ErrorCode::kNoDataOnPath, "No data on specified path ",
+                 "Aucune donnée n'a été trouvée sur ", dataPath);
+}
+
 }  // namespace
 
-int ScanDataPath(DosFiles& files, const std::string& dataPath, bool uiEnglish,
-                 DatabaseCatalogue& catalogue, std::string& messageLine) {
-  messageLine.clear();
+Result<void> ScanDataPath(DosFiles& files, const std::string& dataPath, bool uiEnglish,
+                          DatabaseCatalogue& catalogue) {
   catalogue = DatabaseCatalogue{};
   int searchCode = 0;
   std::vector<std::string> names = ListDefinitionNames(files, dataPath, searchCode);
-  if (names.empty()) {
-    messageLine = NoDataMessage(searchCode, dataPath, uiEnglish);
-    return searchCode;
-  }
+  if (names.empty()) return NoData(searchCode, dataPath);
   for (const std::string& name : names) {
     std::string entry = EntryFor(files, dataPath, name, uiEnglish);
     if (!entry.empty()) catalogue.entries[++catalogue.count] = entry;
   }
-  if (catalogue.count > 0) return 0;
-  messageLine = NoDataMessage(kNoKnownVersion, dataPath, uiEnglish);
-  return kNoKnownVersion;
-}
-
-std::string NoDataMessage(int status, const std::string& dataPath, bool english) {
-  if (status == kNoKnownVersion)
-    return english ? "No data compatible with this software on specified path"
-                   : Cp437("Aucune donnée compatible avec ce logiciel n'a été trouvée");
-  return english ? "No data on specified path " + dataPath
-                 : Cp437("Aucune donnée n'a été trouvée sur ") + dataPath;
+  if (catalogue.count > 0) return {};
+  return NoData(kNoKnownVersion, dataPath);
 }
 
 std::string CatalogueEntryName(const std::string& entry) {

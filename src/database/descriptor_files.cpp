@@ -63,31 +63,32 @@ void OpenLevelFile(const DataContext& db, int level, bool reopen) {
   if (IsOpen(files, file)) {
     RewindFile(files, file);
   } else if (int err = OpenFile(files, name, file, FileMode::Input); err != 0) {
-    // The list cannot be shown without its file; say which one before the program ends.
-    db.farewell = Tr(db.state, "Cannot open ", "Impossible d'ouvrir ") + name;
-    Fatal(err);
+    // The list cannot be shown without its file; the program ends saying which one.
+    Fatal(err, Tr(db.state, "Cannot open ", "Impossible d'ouvrir ") + name);
   }
 }
 
-bool OpenFlatFile(const DataContext& db, bool reopen) {
+Result<void> OpenFlatFile(const DataContext& db, bool reopen) {
   DosFiles& files = db.files;
   if (reopen) CloseDescriptor(db, kFlatDescriptorFile);
   StartOver(db, kFlatDescriptorFile);
   if (IsOpen(files, kFlatDescriptorFile)) {
     RewindFile(files, kFlatDescriptorFile);
-    return true;
+    return {};
   }
-  if (OpenFirstFlatFile(db)) return true;
-  db.state.messageLine = "SYST.ERR";
-  return false;
+  if (OpenFirstFlatFile(db)) return {};
+  // what the program has always said of it, in either language
+  return Error{ErrorCode::kCannotOpenFile, "SYST.ERR", "SYST.ERR"};
 }
 
-void ReopenDescriptorFiles(const DataContext& db) {
-  if (IsOpen(db.files, kFlatDescriptorFile)) OpenFlatFile(db, true);
+Result<void> ReopenDescriptorFiles(const DataContext& db) {
+  Result<void> flat;
+  if (IsOpen(db.files, kFlatDescriptorFile)) flat = OpenFlatFile(db, true);
   // Levels are opened in the order the user takes them up, so any of them may be open
   // without level 1; each open one is renamed, the others open in the new language anyway.
   for (int level = 1; level <= db.selection.levelCount && level <= kMaxLevels; ++level)
     if (IsOpen(db.files, LevelFileNumber(level))) OpenLevelFile(db, level, true);
+  return flat;
 }
 
 std::optional<std::string> ReadDescriptorLine(const DataContext& db, int file, int item) {

@@ -7,6 +7,7 @@
 
 #include "core/contexts.h"
 #include "core/file_numbers.h"
+#include "core/result.h"
 #include "database/definition.h"
 
 namespace tbx {
@@ -19,18 +20,19 @@ constexpr int kMaxLevels = kMaxTableLevels;  // level L reads file 10 + L
 std::string DescriptorExtension(const DatabaseDefinition& definition, bool textEnglish);
 
 // Makes the file of a level (1..levelCount) ready to read from its first line: rewound when
-// open, else opened. reopen closes it first. A level file that does not exist ends the program,
-// after leaving the missing name to be printed once the screen is given back.
+// open, else opened. reopen closes it first. A level file that does not exist ends the program
+// with a FatalError that names it.
 void OpenLevelFile(const DataContext& data, int level, bool reopen);
 
 // The same for a flat table, whose file is looked for as dbCode, dbCode + table code, dbCode +
-// table number and the table code alone. When none exists messageLine becomes "SYST.ERR" and
-// the result is false.
-bool OpenFlatFile(const DataContext& data, bool reopen);
+// table number and the table code alone. Fails with kCannotOpenFile when none exists, its
+// message "SYST.ERR".
+Result<void> OpenFlatFile(const DataContext& data, bool reopen);
 
 // After a switch of the text language (and the re-read of the definition): every descriptor
-// file that is open is opened again under the other extension. The marks are not touched.
-void ReopenDescriptorFiles(const DataContext& data);
+// file that is open is opened again under the other extension. The marks are not touched. A
+// flat table's list that is not there in the other language fails as OpenFlatFile does.
+Result<void> ReopenDescriptorFiles(const DataContext& data);
 
 // The line of item k (from 1) of an open descriptor file, or nothing when the file has fewer
 // lines. Reading goes on forward from the last line read; an item at or before it rewinds the

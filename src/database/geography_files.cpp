@@ -106,21 +106,21 @@ bool HoldsRecords(DosFiles& files, int number, int64_t recordLength, int32_t cou
 
 }  // namespace
 
-std::string OpenGeography(const DataContext& db, const std::string& base,
-                          const std::string& activeTableCode) {
+Result<void> OpenGeography(const DataContext& db, const std::string& base,
+                           const std::string& activeTableCode) {
   if (IsOpen(db.files, kCodeFile)) return {};
   // Nothing of an earlier database may stand for files not found this time.
   db.geography.codeFileBase.clear();
   db.geography.perTableCodeFile = false;
-  if (!db.definition.textGeography) return OpenIndexedGeography(db, base, activeTableCode);
-  OpenTextGeography(db, base, activeTableCode);
-  return {};
-}
-
-std::string DamagedGeographyMessage(bool english, const std::string& path) {
-  const std::string name = path.substr(path.find_last_of("\\/:") + 1);
-  return english ? "Geography file " + name + " is damaged"
-                 : Cp437("Le fichier géographique ") + name + Cp437(" est endommagé");
+  if (db.definition.textGeography) {
+    OpenTextGeography(db, base, activeTableCode);
+    return {};
+  }
+  const std::string damaged = OpenIndexedGeography(db, base, activeTableCode);
+  if (damaged.empty()) return {};
+  const std::string name = damaged.substr(damaged.find_last_of("\\/:") + 1);
+  return Error{ErrorCode::kDamagedDatabase, "Geography file " + name + " is damaged",
+               Cp437("Le fichier géographique ") + name + Cp437(" est endommagé")};
 }
 
 int32_t CodeTailLength(const DataContext& db) {

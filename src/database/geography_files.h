@@ -8,6 +8,7 @@
 
 #include "core/contexts.h"
 #include "core/geography_state.h"
+#include "core/result.h"
 
 namespace tbx {
 
@@ -37,12 +38,10 @@ struct NameRecord {
 // opens the name file as file 3 and the code file as file 2, the latter under the per-table
 // base when the database-wide one is missing. A file that cannot be found stays closed.
 // An indexed file that holds no whole number of records, or fewer records than areas, is
-// damaged: both files are closed again and its name is returned; "" otherwise.
-[[nodiscard]] std::string OpenGeography(const DataContext& data, const std::string& base,
-                                        const std::string& activeTableCode);
-
-// "Geography file NAME is damaged", NAME without its folder, in the interface language.
-std::string DamagedGeographyMessage(bool english, const std::string& path);
+// damaged: both files are closed again and the error is kDamagedDatabase, "Geography file
+// NAME is damaged" (NAME without its folder).
+Result<void> OpenGeography(const DataContext& data, const std::string& base,
+                           const std::string& activeTableCode);
 
 // Bytes after the code and name link in each code file record.
 int32_t CodeTailLength(const DataContext& data);

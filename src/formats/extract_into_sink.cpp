@@ -43,7 +43,15 @@ bool ExtractIntoSink(const DataContext& data, OutputRun& output, const TableSink
   if (sink.start) sink.start(setup);
   if (sink.refused && sink.refused()) return false;
   ExtractionRun run;
-  if (!StartExtraction(data, setup.order, sink.column || sink.cellLabelStyle, run)) return false;
+  ProgramState& s = data.state;
+  if (Result<void> started =
+          StartExtraction(data, setup.order, sink.column || sink.cellLabelStyle, run);
+      !started.ok()) {
+    s.messageLine = started.error().In(s.uiEnglish);
+    return false;
+  }
+  if (run.labels && run.labels->missingList)
+    s.messageLine = run.labels->missingList->In(s.uiEnglish);
   setup.notes = SelectionNotes(data, run, output.nameOrder, setup.startedAt);
   if (sink.column) RunHeaderPass(data, run, sink.headerStyle, sink.column);
   setup.numbers = PreScan(data, run);

@@ -2,10 +2,13 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <utility>
 
 namespace tbx {
 
-void Fatal(int code) { throw FatalError{code}; }
+void Fatal(int code, std::string message) {
+  throw FatalError{code, std::move(message)};
+}
 
 std::string FatalReport(int code) {
   char text[40];

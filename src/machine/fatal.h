@@ -1,4 +1,5 @@
-// The one failure path that ends the program: "Error NN occurred".
+// The one failure path that ends the program: "Error NN occurred", after the line that says
+// what failed.
 #pragma once
 #include <string>
 
@@ -26,13 +27,17 @@ constexpr int kPathFileAccessError = 75;
 constexpr int kPathNotFound = 76;
 }  // namespace failure
 
-// Thrown by Fatal and caught once, at the top of the program, which gives the terminal back,
-// prints the report and ends with a nonzero status.
+// What ends the program: the failure's number, and the line that says what failed when the
+// program knows it (a file it cannot go on without; CP437, in the interface language). Thrown
+// by Fatal and caught once, at the top of the program, which gives the terminal back, prints
+// the line and then the report, and ends with a nonzero status; the session returns it as an
+// error instead. A start-up that finds no database ends on its line alone: number 0, no report.
 struct FatalError {
-  int code;
+  int code = 0;
+  std::string message;
 };
 
-[[noreturn]] void Fatal(int code);
+[[noreturn]] void Fatal(int code, std::string message = "");
 
 // "Error 53 occurred"
 std::string FatalReport(int code);

@@ -67,7 +67,10 @@ void ChangeDataPath(Program& p) {
     s.dataPath = oldPath;
     return;
   }
-  if (OpenDataPath(SessionOf(p)) != 0) {
+  const Result<void> opened = OpenDataPath(SessionOf(p));
+  // the scan's message, or none once the path holds databases
+  s.messageLine = opened.ok() ? "" : opened.error().In(s.uiEnglish);
+  if (!opened.ok()) {
     s.dataPath = oldPath;
     return;
   }
@@ -84,7 +87,8 @@ void ChooseTextLanguage(Program& p) {
   if (!ChangeChosen(p, InLanguage(s, kLanguageMenus[s.textEnglish ? 1 : 0]), help::kTextLanguage))
     return;
   s.textEnglish = !s.textEnglish;
-  RereadTexts(SessionOf(p));
+  if (const Result<void> reread = RereadTexts(SessionOf(p)); !reread.ok())
+    s.messageLine = reread.error().In(s.uiEnglish);
 }
 
 }  // namespace tbx

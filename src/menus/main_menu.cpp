@@ -116,8 +116,12 @@ int Dispatch(Program& p, int code, int entry) {
     }
   }
   // A retrieval without its data file has nothing to read: the message says which file.
-  if (code >= 20 && code <= 29 && !OpenDataFile(p.machine.files, s, p.definition.dbCode))
-    return entry;
+  if (code >= 20 && code <= 29) {
+    if (Result<void> opened = OpenDataFile(p.machine.files, s, p.definition.dbCode); !opened.ok()) {
+      s.messageLine = opened.error().In(s.uiEnglish);
+      return entry;
+    }
+  }
   const std::string dataPath = s.dataPath;
   if (Action action = ActionOf(code)) action(p);
   if (s.dataPath != dataPath) return kSelectionEntry;  // a new data path starts over

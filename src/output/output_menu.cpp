@@ -142,9 +142,11 @@ TableSink SelectionSink(Program& p, int format, OutputRun& run, const SinkFiles&
 // The older Lotus release holds fewer rows than the newer one, whose limits were checked before
 // the file was named: its own are checked once the name tells it, before anything is written.
 bool RunWriter(Program& p, int format, OutputRun& run) {
-  if (format == kLotusFormat && LotusVersion(run.fileName) == kWksVersion &&
-      !WithinWksSizeLimits(p.state))
-    return false;
+  if (format == kLotusFormat && LotusVersion(run.fileName) == kWksVersion)
+    if (Result<void> fits = WithinWksSizeLimits(p.state); !fits.ok()) {
+      p.state.messageLine = fits.error().In(p.state.uiEnglish);
+      return false;
+    }
   const RunStreams streams(p.machine.files);
   return ExtractIntoSink(DataOf(p), run, SelectionSink(p, format, run, streams.Files()));
 }
@@ -299,7 +301,10 @@ void OutputMenu(Program& p) {
     const bool other = r.chosen == kOutputOtherItem;
     const std::optional<int> format = other ? AskOtherFormat(p, place, r.chosen) : r.chosen;
     if (!format) continue;  // back from the Other formats menu
-    if (!WithinSizeLimits(s, *format)) break;
+    if (Result<void> fits = WithinSizeLimits(s, *format); !fits.ok()) {
+      s.messageLine = fits.error().In(s.uiEnglish);
+      break;
+    }
     s.lastOutputFormat = other ? kOtherFormatChosen : r.chosen;
     WriteSelection(p, *format);
     SettleOutputMessage(s);

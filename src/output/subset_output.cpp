@@ -65,7 +65,10 @@ std::string SourceDescriptorName(Program& p, int level, bool english) {
     const int dimension = p.selection.levelDimension[level];
     return p.state.dataPath + d.dbCode + d.dimensions[dimension].dimensionCode + extension;
   }
-  if (!OpenFlatFile(DataOf(p), false)) return "";
+  if (Result<void> opened = OpenFlatFile(DataOf(p), false); !opened.ok()) {
+    p.state.messageLine = opened.error().In(p.state.uiEnglish);
+    return "";
+  }
   const std::string& found = p.machine.files.slots[kFlatDescriptorFile]->name;
   const std::string own = DescriptorExtension(d, p.state.textEnglish);
   return found.substr(0, found.size() - own.size()) + extension;
@@ -131,7 +134,11 @@ std::vector<SubsetArea> CopyAreas(Program& p, SubsetFiles& out, OutputRun& run) 
   const size_t codeWidth = static_cast<size_t>(std::max<int>(p.definition.codeWidth, 0));
   std::vector<SubsetArea> areas;
   ExtractionRun extraction;
-  if (!StartExtraction(data, kCodesWithNames, false, extraction)) return areas;
+  if (Result<void> started = StartExtraction(data, kCodesWithNames, false, extraction);
+      !started.ok()) {
+    p.state.messageLine = started.error().In(p.state.uiEnglish);
+    return areas;
+  }
   AreaBatch batch;
   bool firstBatch = true;
   size_t next = 0;

@@ -110,18 +110,24 @@ TableSink SinkOf(Program& p, const SheetShape& shape, OutputRun& run, const Sink
   }
 }
 
+// Whether a size check passed; when it did not, the message line says so.
+bool Passed(ProgramState& s, const Result<void>& fits) {
+  if (!fits.ok()) s.messageLine = fits.error().In(s.uiEnglish);
+  return fits.ok();
+}
+
 // The sheets hold only so many rows and columns; the other formats take any worksheet.
 bool Fits(Program& p, const SheetShape& shape) {
   const Worksheet& w = p.worksheet;
   const bool limited = shape.format == kLotusFormat || shape.format == kDbfFormat ||
                        shape.format == kXlsxFormat || shape.format == kStatsFormat;
-  return !limited || TableFits(p.state, shape.format, Rows(w, shape), Columns(w, shape));
+  return !limited || Passed(p.state, TableFits(shape.format, Rows(w, shape), Columns(w, shape)));
 }
 
 // The older Lotus release holds fewer rows; the name tells which one is written.
 bool FitsRelease(Program& p, const SheetShape& shape, const std::string& fileName) {
   return shape.format != kLotusFormat || LotusVersion(fileName) != kWksVersion ||
-         WksTableFits(p.state, Rows(p.worksheet, shape));
+         Passed(p.state, WksTableFits(Rows(p.worksheet, shape)));
 }
 
 void WriteWorksheet(Program& p, const SheetShape& shape) {

@@ -36,14 +36,16 @@ void LoadLevelLines(const DataContext& db, CellLabels& labels) {
   labels.innerLabelCount = positions > 0 ? static_cast<int>(o.items[positions].size()) : 0;
 }
 
-// Without its list file a flat table's labels are empty; OpenFlatFile has said so.
+// Without its list file a flat table's labels are empty, the error kept.
 void LoadFlatLines(const DataContext& db, CellLabels& labels) {
   const std::vector<int16_t>& items = labels.odometer.items[1];
   labels.lines.assign(2, {});
-  if (OpenFlatFile(db, false))
+  if (Result<void> opened = OpenFlatFile(db, false); opened.ok()) {
     labels.lines[1] = ItemLines(db, kFlatDescriptorFile, items);
-  else
+  } else {
     labels.lines[1].assign(items.size(), "");
+    labels.missingList = opened.error();
+  }
   const int selected = static_cast<int>(items.size());
   labels.innerLabelCount = selected <= kFlatColumnLimit ? selected : 0;
 }

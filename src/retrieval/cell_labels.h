@@ -2,10 +2,12 @@
 // items and handed out one per cell in the order the cells are read.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/contexts.h"
+#include "core/result.h"
 #include "retrieval/cell_odometer.h"
 
 namespace tbx {
@@ -33,6 +35,9 @@ struct CellLabels {
   // table its selected characteristics, but none beyond kFlatColumnLimit.
   int innerLabelCount = 0;
   int changedFrom = 1;  // the outermost position that changed on the way to the current cell
+  // A flat table whose list file is not there: its labels are empty and the run goes on, the
+  // error left for the caller to show.
+  std::optional<Error> missingList;
 };
 
 // Reads the lines of the selected items once for a run. Each level's descriptor file is read

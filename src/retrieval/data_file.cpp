@@ -17,14 +17,13 @@ std::string DataFileName(DosFiles& files, const std::string& dataPath, const std
   return dataPath + dbCode + ".DAT";
 }
 
-bool OpenDataFile(DosFiles& files, ProgramState& state, const std::string& dbCode) {
-  if (IsOpen(files, kDataFile)) return true;
+Result<void> OpenDataFile(DosFiles& files, const ProgramState& state, const std::string& dbCode) {
+  if (IsOpen(files, kDataFile)) return {};
   std::string name = DataFileName(files, state.dataPath, dbCode, state.activeTableCode);
-  if (OpenFile(files, name, kDataFile, FileMode::Binary) == 0) return true;
+  if (OpenFile(files, name, kDataFile, FileMode::Binary) == 0) return {};
   // On a read-only medium a missing data file cannot be mended; say which one and stop.
-  state.messageLine =
-      Tr(state, "Unable to open data file ", "Impossible d'ouvrir le fichier de données ") + name;
-  return false;
+  return Failure(ErrorCode::kCannotOpenFile, "Unable to open data file ",
+                 "Impossible d'ouvrir le fichier de données ", name);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/file_numbers.h"
+#include "core/result.h"
 #include "machine/dos_files.h"
 
 namespace tbx {
@@ -16,9 +17,9 @@ std::string DataFileName(DosFiles& files, const std::string& dataPath, const std
                          const std::string& tableCode);
 
 // Makes sure the active table's data file is open as file 4 for binary reading; once open it
-// stays open for later retrievals until a table change closes it. When it cannot be opened,
-// messageLine names the file and false tells the caller to abandon the retrieval.
-bool OpenDataFile(DosFiles& files, ProgramState& state, const std::string& dbCode);
+// stays open for later retrievals until a table change closes it. When it cannot be opened
+// the error (kCannotOpenFile) names the file, and the retrieval is to be abandoned.
+Result<void> OpenDataFile(DosFiles& files, const ProgramState& state, const std::string& dbCode);
 
 // Whether the data files of the definition's tables hold no more than the definition
 // describes. Only the fixed blocks of storage mode 0 have a size the definition gives (areas

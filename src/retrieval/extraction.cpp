@@ -62,11 +62,11 @@ void WriteArea(const DataContext& db, ExtractionRun& run, const ExtractionReques
   });
 }
 
-// The one message of every refusal; false.
-bool RefuseSize(ProgramState& s) {
-  s.messageLine = Tr(s, "Selection exceeds maximum allowable size",
-                     "La sélection comporte un trop grand nombre de cases");
-  return false;
+// Every refusal's error, or none.
+Result<void> SizeFits(bool fits) {
+  if (fits) return {};
+  return Failure(ErrorCode::kSelectionTooLarge, "Selection exceeds maximum allowable size",
+                 "La sélection comporte un trop grand nombre de cases");
 }
 
 }  // namespace
@@ -79,11 +79,11 @@ int AreaOrderValue(int format, bool nameOrder) {
   return named ? kCodesWithNames : kCodesOnly;
 }
 
-bool WithinSizeLimits(ProgramState& s, int format) {
-  return TableFits(s, format, s.geoSelectedCount, s.charSelectedCount);
+Result<void> WithinSizeLimits(const ProgramState& s, int format) {
+  return TableFits(format, s.geoSelectedCount, s.charSelectedCount);
 }
 
-bool TableFits(ProgramState& s, int format, int32_t rows, int32_t columns) {
+Result<void> TableFits(int format, int32_t rows, int32_t columns) {
   bool fits = true;
   if (format == kLotusFormat)
     fits = columns <= kMaxLotusColumns && rows <= kMaxLotusAreas;
@@ -95,37 +95,36 @@ bool TableFits(ProgramState& s, int format, int32_t rows, int32_t columns) {
     fits = columns <= kMaxXlsxColumns && rows <= kMaxXlsxAreas;
   else if (format == kStatsFormat)
     fits = columns <= kMaxStataColumns;
-  return fits || RefuseSize(s);
+  return SizeFits(fits);
 }
 
-bool WithinWksSizeLimits(ProgramState& s) {
-  return WksTableFits(s, s.geoSelectedCount);
+Result<void> WithinWksSizeLimits(const ProgramState& s) {
+  return WksTableFits(s.geoSelectedCount);
 }
 
-bool WksTableFits(ProgramState& s, int32_t rows) {
-  return rows <= kMaxWksAreas || RefuseSize(s);
+Result<void> WksTableFits(int32_t rows) {
+  return SizeFits(rows <= kMaxWksAreas);
 }
 
 int32_t CurrentBlockCell(const ExtractionRun& run) {
   return ToBlockCell(run.reader.layout, CurrentCellIndex(run.cells));
 }
 
-bool StartExtraction(const DataContext& db, int order, bool withLabels, ExtractionRun& run) {
+Result<void> StartExtraction(const DataContext& db, int order, bool withLabels,
+                             ExtractionRun& run) {
   ProgramState& s = db.state;
-  if (!OpenDataFile(db.files, s, db.definition.dbCode)) return false;
-  const std::string damaged =
-      OpenGeography(db, s.dataPath + db.definition.dbCode, s.activeTableCode);
-  if (!damaged.empty()) {
-    s.messageLine = DamagedGeographyMessage(s.uiEnglish, damaged);
-    return false;
-  }
+  if (Result<void> opened = OpenDataFile(db.files, s, db.definition.dbCode); !opened.ok())
+    return opened;
+  if (Result<void> opened = OpenGeography(db, s.dataPath + db.definition.dbCode, s.activeTableCode);
+      !opened.ok())
+    return opened;
   const bool flat = db.definition.dimensionCount == 0;
   run.order = order;
   run.cells = NewCellOdometer(db.selection, flat);
   if (!flat) s.activeCellsPerArea = run.cells.cellsPerArea;
   run.reader = NewCellReader(TableCellLayout(db.definition, s.activeTable, s.activeCellsPerArea));
   if (withLabels) run.labels = LoadCellLabels(db);
-  return true;
+  return {};
 }
 
 void RunHeaderPass(const DataContext& db, ExtractionRun& run, LabelStyle style,

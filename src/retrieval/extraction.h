@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/contexts.h"
+#include "core/result.h"
 #include "retrieval/area_batch.h"
 #include "retrieval/cell_labels.h"
 #include "retrieval/cell_odometer.h"
@@ -46,16 +47,16 @@ int AreaOrderValue(int format, bool nameOrder);
 // cells per area (the values start in column C and a worksheet ends at column IV, its 256th)
 // and 8191 areas (a release-2 worksheet has 8192 rows, the first one the header's),
 // comma-delimited and DBF at most 255 cells per area, a subset at most 16380 areas. When it
-// does not, messageLine says so and nothing should be written.
-bool WithinSizeLimits(ProgramState& state, int format);
+// does not, the error is kSelectionTooLarge and nothing should be written.
+Result<void> WithinSizeLimits(const ProgramState& state, int format);
 // The same for any table of rows (areas) and columns (values per row).
-bool TableFits(ProgramState& state, int format, int32_t rows, int32_t columns);
+Result<void> TableFits(int format, int32_t rows, int32_t columns);
 
 // Whether the selection fits a release-1A worksheet (.WKS), whose 2048 rows hold at most 2047
-// areas: asked once the file name says that release, before anything is written. The message
-// and the result as WithinSizeLimits gives them.
-bool WithinWksSizeLimits(ProgramState& state);
-bool WksTableFits(ProgramState& state, int32_t rows);
+// areas: asked once the file name says that release, before anything is written. The error
+// as WithinSizeLimits gives it.
+Result<void> WithinWksSizeLimits(const ProgramState& state);
+Result<void> WksTableFits(int32_t rows);
 
 // Everything one run keeps: the reader of the data file, the cell order and, when a pass
 // needs them, the characteristic labels.
@@ -71,11 +72,12 @@ struct ExtractionRun {
 int32_t CurrentBlockCell(const ExtractionRun& run);
 
 // Readies a run over the active table's selection: the data file opened (when it cannot be,
-// messageLine names it and the result is false), the geography files opened when they are
-// not (a damaged one is named the same way), and the cell order set up, the active table's
-// activeCellsPerArea becoming the product of its level sizes. withLabels reads the characteristic
-// labels.
-bool StartExtraction(const DataContext& data, int order, bool withLabels, ExtractionRun& run);
+// OpenDataFile's error), the geography files opened when they are not (a damaged one fails
+// as OpenGeography does), and the cell order set up, the active table's activeCellsPerArea
+// becoming the product of its level sizes. withLabels reads the characteristic labels (a
+// flat table's list that is not there leaves run.labels->missingList for the caller to show).
+Result<void> StartExtraction(const DataContext& data, int order, bool withLabels,
+                             ExtractionRun& run);
 
 // One column per cell: charSelectedCount labels in a style.
 void RunHeaderPass(const DataContext& data, ExtractionRun& run, LabelStyle style,

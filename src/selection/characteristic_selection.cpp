@@ -30,10 +30,12 @@ void SelectLevelItems(Program& p, int level, std::string_view heading) {
 }
 
 void SelectFlatCharacteristics(Program& p) {
-  if (std::optional<std::vector<std::string>> items = ReadFlatDescriptions(DataOf(p))) {
+  if (Result<std::vector<std::string>> items = ReadFlatDescriptions(DataOf(p)); !items.ok()) {
+    p.state.messageLine = items.error().In(p.state.uiEnglish);
+  } else {
     const std::string english = Cp437("Select Characteristics"),
                       french = Cp437("Choix des caractéristiques");
-    PickList(UiOf(p), {.items = &*items,
+    PickList(UiOf(p), {.items = &items.value(),
                        .marks = &p.selection.itemMarks,
                        .count = static_cast<int16_t>(UpperMarkIndex(p.selection)),
                        .markBit = kWholeElement,

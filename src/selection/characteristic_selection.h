@@ -12,8 +12,8 @@ namespace tbx {
 void SelectLevelItems(Program& program, int level, std::string_view heading);
 
 // Marks characteristics of a flat table and sets charSelectedCount to the number marked. With
-// no descriptor file no list is shown ("SYST.ERR" is on the message line) and the marks
-// already there are counted.
+// no descriptor file no list is shown (the message line says so) and the marks already there
+// are counted.
 void SelectFlatCharacteristics(Program& program);
 
 }  // namespace tbx

@@ -41,7 +41,7 @@ void LoadCodeFile(AreaListView& v, const std::string& name) {
   Program& p = v.program;
   Result<std::vector<std::string>> codes = ReadCodeFile(p.definition, name);
   if (!codes.ok()) {
-    if (codes.error().code == SessionErrorCode::kCannotOpenFile) return;  // nothing said
+    if (codes.error().code == ErrorCode::kCannotOpenFile) return;  // nothing said
     p.state.messageLine = codes.error().In(p.state.uiEnglish);
     Sound(p.machine, kMessageTone, 1);
     return;

@@ -31,10 +31,10 @@ void SelectTextAreas(Program& p) {
 
 void SelectAreas(Program& p) {
   Machine& m = p.machine;
-  const std::string damaged =
+  const Result<void> opened =
       OpenGeography(DataOf(p), GeographyBase(DataOf(p)), p.state.activeTableCode);
-  if (!damaged.empty()) {
-    p.state.messageLine = DamagedGeographyMessage(p.state.uiEnglish, damaged);
+  if (!opened.ok()) {
+    p.state.messageLine = opened.error().In(p.state.uiEnglish);
     return;
   }
   PushScreen(m, p.screenStack);

@@ -325,7 +325,7 @@ void HandleExtendedKey(AreaListView& v, uint8_t scanCode) {
 }
 
 void NoteMissingCodeFile(Program& p) {
-  if (std::optional<SessionError> missing = MissingCodeFile(DataOf(p)))
+  if (std::optional<Error> missing = MissingCodeFile(DataOf(p)))
     p.state.messageLine = missing->In(p.state.uiEnglish);
 }
 

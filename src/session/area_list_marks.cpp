@@ -17,10 +17,7 @@ namespace {
 
 // The table's geography opened; a code or name file cut short is a damaged database.
 Result<void> OpenTableGeography(const DataContext& data) {
-  const std::string damaged = OpenGeography(data, GeographyBase(data), data.state.activeTableCode);
-  if (damaged.empty()) return {};
-  return SessionError{SessionErrorCode::kDamagedDatabase, DamagedGeographyMessage(true, damaged),
-                      DamagedGeographyMessage(false, damaged)};
+  return OpenGeography(data, GeographyBase(data), data.state.activeTableCode);
 }
 
 // The text form has no entries: every line of the list is marked, counted as its list counts
@@ -34,8 +31,8 @@ void MarkAllTextAreas(const DataContext& data) {
   CountTextMarks(data);
 }
 
-SessionError OnlyAll(const std::string& marks) {
-  return Failure(SessionErrorCode::kAreaNotFound, "This geography takes only \"all\": ",
+Error OnlyAll(const std::string& marks) {
+  return Failure(ErrorCode::kAreaNotFound, "This geography takes only \"all\": ",
                  "Cette géographie n'accepte que \"all\": ", marks);
 }
 
@@ -49,15 +46,14 @@ bool MarkCodeLines(const DataContext& data, const std::vector<std::string>& line
 }
 
 Result<void> MarkIndexedEntry(const DataContext& data, const std::string& entry) {
-  if (std::optional<SessionError> missing = MissingCodeFile(data)) return *missing;
+  if (std::optional<Error> missing = MissingCodeFile(data)) return *missing;
   const std::string text = entry == "all" ? "*" : entry;
   // A whole code, which typed on the screen would only move the list, is looked up as a line
   // of a file of codes is: exactly, and marked. The other forms are taken as typed.
   const bool wholeCode = text.find_first_of("*?") == std::string::npos && !text.starts_with('-');
   AreaRecords records{data};
   if (LookUpAreaEntry(records, ParseAreaEntry(data.definition, text, wholeCode)).found) return {};
-  return Failure(SessionErrorCode::kAreaNotFound,
-                 "No such area: ", "Lieu géographique inconnu: ", entry);
+  return Failure(ErrorCode::kAreaNotFound, "No such area: ", "Lieu géographique inconnu: ", entry);
 }
 
 }  // namespace
@@ -75,7 +71,7 @@ Result<void> MarkAreaList(const DataContext& data, std::string_view marks) {
     }
   }
   if (data.state.geoSelectedCount <= 0)
-    return Failure(SessionErrorCode::kNothingSelected, "No area selected",
+    return Failure(ErrorCode::kNothingSelected, "No area selected",
                    "Aucun lieu géographique choisi");
   return {};
 }
@@ -91,13 +87,12 @@ Result<void> MarkAreaEntry(const DataContext& data, const std::string& entry) {
 Result<void> MarkAreasFromCodeFile(const DataContext& data, const std::string& name) {
   if (Result<void> opened = OpenTableGeography(data); !opened.ok()) return opened;
   if (data.definition.textGeography) return OnlyAll("@" + name);
-  if (std::optional<SessionError> missing = MissingCodeFile(data)) return *missing;
+  if (std::optional<Error> missing = MissingCodeFile(data)) return *missing;
   Result<std::vector<std::string>> lines = ReadCodeFile(data.definition, name);
   if (!lines.ok()) return lines.error();
   if (MarkCodeLines(data, lines.value())) return {};
-  return SessionError{SessionErrorCode::kAreaNotFound,
-                      Cp437(kSomeAreasNotFound.english) + ": " + name,
-                      Cp437(kSomeAreasNotFound.french) + ": " + name};
+  return Error{ErrorCode::kAreaNotFound, Cp437(kSomeAreasNotFound.english) + ": " + name,
+               Cp437(kSomeAreasNotFound.french) + ": " + name};
 }
 
 Result<void> MarkAllAreas(const DataContext& data) {
@@ -107,11 +102,11 @@ Result<void> MarkAllAreas(const DataContext& data) {
 Result<void> MarkAreasWithin(const DataContext& data, const std::string& containingName) {
   if (Result<void> opened = OpenTableGeography(data); !opened.ok()) return opened;
   if (data.definition.textGeography) return OnlyAll(containingName);
-  if (std::optional<SessionError> missing = MissingCodeFile(data)) return *missing;
+  if (std::optional<Error> missing = MissingCodeFile(data)) return *missing;
   // The hierarchy files go with the code file, under whichever name it was found.
   const std::string& base = data.geography.codeFileBase;
   if (!OpenAreaHierarchy(data.files, data.geography, base, data.state.uiEnglish))
-    return Failure(SessionErrorCode::kCannotOpenFile, "No hierarchy of areas: ",
+    return Failure(ErrorCode::kCannotOpenFile, "No hierarchy of areas: ",
                    "Aucune hiérarchie des lieux géographiques: ", base + ".GT");
   const std::string wanted = UpperAscii(Trimmed(containingName));
   const AreaRecords records{data};
@@ -123,7 +118,7 @@ Result<void> MarkAreasWithin(const DataContext& data, const std::string& contain
         found = true;
       }
   if (found) return {};
-  return Failure(SessionErrorCode::kAreaNotFound, "No area lies within ",
+  return Failure(ErrorCode::kAreaNotFound, "No area lies within ",
                  "Aucun lieu géographique ne se trouve dans ", containingName);
 }
 

@@ -11,26 +11,25 @@ namespace {
 // The text form cannot be shown without its list; say which names were tried.
 [[noreturn]] void MissingTextList(const DataContext& data) {
   const std::string base = GeographyBase(data);
-  data.farewell = Tr(data.state, "Cannot open ", "Impossible d'ouvrir ") + base + ".GEO" +
-                  Tr(data.state, " or ", " ni ") + base + data.state.activeTableCode + ".GEO";
-  Fatal(failure::kFileNotFound);
+  Fatal(failure::kFileNotFound, Tr(data.state, "Cannot open ", "Impossible d'ouvrir ") + base +
+                                    ".GEO" + Tr(data.state, " or ", " ni ") + base +
+                                    data.state.activeTableCode + ".GEO");
 }
 
 // The text form keeps one word of areaMarks per area, so a longer list cannot be marked at
 // all; it ends the program before anything is written past the array.
 [[noreturn]] void TooManyAreas(const DataContext& data) {
-  data.farewell = data.geography.codeFileBase + ".GEO" +
-                  Tr(data.state, " has too many areas", " contient trop de lieux géographiques");
-  Fatal(failure::kSubscriptOutOfRange);
+  Fatal(failure::kSubscriptOutOfRange,
+        data.geography.codeFileBase + ".GEO" +
+            Tr(data.state, " has too many areas", " contient trop de lieux géographiques"));
 }
 
 // A list of fewer lines than its areas: a file cut short, named before the program ends.
 [[noreturn]] void ShortTextList(const DataContext& data, int32_t count) {
-  data.farewell =
-      data.geography.codeFileBase + ".GEO" +
-      Tr(data.state, " holds fewer lines than its ", " contient moins de lignes que ses ") +
-      std::to_string(count) + Tr(data.state, " areas", " lieux géographiques");
-  Fatal(failure::kInputPastEnd);
+  Fatal(failure::kInputPastEnd,
+        data.geography.codeFileBase + ".GEO" +
+            Tr(data.state, " holds fewer lines than its ", " contient moins de lignes que ses ") +
+            std::to_string(count) + Tr(data.state, " areas", " lieux géographiques"));
 }
 
 int32_t TextAreaCount(const DataContext& data) {
@@ -102,10 +101,10 @@ void CountTextMarks(const DataContext& data) {
   data.state.geoSelectedCount = marked;
 }
 
-std::optional<SessionError> MissingCodeFile(const DataContext& data) {
+std::optional<Error> MissingCodeFile(const DataContext& data) {
   if (IsOpen(data.files, kCodeFile)) return std::nullopt;
-  return Failure(SessionErrorCode::kCannotOpenFile, "No geographic code file ",
-                 "Aucun fichier de codes ", GeographyBase(data) + ".LOC");
+  return Failure(ErrorCode::kCannotOpenFile, "No geographic code file ", "Aucun fichier de codes ",
+                 GeographyBase(data) + ".LOC");
 }
 
 }  // namespace tbx

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/contexts.h"
-#include "session/result.h"
+#include "core/result.h"
 
 namespace tbx {
 
@@ -30,13 +30,13 @@ bool GeographyBelongsToTable(const DataContext& data);
 
 // The lines of a text-form geography, one per area (elements 1..activeAreaCount), read from
 // the start of its open list. A list that is not open, holds more areas than the marks have
-// words for or fewer lines than its areas ends the work, the list named in farewell.
+// words for or fewer lines than its areas ends the work with a FatalError that names the list.
 std::vector<std::string> ReadTextAreaList(const DataContext& data);
 
 // The count and bounds of a text-form geography's marks, one word per area, from its marks.
 void CountTextMarks(const DataContext& data);
 
 // An indexed geography whose code file did not open: the error that names it.
-std::optional<SessionError> MissingCodeFile(const DataContext& data);
+std::optional<Error> MissingCodeFile(const DataContext& data);
 
 }  // namespace tbx

@@ -26,9 +26,9 @@ Why operator+(Why a, const Why& b) {
 }
 
 // "No such characteristic: 1-3", then why in brackets.
-SessionError UnknownItem(std::string_view what, const Why& why) {
+Error UnknownItem(std::string_view what, const Why& why) {
   const std::string named(what);
-  return {SessionErrorCode::kItemNotFound,
+  return {ErrorCode::kItemNotFound,
           Cp437("No such characteristic: ") + named + " (" + why.english + ")",
           Cp437("Caractéristique inconnue: ") + named + " (" + why.french + ")"};
 }
@@ -120,8 +120,10 @@ Result<void> MarkFlat(const DataContext& data, std::string_view marks) {
   for (int item : items) sel.itemMarks[item] = kWholeElement;
   sel.itemMarks[0] = static_cast<int16_t>(
       std::count(sel.itemMarks.begin() + 1, sel.itemMarks.end(), kWholeElement));
-  // The list, left at once, measures its lines for the print image and counts the marks.
-  ReadFlatDescriptions(data);
+  // The list, left at once, measures its lines for the print image and counts the marks. A
+  // list that is not there keeps the marks all the same, as the screen's does; the run that
+  // reads the labels says so.
+  static_cast<void>(ReadFlatDescriptions(data));
   CountFlatSelections(data);
   return {};
 }
@@ -132,7 +134,7 @@ Result<void> MarkCharacteristicList(const DataContext& data, std::string_view ma
   Result<void> marked =
       data.definition.dimensionCount > 0 ? MarkLevels(data, marks) : MarkFlat(data, marks);
   if (marked.ok() && data.state.charSelectedCount <= 0)
-    return Failure(SessionErrorCode::kNothingSelected, "No characteristic selected",
+    return Failure(ErrorCode::kNothingSelected, "No characteristic selected",
                    "Aucune caractéristique choisie");
   return marked;
 }

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "core/contexts.h"
-#include "session/result.h"
+#include "core/result.h"
 
 namespace tbx {
 

@@ -44,8 +44,8 @@ void MarkLevelItem(SelectionState& sel, int level, int item) {
   sel.itemMarks[0] = static_cast<int16_t>(sel.itemMarks[0] | LevelBit(level));
 }
 
-std::optional<std::vector<std::string>> ReadFlatDescriptions(const DataContext& data) {
-  if (!OpenFlatFile(data, false)) return std::nullopt;
+Result<std::vector<std::string>> ReadFlatDescriptions(const DataContext& data) {
+  if (Result<void> opened = OpenFlatFile(data, false); !opened.ok()) return opened.error();
   const int n = UpperMarkIndex(data.selection);
   std::vector<std::string> items(n + 1);
   size_t longest = 0;

@@ -3,11 +3,11 @@
 // marked in one list, one whole element per characteristic. The rules here are those of the
 // screens' lists and of the session alike.
 #pragma once
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/contexts.h"
+#include "core/result.h"
 
 namespace tbx {
 
@@ -25,9 +25,9 @@ void MarkLevelItem(SelectionState& sel, int level, int item);
 
 // The descriptions of a flat table's characteristics (elements 1..UpperMarkIndex), read from
 // the start of its descriptor file, the longest line's length kept for the print image. With
-// no descriptor file there are none ("SYST.ERR" is on the message line); a file shorter than
-// the table ends the work.
-std::optional<std::vector<std::string>> ReadFlatDescriptions(const DataContext& data);
+// no descriptor file there are none: OpenFlatFile's error. A file shorter than the table ends
+// the work.
+Result<std::vector<std::string>> ReadFlatDescriptions(const DataContext& data);
 
 // charSelectedCount of a flat table: the characteristics marked.
 void CountFlatSelections(const DataContext& data);

@@ -27,9 +27,9 @@ size_t CodeLength(const std::string& line) {
   return kept - (line.starts_with('-') ? 1 : 0) - (line.find('*') < kept ? 1 : 0);
 }
 
-SessionError LongLine(size_t line, const std::string& name, size_t width) {
+Error LongLine(size_t line, const std::string& name, size_t width) {
   const std::string number = std::to_string(line), chars = std::to_string(width);
-  return {SessionErrorCode::kCodeLineTooLong,
+  return {ErrorCode::kCodeLineTooLong,
           "Line " + number + " of " + name + " is longer than a code (" + chars + " characters)",
           "La ligne " + number + " de " + name + Cp437(" dépasse la longueur d'un code (") + chars +
               Cp437(" caractères)")};
@@ -42,11 +42,11 @@ Result<std::vector<std::string>> ReadCodeFile(const DatabaseDefinition& definiti
   const std::string path = ResolveHostPath(name);
   const BoundedFile file = path.empty() ? BoundedFile{} : ReadBoundedFile(path, kScriptSizeLimit);
   if (file.outcome == FileReadOutcome::kCannotOpen)
-    return Failure(SessionErrorCode::kCannotOpenFile, "Cannot open ", "Impossible d'ouvrir ", name);
+    return Failure(ErrorCode::kCannotOpenFile, "Cannot open ", "Impossible d'ouvrir ", name);
   if (file.outcome != FileReadOutcome::kRead)
-    return SessionError{SessionErrorCode::kUnreadableFile,
-                        name + " " + FileReadProblem(file.outcome, kScriptSizeLimit, true),
-                        name + " " + FileReadProblem(file.outcome, kScriptSizeLimit, false)};
+    return Error{ErrorCode::kUnreadableFile,
+                 name + " " + FileReadProblem(file.outcome, kScriptSizeLimit, true),
+                 name + " " + FileReadProblem(file.outcome, kScriptSizeLimit, false)};
   const std::vector<std::string> lines = Lines(file.text);
   const size_t width = static_cast<size_t>(std::max<int>(definition.codeWidth, 0));
   std::vector<std::string> codes;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/database_records.h"
-#include "session/result.h"
+#include "core/result.h"
 
 namespace tbx {
 

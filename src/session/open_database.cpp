@@ -91,30 +91,34 @@ void CloseDataFiles(const SessionContext& p) {
 void ReadActiveDefinition(const SessionContext& p) {
   ProgramState& s = p.state;
   const std::string name = s.dataPath + s.activeDatabase;
-  p.farewell = name + ".DEF" +
-               Tr(s, " is damaged or is not a database definition",
-                  " est endommagé ou n'est pas une définition de base de données");
-  ReadDefinition(p.files, name, s.textEnglish, p.definition);
-  // Files of another writing beside the definition (a subset whose files were being replaced
-  // when its run was killed) are told by their sizes, before anything is read from them.
-  if (!GeographyFitsDefinition(s.dataPath + p.definition.dbCode, p.definition) ||
-      !DataFitsDefinition(s.dataPath, p.definition))
-    Fatal(failure::kBadRecordLength);
-  p.farewell.clear();
+  try {
+    ReadDefinition(p.files, name, s.textEnglish, p.definition);
+    // Files of another writing beside the definition (a subset whose files were being replaced
+    // when its run was killed) are told by their sizes, before anything is read from them.
+    if (!GeographyFitsDefinition(s.dataPath + p.definition.dbCode, p.definition) ||
+        !DataFitsDefinition(s.dataPath, p.definition))
+      Fatal(failure::kBadRecordLength);
+  } catch (FatalError& error) {
+    error.message = name + ".DEF" +
+                    Tr(s, " is damaged or is not a database definition",
+                       " est endommagé ou n'est pas une définition de base de données");
+    throw;
+  }
   s.databaseTitle = p.definition.databaseTitle;
 }
 
-void RereadTexts(const SessionContext& p) {
+Result<void> RereadTexts(const SessionContext& p) {
   ProgramState& s = p.state;
-  if (s.activeDatabase.empty()) return;
+  if (s.activeDatabase.empty()) return {};
   ReadActiveDefinition(p);
-  ReopenDescriptorFiles(DataOf(p));
+  const Result<void> reopened = ReopenDescriptorFiles(DataOf(p));
   // the active table's title, whichever table of the database it is, for the status panel
   if (s.activeTable > 0) {
     const TableDef& table = p.definition.tables[s.activeTable];
     s.activeTableCode = table.tableCode;
     s.activeTableTitle = table.tableTitle;
   }
+  return reopened;
 }
 
 void OpenDatabase(const SessionContext& p, int entry) {
@@ -147,18 +151,18 @@ void CloseDatabase(const SessionContext& p) {
   s.activeTableCode.clear();
 }
 
-int OpenDataPath(const SessionContext& p) {
+Result<void> OpenDataPath(const SessionContext& p) {
   ProgramState& s = p.state;
   // Scanned aside, so that a path without databases leaves the catalogue in force as it was.
   DatabaseCatalogue found;
-  const int status = ScanDataPath(p.files, s.dataPath, s.uiEnglish, found, s.messageLine);
-  if (status != 0) return status;
+  if (Result<void> scanned = ScanDataPath(p.files, s.dataPath, s.uiEnglish, found); !scanned.ok())
+    return scanned;
   p.catalogue = std::move(found);
   if (p.catalogue.count == 1)
     OpenDatabase(p, 1);
   else
     CloseDatabase(p);
-  return 0;
+  return {};
 }
 
 void ChooseDatabase(const SessionContext& p, int entry) {

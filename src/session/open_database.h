@@ -1,9 +1,10 @@
 // Making a catalogue entry the active database, and a table the active table, with the
 // resets of everything the change makes stale. Every such reset lives here. A database file
-// that cannot be read ends the work with a FatalError, its file named in farewell.
+// that cannot be read ends the work with a FatalError that names it.
 #pragma once
 #include "core/contexts.h"
 #include "core/file_numbers.h"
+#include "core/result.h"
 
 namespace tbx {
 
@@ -20,17 +21,18 @@ void OpenDatabase(const SessionContext& session, int entry);
 void ReadActiveDefinition(const SessionContext& session);
 
 // Every descriptive text already read comes again in the text language now in force; the
-// marks stay as they are.
-void RereadTexts(const SessionContext& session);
+// marks stay as they are. A flat table's open list that is not there in the language fails
+// (see ReopenDescriptorFiles), the rest read all the same.
+Result<void> RereadTexts(const SessionContext& session);
 
 // Leaves no database active: every data file closed, the selections and the active table
 // cleared.
 void CloseDatabase(const SessionContext& session);
 
 // Builds the catalogue of dataPath; when it holds databases, the database that was active is
-// closed and a lone database opened. Returns the catalogue scan's status (0 when databases
-// were found; otherwise messageLine says why and nothing else has changed).
-int OpenDataPath(const SessionContext& session);
+// closed and a lone database opened. Fails with the catalogue scan's error, and nothing
+// changed, when it holds none.
+Result<void> OpenDataPath(const SessionContext& session);
 
 // The user's choice of catalogue entry k: a database other than the active one is opened
 // with all data files closed first; the active one again changes nothing.

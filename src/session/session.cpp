@@ -24,25 +24,17 @@ int TableNumber(const DatabaseDefinition& d, const std::string& wanted) {
 
 template <typename Work>
 Result<void> Session::Guarded(Work work) {
-  const std::string message = s_.state.messageLine;
-  Result<void> result;
   try {
-    result = work();
+    return work();
   } catch (const FatalError& error) {
-    result = DamagedDatabase(s_.farewell, error.code);
+    return DamagedDatabase(error);
   }
-  s_.state.messageLine = message;
-  return result;
 }
 
 Result<void> Session::OpenDataPath(const std::string& dir) {
-  return Guarded([&]() -> Result<void> {
+  return Guarded([&] {
     s_.state.dataPath = CombineDataPath("", "", dir);
-    const int status = tbx::OpenDataPath(s_);
-    if (status == 0) return {};
-    return SessionError{SessionErrorCode::kNoDataOnPath,
-                        NoDataMessage(status, s_.state.dataPath, true),
-                        NoDataMessage(status, s_.state.dataPath, false)};
+    return tbx::OpenDataPath(s_);
   });
 }
 
@@ -50,7 +42,7 @@ Result<int> Session::FindDatabase(const std::string& name) const {
   const std::string wanted = UpperAscii(name);
   for (int k = 1; k <= s_.catalogue.count; ++k)
     if (UpperAscii(CatalogueEntryName(s_.catalogue.entries[k])) == wanted) return k;
-  return Failure(SessionErrorCode::kDatabaseNotFound,
+  return Failure(ErrorCode::kDatabaseNotFound,
                  "No such database: ", "Base de données inconnue: ", name);
 }
 
@@ -73,8 +65,7 @@ Result<void> Session::ChooseDatabase(const std::string& name) {
 Result<void> Session::ChooseTable(const std::string& numberOrCode) {
   const int table = TableNumber(s_.definition, numberOrCode);
   if (table == 0)
-    return Failure(SessionErrorCode::kTableNotFound,
-                   "No such table: ", "Tableau inconnu: ", numberOrCode);
+    return Failure(ErrorCode::kTableNotFound, "No such table: ", "Tableau inconnu: ", numberOrCode);
   return Guarded([&]() -> Result<void> {
     tbx::ChooseTable(s_, table);
     return {};
@@ -83,10 +74,9 @@ Result<void> Session::ChooseTable(const std::string& numberOrCode) {
 
 Result<void> Session::SetTextLanguage(bool english) {
   if (s_.state.textEnglish == english) return {};
-  return Guarded([&]() -> Result<void> {
+  return Guarded([&] {
     s_.state.textEnglish = english;
-    RereadTexts(s_);
-    return {};
+    return RereadTexts(s_);
   });
 }
 

@@ -3,7 +3,7 @@
 // and areas, and what they count. The screens share its rules (the other headers of this
 // folder); a front end with no screen calls it alone. Every failure comes back as an error: a
 // database file that cannot be read as kDamagedDatabase, naming the file as the program's last
-// line names it. The session leaves the message line as it found it.
+// line names it. The message line is left to the screens.
 //
 // Texts in and out are CP437, as every text of the program.
 #pragma once
@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "core/contexts.h"
-#include "session/result.h"
+#include "core/result.h"
 
 namespace tbx {
 

@@ -97,13 +97,15 @@ std::string ScreenLeftForTheUser(const Options& options, const tbx::Program& pro
   return text + "\n";
 }
 
-// Runs the program on a backend; the fatal report is left in report.
-int RunGuarded(tbx::Program& program, const Options& options, std::string& report) {
+// Runs the program on a backend; the error that ended it, if one did, is left in ended, its
+// report shown on the screen.
+int RunGuarded(tbx::Program& program, const Options& options,
+               std::optional<tbx::FatalError>& ended) {
   try {
     return tbx::RunTbx(program, options.commandTail);
   } catch (const tbx::FatalError& error) {
-    report = tbx::FatalReport(error.code);
-    tbx::PrintLine(program.machine.screen, report);
+    if (error.code != 0) tbx::PrintLine(program.machine.screen, tbx::FatalReport(error.code));
+    ended = error;
     return kStatusFatal;
   } catch (const tbx::ScriptEnded&) {
     return kStatusScriptEnded;
@@ -171,8 +173,8 @@ int main(int argc, char** argv) {
   if (!options->recordFile.empty()) recorder = std::make_unique<tbx::RecordingBackend>(*backend);
   auto program = std::make_unique<tbx::Program>();
   program->machine.backend = recorder ? recorder.get() : backend.get();
-  std::string report;
-  int status = RunGuarded(*program, *options, report);
+  std::optional<tbx::FatalError> ended;
+  int status = RunGuarded(*program, *options, ended);
   WriteDumps(*options, program->machine);
   program->machine.backend = nullptr;
   WriteRecording(*options, recorder.get());
@@ -180,7 +182,7 @@ int main(int argc, char** argv) {
   recorder.reset();
   backend.reset();  // the terminal is given back before anything is printed
   std::cout << leftOnScreen;
-  if (!program->farewell.empty()) std::cout << tbx::Cp437ToUtf8(program->farewell) << "\n";
-  if (!report.empty()) std::cerr << report << "\n";
+  if (ended && !ended->message.empty()) std::cout << tbx::Cp437ToUtf8(ended->message) << "\n";
+  if (ended && ended->code != 0) std::cerr << tbx::FatalReport(ended->code) << "\n";
   return status;
 }

@@ -3,11 +3,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "menus/data_path_prompt.h"
-#include "menus/main_menu.h"
 #include "machine/cp437.h"
+#include "machine/fatal.h"
 #include "machine/keyboard.h"
 #include "machine/screen_mode.h"
+#include "menus/data_path_prompt.h"
+#include "menus/main_menu.h"
 #include "session/open_database.h"
 #include "startup/title_screen.h"
 #include "ui/help_viewer.h"
@@ -66,16 +67,20 @@ void SetLanguage(ProgramState& s, char key) {
   s.textEnglish = s.uiEnglish;
 }
 
-bool DataPathHoldsDatabases(Program& p) {
+// A data path without databases ends the program, its message on the screen and left for
+// after the terminal is given back.
+void OpenStartingDataPath(Program& p) {
   SetScreenModeChecked(p.machine, 0);
   SetColour(p.machine.screen, 7, 0);
   ClearScreen(p.machine.screen);
-  if (OpenDataPath(SessionOf(p)) == 0) return true;
+  const Result<void> opened = OpenDataPath(SessionOf(p));
+  p.state.messageLine.clear();  // nothing the prompt left (no help there) waits for a menu
+  if (opened.ok()) return;
+  const std::string& message = opened.error().In(p.state.uiEnglish);
   SetColour(p.machine.screen, 12, 0);
-  PrintLine(p.machine.screen, p.state.messageLine);
+  PrintLine(p.machine.screen, message);
   SetColour(p.machine.screen, 7, 0);
-  p.farewell = p.state.messageLine;
-  return false;
+  throw FatalError{0, message};
 }
 
 // TBX_ENCODING=utf-8 (or utf8, in any case) has the text outputs written in UTF-8.
@@ -137,7 +142,7 @@ StartupResult StartUp(Program& p, std::string_view commandTail) {
     if (!AskLanguage(p)) return StartupResult::Quit;
   }
   AskDataPath(p);
-  if (!DataPathHoldsDatabases(p)) return StartupResult::NoData;
+  OpenStartingDataPath(p);
   ClearScreen(m.screen);
   ShowProductFile(UiOf(p), TextFileEnd::WaitForKey);
   ShowTextFile(UiOf(p), TextFileEnd::WaitForKey, p.state.dataPath + kMessageFile);
@@ -148,8 +153,6 @@ int RunTbx(Program& p, std::string_view commandTail) {
   switch (StartUp(p, commandTail)) {
     case StartupResult::Quit:
       return 0;
-    case StartupResult::NoData:
-      return 1;
     case StartupResult::Continue:
       break;
   }

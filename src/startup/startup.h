@@ -8,7 +8,7 @@
 namespace tbx {
 
 // How the start-up ended.
-enum class StartupResult { Continue, Quit, NoData };
+enum class StartupResult { Continue, Quit };
 
 // The best screen mode the display accepts: 12 (unless noVga), 9, 2, else 0.
 int ProbeScreenMode(Machine& machine, bool noVga);
@@ -19,10 +19,12 @@ bool AskLanguage(Program& program);
 
 // Every start-up step up to the first menu: switches, display probe, title screen and banner,
 // language and data path prompts, the catalogue, a lone database opened at once, and the data
-// path's product description and message file.
+// path's product description and message file. A data path without databases ends the run
+// with a FatalError of no number, its line the message shown.
 StartupResult StartUp(Program& program, std::string_view commandTail);
 
-// The whole run; returns the process exit status.
+// The whole run; returns the process exit status of a run that ends as the user chose. A run
+// that ends on an error throws it (FatalError).
 int RunTbx(Program& program, std::string_view commandTail);
 
 }  // namespace tbx

@@ -194,13 +194,16 @@ void InsertComputedColumn(ColumnList& l) {
   ++l.window.count;
   DrawList(l);
   const std::optional<std::string> expression = ReadExpression(l);
-  const std::optional<std::vector<double>> values =
-      expression ? ComputeColumn(l.p.state, Sheet(l), *expression) : std::nullopt;
   const int at = l.insertion;
   l.insertion = 0;
-  if (values) {
-    InsertColumn(Sheet(l), at, *values);
-    Sheet(l).colLabels[at] = AskDescription(l);
+  if (expression) {
+    if (const Result<std::vector<double>> values = ComputeColumn(Sheet(l), *expression);
+        !values.ok()) {
+      l.p.state.messageLine = values.error().In(l.p.state.uiEnglish);
+    } else {
+      InsertColumn(Sheet(l), at, values.value());
+      Sheet(l).colLabels[at] = AskDescription(l);
+    }
   }
   l.window.count = Sheet(l).colCount + 1;
   DrawList(l);

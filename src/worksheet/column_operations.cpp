@@ -102,16 +102,14 @@ void ReadCharacter(Conversion& c, char ch) {
 using Column = std::vector<double>;
 
 struct Evaluation {
-  ProgramState& state;
   const Worksheet& sheet;
   std::vector<Column> slots;  // slot 0 unused
   int sp = 1;                 // the next free slot
-  bool failed = false;
+  std::optional<Error> error{};
 };
 
 void Fail(Evaluation& e, const char* english, const char* french, const std::string& detail = "") {
-  e.state.messageLine = Tr(e.state, english, french) + detail;
-  e.failed = true;
+  e.error = Failure(ErrorCode::kBadExpression, english, french, detail);
 }
 
 void Push(Evaluation& e, const Column& values) {
@@ -150,7 +148,7 @@ void ApplyOperator(Evaluation& e, TokenKind op) {
 }
 
 void Evaluate(Evaluation& e, const Postfix& postfix) {
-  for (auto token = postfix.begin(); !e.failed && token != postfix.end(); ++token) {
+  for (auto token = postfix.begin(); !e.error && token != postfix.end(); ++token) {
     if (token->kind == TokenKind::Number)
       Push(e, Column(e.sheet.rowCount + 1, token->value));
     else if (token->kind == TokenKind::Column)
@@ -158,7 +156,7 @@ void Evaluate(Evaluation& e, const Postfix& postfix) {
     else
       ApplyOperator(e, token->kind);
   }
-  if (!e.failed && e.sp != 2) Fail(e, "Error in Expression", "Erreur dans l'expression");
+  if (!e.error && e.sp != 2) Fail(e, "Error in Expression", "Erreur dans l'expression");
 }
 
 // Sorts rows 1..rowCount by a key order, exchanging whole rows; after an exchange the walk steps
@@ -212,16 +210,13 @@ std::optional<Postfix> ToPostfix(std::string_view infix) {
   return std::move(c.out);
 }
 
-std::optional<std::vector<double>> ComputeColumn(ProgramState& state, const Worksheet& sheet,
-                                                 std::string_view expression) {
+Result<std::vector<double>> ComputeColumn(const Worksheet& sheet, std::string_view expression) {
   const std::optional<Postfix> postfix = ToPostfix(expression);
-  if (!postfix) {
-    state.messageLine = Tr(state, "Error - parentheses", "Erreur de parenthèses");
-    return std::nullopt;
-  }
-  Evaluation e{state, sheet, std::vector<Column>(kEvaluationSlots + 1)};
+  if (!postfix)
+    return Failure(ErrorCode::kBadExpression, "Error - parentheses", "Erreur de parenthèses");
+  Evaluation e{sheet, std::vector<Column>(kEvaluationSlots + 1)};
   Evaluate(e, *postfix);
-  if (e.failed) return std::nullopt;
+  if (e.error) return *e.error;
   return std::move(e.slots[1]);
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/program_state.h"
+#include "core/result.h"
 #include "core/worksheet.h"
 
 namespace tbx {
@@ -41,10 +42,9 @@ using Postfix = std::vector<ExpressionToken>;
 std::optional<Postfix> ToPostfix(std::string_view infix);
 
 // The column an upper-cased, trimmed expression computes, values[1..rowCount]: an N/A operand
-// gives N/A, and so does a division by exactly 0. On an error the message line says which and
-// nothing is returned.
-std::optional<std::vector<double>> ComputeColumn(ProgramState& state, const Worksheet& sheet,
-                                                 std::string_view expression);
+// gives N/A, and so does a division by exactly 0. An expression that cannot be computed fails
+// with kBadExpression, its message saying why.
+Result<std::vector<double>> ComputeColumn(const Worksheet& sheet, std::string_view expression);
 
 // The label of a computed column: the typed description, or the default one when the answer
 // was empty or Esc.

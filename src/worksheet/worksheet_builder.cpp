@@ -135,7 +135,11 @@ int Construct(Program& p, ProgressNoticeState& notice) {
   w.rowCount = static_cast<int16_t>(s.geoSelectedCount);
   w.colCount = static_cast<int16_t>(s.charSelectedCount);
   ExtractionRun run;
-  if (!StartExtraction(DataOf(p), kCodesOnly, true, run)) return kNoWorksheetData;
+  if (Result<void> started = StartExtraction(DataOf(p), kCodesOnly, true, run); !started.ok()) {
+    s.messageLine = started.error().In(s.uiEnglish);
+    return kNoWorksheetData;
+  }
+  if (run.labels->missingList) s.messageLine = run.labels->missingList->In(s.uiEnglish);
   StringSpace space;
   std::vector<AreaEntry> areas;
   if (!LoadColumns(p, run, w, space) || !LoadRows(p, w, space, areas)) return kNoDescriptorSpace;

@@ -22,16 +22,21 @@ void WriteDatabase(const TempDir& dir, const std::string& name, int version,
 }
 
 struct Scan {
-  int status;
+  bool found = false;
   DatabaseCatalogue catalogue;
-  std::string message;
+  std::string message;  // in the interface language; "" when databases were found
 };
 
 Scan ScanPath(const std::string& dataPath, bool uiEnglish) {
   DosFiles files;
   Scan scan;
-  scan.message = "stale";
-  scan.status = ScanDataPath(files, dataPath, uiEnglish, scan.catalogue, scan.message);
+  scan.catalogue.entries[1] = "stale";
+  const Result<void> scanned = ScanDataPath(files, dataPath, uiEnglish, scan.catalogue);
+  scan.found = scanned.ok();
+  if (!scanned.ok()) {
+    EXPECT_EQ(scanned.error().code, ErrorCode::kNoDataOnPath);
+    scan.message = scanned.error().In(uiEnglish);
+  }
   EXPECT_FALSE(IsOpen(files, 5));
   return scan;
 }
@@ -65,8 +70,7 @@ TEST(Catalogue, AcceptsKnownVersionsInDirectoryOrderWithTitlesOfTheInterface) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.uiEnglish);
     Scan scan = ScanPath(dir.path(), c.uiEnglish);
-    EXPECT_EQ(scan.status, 0);
-    EXPECT_EQ(scan.message, "");
+    EXPECT_TRUE(scan.found);
     ASSERT_EQ(scan.catalogue.count, 3);
     ASSERT_EQ(scan.catalogue.entries.size(), 33u);
     EXPECT_EQ(scan.catalogue.entries[0], "");
@@ -84,7 +88,7 @@ TEST(Catalogue, ExaminesOnlyTheFirst32Files) {
     WriteDatabase(dir, name, k == 0 ? 9106 : 9101, name, name);
   }
   Scan scan = ScanPath(dir.path(), true);
-  EXPECT_EQ(scan.status, 0);
+  EXPECT_TRUE(scan.found);
   ASSERT_EQ(scan.catalogue.count, 31);
   EXPECT_EQ(CatalogueEntryName(scan.catalogue.entries[1]), "DB01");
   EXPECT_EQ(CatalogueEntryName(scan.catalogue.entries[31]), "DB31");
@@ -97,27 +101,22 @@ TEST(Catalogue, ReportsAPathWithoutUsableData) {
   TempDir empty;
   WriteTextFile(empty.path(), "README.TXT", "none\r\n");
 
+  // The message tells definitions of no known version from none at all.
   struct Case {
     std::string dataPath;
     bool uiEnglish;
-    bool definitionsFound;
     std::string message;
   } cases[] = {
-      {onlyNewer.path(), true, true, "No data compatible with this software on specified path"},
-      {onlyNewer.path(), false, true,
-       Cp437("Aucune donnée compatible avec ce logiciel n'a été trouvée")},
-      {empty.path(), true, false, "No data on specified path " + empty.path()},
-      {empty.path(), false, false, Cp437("Aucune donnée n'a été trouvée sur ") + empty.path()},
-      {empty.path() + "missing/", true, false,
-       "No data on specified path " + empty.path() + "missing/"},
+      {onlyNewer.path(), true, "No data compatible with this software on specified path"},
+      {onlyNewer.path(), false, Cp437("Aucune donnée compatible avec ce logiciel n'a été trouvée")},
+      {empty.path(), true, "No data on specified path " + empty.path()},
+      {empty.path(), false, Cp437("Aucune donnée n'a été trouvée sur ") + empty.path()},
+      {empty.path() + "missing/", true, "No data on specified path " + empty.path() + "missing/"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
     Scan scan = ScanPath(c.dataPath, c.uiEnglish);
-    if (c.definitionsFound)
-      EXPECT_EQ(scan.status, 1);
-    else
-      EXPECT_NE(scan.status, 0);
+    EXPECT_FALSE(scan.found);
     EXPECT_EQ(scan.message, c.message);
     EXPECT_EQ(scan.catalogue.count, 0);
     EXPECT_EQ(scan.catalogue.entries[1], "");

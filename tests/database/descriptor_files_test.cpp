@@ -76,14 +76,14 @@ TEST(FlatDescriptorFile, TriesTheFourNamesInOrder) {
     FixtureDatabase otherFamily = FlatDatabase(c.version < 9100 ? 9101 : 8601);
     WriteDescriptorFiles(dir.path(), otherFamily, "TS", 4);
 
-    bool opened = OpenFlatFile(DataOf(p), false);
-    EXPECT_EQ(opened, !c.expected.empty());
-    EXPECT_EQ(IsOpen(p.machine.files, kFlatDescriptorFile), opened);
-    if (opened) {
+    const Result<void> opened = OpenFlatFile(DataOf(p), false);
+    EXPECT_EQ(opened.ok(), !c.expected.empty());
+    EXPECT_EQ(IsOpen(p.machine.files, kFlatDescriptorFile), opened.ok());
+    if (opened.ok()) {
       EXPECT_EQ(LineOf(p, kFlatDescriptorFile, 1), FixtureItemText(c.expected, 1, c.textEnglish));
-      EXPECT_EQ(p.state.messageLine, "");
     } else {
-      EXPECT_EQ(p.state.messageLine, "SYST.ERR");
+      EXPECT_EQ(opened.error().code, ErrorCode::kCannotOpenFile);
+      EXPECT_EQ(opened.error().In(c.textEnglish), "SYST.ERR");
     }
   }
 }
@@ -94,14 +94,15 @@ TEST(FlatDescriptorFile, IsRewoundWhenOpenAndOnlyReopenedWhenAsked) {
   FixtureDatabase db = FlatDatabase(9101);
   LoadTable(p, dir, db, 1);
   WriteDescriptorFiles(dir.path(), db, "TS", 4);
-  ASSERT_TRUE(OpenFlatFile(DataOf(p), false));
+  ASSERT_TRUE(OpenFlatFile(DataOf(p), false).ok());
   EXPECT_EQ(LineOf(p, kFlatDescriptorFile, 3), FixtureItemText("TS", 3, true));
   // With the file gone from the disc only the open file can still be read.
   std::filesystem::remove(dir.path() + "TS.EC");
-  EXPECT_TRUE(OpenFlatFile(DataOf(p), false));
+  EXPECT_TRUE(OpenFlatFile(DataOf(p), false).ok());
   EXPECT_EQ(LineOf(p, kFlatDescriptorFile, 4), FixtureItemText("TS", 4, true));
-  EXPECT_FALSE(OpenFlatFile(DataOf(p), true));
-  EXPECT_EQ(p.state.messageLine, "SYST.ERR");
+  const Result<void> reopened = OpenFlatFile(DataOf(p), true);
+  ASSERT_FALSE(reopened.ok());
+  EXPECT_EQ(reopened.error().english, "SYST.ERR");
 }
 
 TEST(DescriptorLines, ReadForwardAndRewindToGoBack) {
@@ -110,7 +111,7 @@ TEST(DescriptorLines, ReadForwardAndRewindToGoBack) {
   FixtureDatabase db = FlatDatabase(9101);
   LoadTable(p, dir, db, 1);
   WriteDescriptorFiles(dir.path(), db, "TS", 5);
-  ASSERT_TRUE(OpenFlatFile(DataOf(p), false));
+  ASSERT_TRUE(OpenFlatFile(DataOf(p), false).ok());
   const int items[] = {2, 5, 3, 3, 1, 4};
   for (int item : items) EXPECT_EQ(LineOf(p, 1, item), FixtureItemText("TS", item, true));
   EXPECT_EQ(LineOf(p, 1, 6), "<none>");
@@ -118,7 +119,7 @@ TEST(DescriptorLines, ReadForwardAndRewindToGoBack) {
   EXPECT_EQ(LineOf(p, 1, 0), "<none>");
   EXPECT_EQ(LineOf(p, 1, 5), FixtureItemText("TS", 5, true));
   // Opening again starts over even though the file stays open.
-  ASSERT_TRUE(OpenFlatFile(DataOf(p), false));
+  ASSERT_TRUE(OpenFlatFile(DataOf(p), false).ok());
   EXPECT_EQ(LineOf(p, 1, 1), FixtureItemText("TS", 1, true));
 }
 
@@ -148,8 +149,8 @@ TEST(LevelDescriptorFile, MissingFileEndsTheProgramNamingIt) {
     FAIL() << "a missing level file was opened";
   } catch (const FatalError& error) {
     EXPECT_EQ(error.code, failure::kFileNotFound);
+    EXPECT_EQ(error.message, "Cannot open " + dir.path() + "TSSX.EC");
   }
-  EXPECT_EQ(p.farewell, "Cannot open " + dir.path() + "TSSX.EC");
   EXPECT_THROW(OpenLevelFile(DataOf(p), 3, false), FatalError);  // the table has two levels
 }
 
@@ -174,7 +175,7 @@ TEST(LanguageSwitch, ReopensOpenFilesInTheOtherLanguageAndKeepsTheMarks) {
     const std::vector<int16_t> marks = p.selection.itemMarks;
 
     p.state.textEnglish = false;
-    ReopenDescriptorFiles(DataOf(p));
+    EXPECT_TRUE(ReopenDescriptorFiles(DataOf(p)).ok());
 
     EXPECT_EQ(p.selection.itemMarks, marks);
     EXPECT_EQ(LineOf(p, LevelFileNumber(2), 1), FixtureItemText("TSSX", 1, false));
@@ -189,10 +190,10 @@ TEST(LanguageSwitch, ReopensTheFlatFile) {
   FixtureDatabase db = FlatDatabase(8603);
   LoadTable(p, dir, db, 1);
   WriteDescriptorFiles(dir.path(), db, "TSTST1", 4);
-  ASSERT_TRUE(OpenFlatFile(DataOf(p), false));
+  ASSERT_TRUE(OpenFlatFile(DataOf(p), false).ok());
   ReadDescriptorLine(DataOf(p), kFlatDescriptorFile, 3);
   p.state.textEnglish = false;
-  ReopenDescriptorFiles(DataOf(p));
+  EXPECT_TRUE(ReopenDescriptorFiles(DataOf(p)).ok());
   EXPECT_EQ(LineOf(p, kFlatDescriptorFile, 1), FixtureItemText("TSTST1", 1, false));
   EXPECT_FALSE(IsOpen(p.machine.files, LevelFileNumber(1)));
 }

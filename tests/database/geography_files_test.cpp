@@ -38,9 +38,9 @@ void Load(Program& p, const TempDir& dir, const FixtureDatabase& db, int table) 
 }
 
 void Open(Program& p) {
-  EXPECT_EQ(
-      OpenGeography(DataOf(p), p.state.dataPath + p.definition.dbCode, p.state.activeTableCode),
-      "");
+  EXPECT_TRUE(
+      OpenGeography(DataOf(p), p.state.dataPath + p.definition.dbCode, p.state.activeTableCode)
+          .ok());
 }
 
 std::string Padded(std::string text, size_t width) {
@@ -142,15 +142,17 @@ TEST(IndexedGeography, AFileCutShortIsDamaged) {
     Load(p, dir, db, 1);
     WriteIndexedGeography(dir.path(), db, kAreas);
     std::filesystem::resize_file(dir.path() + c.file, c.length);
-    const std::string damaged = OpenGeography(DataOf(p), dir.path() + "TS", "T1");
-    EXPECT_EQ(damaged, c.damaged ? dir.path() + c.file : "");
+    const Result<void> opened = OpenGeography(DataOf(p), dir.path() + "TS", "T1");
+    EXPECT_EQ(opened.ok(), !c.damaged);
+    if (c.damaged) {
+      EXPECT_EQ(opened.error().code, ErrorCode::kDamagedDatabase);
+      EXPECT_EQ(opened.error().english, std::string("Geography file ") + c.file + " is damaged");
+      EXPECT_EQ(opened.error().french,
+                std::string("Le fichier g\x82ographique ") + c.file + " est endommag\x82");
+    }
     EXPECT_EQ(IsOpen(p.machine.files, kCodeFile), !c.damaged);
     EXPECT_EQ(IsOpen(p.machine.files, kNameFile), !c.damaged);
   }
-  ProgramState french;
-  french.uiEnglish = false;
-  EXPECT_EQ(DamagedGeographyMessage(french.uiEnglish, "/data/TS.LOC"),
-            "Le fichier g\x82ographique TS.LOC est endommag\x82");
 }
 
 // Records a file does not hold, should it shrink once open, read blank.

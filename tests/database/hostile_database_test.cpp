@@ -50,18 +50,18 @@ std::string TableOf(int levels) {
 
 const std::string kFlatTable = "\"T1\",4,\"Table\",\"Tableau\",1\r\n";
 
-// Opens the definition as "Select a database" does; the failure number, or kOpened.
-int OpenDefinitionText(Program& p, const TempDir& dir, const std::string& text) {
+// Opens the definition as "Select a database" does; the failure (its number and line), or
+// kOpened and no line.
+FatalError OpenDefinitionText(Program& p, const TempDir& dir, const std::string& text) {
   WriteTextFile(dir.path(), "TEST.DEF", text);
   p.state.dataPath = dir.path();
-  if (ScanDataPath(p.machine.files, p.state.dataPath, true, p.catalogue, p.state.messageLine) != 0)
-    return -1;
+  if (!ScanDataPath(p.machine.files, p.state.dataPath, true, p.catalogue).ok()) return {-1, ""};
   try {
     OpenDatabase(SessionOf(p), 1);
   } catch (const FatalError& e) {
-    return e.code;
+    return e;
   }
-  return kOpened;
+  return {kOpened, ""};
 }
 
 // Codes become parts of file names: one that leads off the data path makes the definition
@@ -88,9 +88,10 @@ TEST(HostileDatabase, DefinitionsNamingFilesOffTheDataPathAreDamaged) {
   for (const auto& c : cases) {
     TestProgram t("");
     TempDir dir;
-    EXPECT_EQ(OpenDefinitionText(t.program, dir, c.text), c.code) << c.what;
+    const FatalError opened = OpenDefinitionText(t.program, dir, c.text);
+    EXPECT_EQ(opened.code, c.code) << c.what;
     if (c.code != kOpened) {
-      EXPECT_NE(t.program.farewell.find("is damaged"), std::string::npos) << c.what;
+      EXPECT_NE(opened.message.find("is damaged"), std::string::npos) << c.what;
     }
   }
 }
@@ -146,21 +147,23 @@ TEST(HostileDatabase, DefinitionsAskingForTooMuchEndBeforeAnythingIsAllocated) {
     SCOPED_TRACE(c.what);
     TempDir dir;
     Program p;
-    EXPECT_EQ(OpenDefinitionText(p, dir, c.text), c.code);
+    const FatalError opened = OpenDefinitionText(p, dir, c.text);
+    EXPECT_EQ(opened.code, c.code);
     if (c.code == kOpened) {
-      EXPECT_EQ(p.farewell, "");
+      EXPECT_EQ(opened.message, "");
       // The marks are sized from what was accepted, never from a count past the limits.
       EXPECT_LE(p.selection.itemMarks.size(), size_t{32768});
     } else {
-      EXPECT_EQ(p.farewell, dir.path() + "TEST.DEF is damaged or is not a database definition");
+      EXPECT_EQ(opened.message, dir.path() + "TEST.DEF is damaged or is not a database definition");
     }
   }
   TempDir dir;
   Program french;
   french.state.uiEnglish = false;
-  OpenDefinitionText(french, dir, Definition("9103,5,30,-5,1,0,1,-2", kFlatTable));
-  EXPECT_EQ(french.farewell, dir.path() + Cp437("TEST.DEF est endommagé ou n'est pas une "
-                                                "définition de base de données"));
+  EXPECT_EQ(
+      OpenDefinitionText(french, dir, Definition("9103,5,30,-5,1,0,1,-2", kFlatTable)).message,
+      dir.path() + Cp437("TEST.DEF est endommagé ou n'est pas une "
+                         "définition de base de données"));
 }
 
 // Definition files cut short by a copy are left out of the list; the sound ones stay.
@@ -174,8 +177,7 @@ TEST(HostileDatabase, EmptyOrOneLineDefinitionsAreLeftOutOfTheCatalogue) {
   WriteDefinitionFile(dir.path(), db);
   DosFiles files;
   DatabaseCatalogue catalogue;
-  std::string message;
-  ASSERT_EQ(ScanDataPath(files, dir.path(), true, catalogue, message), 0);
+  ASSERT_TRUE(ScanDataPath(files, dir.path(), true, catalogue).ok());
   ASSERT_EQ(catalogue.count, 1);
   EXPECT_EQ(CatalogueEntryName(catalogue.entries[1]), "SOUND");
 }
@@ -228,10 +230,12 @@ TEST(HostileDatabase, FilesOfAnotherDefinitionMakeItDamaged) {
     WriteTextFile(dir.path(), "TS.DAT", std::string(3 * block, '\0'));
     const std::string file = dir.path() + c.file;
     std::filesystem::resize_file(file, std::filesystem::file_size(file) + c.change);
-    EXPECT_EQ(OpenDefinitionText(p, dir, DefinitionText(db)), c.code);
-    EXPECT_EQ(p.farewell, c.code == kOpened
-                              ? ""
-                              : dir.path() + "TEST.DEF is damaged or is not a database definition");
+    const FatalError opened = OpenDefinitionText(p, dir, DefinitionText(db));
+    EXPECT_EQ(opened.code, c.code);
+    EXPECT_EQ(opened.message,
+              c.code == kOpened
+                  ? ""
+                  : dir.path() + "TEST.DEF is damaged or is not a database definition");
   }
 }
 
@@ -348,8 +352,8 @@ TEST(HostileDatabase, TextListShorterThanItsAreasEndsNamingTheFile) {
     ADD_FAILURE() << "the selection went on";
   } catch (const FatalError& e) {
     EXPECT_EQ(e.code, failure::kInputPastEnd);
+    EXPECT_EQ(e.message, dir.path() + "TS.GEO holds fewer lines than its 5 areas");
   }
-  EXPECT_EQ(p.farewell, dir.path() + "TS.GEO holds fewer lines than its 5 areas");
 }
 
 // A descriptor file of fewer lines than its items: the missing items have no text.

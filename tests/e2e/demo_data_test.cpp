@@ -90,8 +90,8 @@ std::vector<SourceRecord> Excerpt(const std::string& file) {
 TEST(DemoData, CatalogueListsEveryDemoDatabase) {
   DosFiles files;
   DatabaseCatalogue catalogue;
-  std::string message;
-  ASSERT_EQ(ScanDataPath(files, kDemo, true, catalogue, message), 0) << message;
+  const Result<void> scanned = ScanDataPath(files, kDemo, true, catalogue);
+  ASSERT_TRUE(scanned.ok()) << scanned.error().english;
   std::set<std::string> names;
   for (int k = 1; k <= catalogue.count; ++k) names.insert(CatalogueEntryName(catalogue.entries[k]));
   EXPECT_EQ(names, (std::set<std::string>{"GAP", "INC", "POP", "ZIP"}));

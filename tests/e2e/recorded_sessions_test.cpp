@@ -181,7 +181,7 @@ Ending RunOnce(Backend& backend) {
   } catch (const ScriptEnded&) {
     ending.how = "waiting for a key";
   } catch (const FatalError& error) {
-    ending.how = FatalReport(error.code);
+    ending.how = FatalReport(error.code) + " " + error.message;
   }
   ending.screen = ComparableScreen(program->machine.screen);
   program->machine.backend = nullptr;

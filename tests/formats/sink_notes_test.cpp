@@ -60,7 +60,7 @@ TEST(SinkNotes, ASelectionsNotes) {
   MarkLevelItems(p, 1, {1, 2});
   MarkAllAreas(p, 2);
   ExtractionRun run;
-  ASSERT_TRUE(StartExtraction(DataOf(p), kCodesOnly, true, run));
+  ASSERT_TRUE(StartExtraction(DataOf(p), kCodesOnly, true, run).ok());
   const SinkNotes notes = SelectionNotes(DataOf(p), run, true, kWriterRunTime);
   EXPECT_EQ(notes.databaseCode, "TS");
   EXPECT_EQ(notes.tableCode, "T1");

@@ -191,7 +191,7 @@ TEST(XlsxWriter, ASelectionOverTheSheetsLimitsIsRefusedBeforeAnyFile) {
     ProgramState s;
     s.geoSelectedCount = c.areas;
     s.charSelectedCount = c.characteristics;
-    EXPECT_EQ(WithinSizeLimits(s, kXlsxFormat), c.fits);
+    EXPECT_EQ(WithinSizeLimits(s, kXlsxFormat).ok(), c.fits);
   }
   // From the menu: O then E choose the workbook, and a name asked would wait for keys the script
   // does not have.

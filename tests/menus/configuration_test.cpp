@@ -57,7 +57,7 @@ struct Configured {
     WriteDatabase(dir, TwoTables("TEST"));
     Program& p = t.program;
     p.state.dataPath = dir.path();
-    EXPECT_EQ(OpenDataPath(SessionOf(p)), 0);
+    EXPECT_TRUE(OpenDataPath(SessionOf(p)).ok());
     ChooseTable(SessionOf(p), 2);
     p.selection.itemMarks[1] = LevelBit(1) | LevelBit(2);
     p.selection.areaMarks[0] = 1;

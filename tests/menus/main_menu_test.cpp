@@ -59,8 +59,7 @@ FixtureDatabase ThreeTables(int formatVersion) {
 
 void LoadCatalogue(Program& p, const TempDir& dir) {
   p.state.dataPath = dir.path();
-  ASSERT_EQ(ScanDataPath(p.machine.files, p.state.dataPath, true, p.catalogue, p.state.messageLine),
-            0);
+  ASSERT_TRUE(ScanDataPath(p.machine.files, p.state.dataPath, true, p.catalogue).ok());
 }
 
 void OpenAs(Program& p, const TempDir& dir, std::initializer_list<int> numbers) {

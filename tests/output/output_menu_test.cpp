@@ -451,6 +451,28 @@ TEST_F(OutputMenuTest, TheEndOfARunKeepsWhatItWroteAndSaysHowFarItWent) {
   EXPECT_EQ(french.program.state.messageLine, Cp437("Sortie interrompue: 2 de 3 lieux écrits"));
 }
 
+// A flat table whose list file is gone by the time of the run: its labels come out blank, the
+// values are written all the same, and the message line says the list is missing.
+TEST_F(OutputMenuTest, AFlatTableWithoutItsListIsWrittenAndSaysSo) {
+  FixtureDatabase db = AgeBySex();
+  db.dimensions.clear();
+  db.tables = {{"T1", 2, 0, {}, "Flat", "Plat"}};
+  WriteDefinitionFile(dir.path(), db);
+  WriteIndexedGeography(dir.path(), db, kAreas);
+  WriteDescriptorFiles(dir.path(), db, "TS", 2);
+  std::string data;
+  for (int n = 1; n <= db.areaCount; ++n) data += AreaBlock(1, {n * 1.0, n * 2.0}, -4);
+  WriteTextFile(dir.path(), "TST1.DAT", data);
+  TestProgram t("OUT<Enter><Enter>");
+  OpenFixtureDatabase(t.program, dir, db);
+  MarkCharacteristics(t.program, {1, 2});
+  MarkAreas(t.program, {1, 2});
+  std::filesystem::remove(dir.path() + "TS.EC");
+  WriteSelection(t.program, kCommaFormat);
+  EXPECT_EQ(t.program.state.messageLine, "SYST.ERR");
+  EXPECT_NE(ReadWholeFile("OUT.PRN"), "");
+}
+
 // Esc during a whole run: before the first area (the DBF's measuring pass included) nothing is
 // written and nothing said; after it, the areas written are kept and counted.
 TEST_F(OutputMenuTest, EscDuringTheRunKeepsOnlyAreasWritten) {

@@ -51,7 +51,7 @@ Retrieved Retrieve(Program& p) {
 // marked.
 void OpenSubset(Program& p, const TempDir& dir) {
   p.state.dataPath = dir.path();
-  ASSERT_EQ(ScanDataPath(p.machine.files, dir.path(), true, p.catalogue, p.state.messageLine), 0);
+  ASSERT_TRUE(ScanDataPath(p.machine.files, dir.path(), true, p.catalogue).ok());
   OpenDatabase(SessionOf(p), 1);
   ChooseTable(SessionOf(p), 1);
   const DatabaseDefinition& d = p.definition;
@@ -324,12 +324,12 @@ bool HoldsReplacements(const TempDir& dir) {
 }
 
 // How the subset in dir opens: 0, or the failure that ends the program, with its last line.
-int OpenSubsetIn(const TempDir& dir, std::string& farewell) {
+int OpenSubsetIn(const TempDir& dir, std::string& lastLine) {
   TestProgram t("");
   try {
     OpenSubset(t.program, dir);
   } catch (const FatalError& e) {
-    farewell = t.program.farewell;
+    lastLine = e.message;
     return e.code;
   }
   return 0;
@@ -409,8 +409,8 @@ bool SignalAtSync(FileStep step) {
 // A write, sync or rename that fails, whichever it is, leaves the old subset as it was.
 TEST(SubsetReplacement, AFailureAtAnyStepLeavesTheOldSubset) {
   SubsetReplacement r;
-  std::string farewell;
-  ASSERT_EQ(OpenSubsetIn(r.target, farewell), 0) << farewell;
+  std::string lastLine;
+  ASSERT_EQ(OpenSubsetIn(r.target, lastLine), 0) << lastLine;
   int n = 1;
   for (;; ++n) {
     SCOPED_TRACE(n);
@@ -442,14 +442,14 @@ TEST(SubsetReplacement, ACrashAtAnyStepLeavesNoMixThatOpens) {
       SetFileStepHook(CrashAtStep);
     });
     const FileSet left = FilesOf(r.target);
-    std::string farewell;
+    std::string lastLine;
     if (left == r.before || left == r.after) {
-      EXPECT_EQ(OpenSubsetIn(r.target, farewell), 0) << farewell;
+      EXPECT_EQ(OpenSubsetIn(r.target, lastLine), 0) << lastLine;
       continue;
     }
     ++mixed;
-    EXPECT_EQ(OpenSubsetIn(r.target, farewell), failure::kBadRecordLength);
-    EXPECT_EQ(farewell, r.target.path() + "S.DEF is damaged or is not a database definition");
+    EXPECT_EQ(OpenSubsetIn(r.target, lastLine), failure::kBadRecordLength);
+    EXPECT_EQ(lastLine, r.target.path() + "S.DEF is damaged or is not a database definition");
     ASSERT_LT(n, 1000);
   }
   EXPECT_EQ(status, 0);
@@ -498,9 +498,9 @@ TEST(SubsetReplacement, AMixedSetIsRefusedWhenOpened) {
     SCOPED_TRACE(name);
     r.Restore();
     WriteTextFile(r.target.path(), name, r.after.at(name));
-    std::string farewell;
-    EXPECT_EQ(OpenSubsetIn(r.target, farewell), failure::kBadRecordLength);
-    EXPECT_EQ(farewell, r.target.path() + "S.DEF is damaged or is not a database definition");
+    std::string lastLine;
+    EXPECT_EQ(OpenSubsetIn(r.target, lastLine), failure::kBadRecordLength);
+    EXPECT_EQ(lastLine, r.target.path() + "S.DEF is damaged or is not a database definition");
   }
 }
 

@@ -111,9 +111,8 @@ TEST(WorksheetOutput, ANegativeZeroKeepsTheSignBlank) {
   Program& p = t.program;
   Fill(p, 1, 3, {-0.0, 0, 0});
   p.worksheet.colCount = 2;
-  const std::optional<std::vector<double>> zero =
-      ComputeColumn(p.state, p.worksheet, "(1.5-16384)*0");
-  ASSERT_TRUE(zero && InsertColumn(p.worksheet, 3, *zero));
+  const Result<std::vector<double>> zero = ComputeColumn(p.worksheet, "(1.5-16384)*0");
+  ASSERT_TRUE(zero.ok() && InsertColumn(p.worksheet, 3, zero.value()));
   WriteWorksheetComma(p);
   EXPECT_EQ(ReadWholeFile(dir.path() + "Z.PRN"), "\"Geos:\",#1,#2,#3\r\n\"A001\", 0, 0, 0\r\n");
 }
@@ -149,9 +148,8 @@ TEST(WorksheetOutput, AnOverflowIsNotAvailableInEveryFormat) {
     Program& p = t.program;
     Fill(p, 2, 2, {3, 0, NA, 0});
     p.worksheet.colCount = 1;  // room for the computed column
-    const std::optional<std::vector<double>> overflow =
-        ComputeColumn(p.state, p.worksheet, "#1*1E308*10");
-    ASSERT_TRUE(overflow && InsertColumn(p.worksheet, 2, *overflow));
+    const Result<std::vector<double>> overflow = ComputeColumn(p.worksheet, "#1*1E308*10");
+    ASSERT_TRUE(overflow.ok() && InsertColumn(p.worksheet, 2, overflow.value()));
     EXPECT_THROW(WorksheetToFileMenu(p), ScriptEnded);
     const std::string bytes = ReadWholeFile(path);
     ASSERT_FALSE(bytes.empty());

@@ -35,9 +35,9 @@ void OpenIndexed(Program& p, const TempDir& dir, const FixtureDatabase& db,
                  const std::vector<FixtureArea>& areas, int table) {
   OpenFixtureDatabase(p, dir, db, table);
   WriteIndexedGeography(dir.path(), db, areas);
-  EXPECT_EQ(
-      OpenGeography(DataOf(p), p.state.dataPath + p.definition.dbCode, p.state.activeTableCode),
-      "");
+  EXPECT_TRUE(
+      OpenGeography(DataOf(p), p.state.dataPath + p.definition.dbCode, p.state.activeTableCode)
+          .ok());
 }
 
 std::vector<std::string> LabelsOf(const AreaBatch& batch) {
@@ -134,7 +134,7 @@ TEST(AreaBatch, TextGeographyComesInFileOrder) {
   db.formatVersion = 9101;
   OpenFixtureDatabase(t.program, dir, db);
   WriteGeoListFile(dir.path(), db, kAreas);
-  EXPECT_EQ(OpenGeography(DataOf(t.program), t.program.state.dataPath + "TS", "T1"), "");
+  EXPECT_TRUE(OpenGeography(DataOf(t.program), t.program.state.dataPath + "TS", "T1").ok());
   MarkAreas(t.program, {4, 2});
   for (int order : {kCodesOnly, kCodesWithNames, kNames}) {
     AreaBatch batch;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -148,7 +149,7 @@ TEST(CellLabels, LinesMissingFromADescriptorFileAreEmpty) {
 }
 
 // A flat list's labels are its lines in every style: a long list is printed a line per cell,
-// its label first, and must not come out blank.
+// its label first, and must not come out blank while its file is there.
 TEST(CellLabels, FlatTableLabelsAreItsLinesInEveryStyle) {
   TempDir dir;
   TestProgram t("");
@@ -166,6 +167,17 @@ TEST(CellLabels, FlatTableLabelsAreItsLinesInEveryStyle) {
 
   MarkCharacteristics(t.program, {1, 2, 3, 4, 5, 6, 7, 8, 9});
   EXPECT_EQ(LoadCellLabels(DataOf(t.program)).innerLabelCount, 0) << "too many to head columns";
+  EXPECT_FALSE(labels.missingList);
+
+  // Without its list file the labels are blank, the error kept for the run's caller to show.
+  CloseFile(t.program.machine.files, kFlatDescriptorFile);
+  std::filesystem::remove(dir.path() + "TS.EC");
+  MarkCharacteristics(t.program, {2, 5});
+  CellLabels blank = LoadCellLabels(DataOf(t.program));
+  EXPECT_EQ(Labels(blank, LabelStyle::Full, 2), (std::vector<std::string>{"", ""}));
+  ASSERT_TRUE(blank.missingList);
+  EXPECT_EQ(blank.missingList->code, ErrorCode::kCannotOpenFile);
+  EXPECT_EQ(blank.missingList->english, "SYST.ERR");
 }
 
 }  // namespace

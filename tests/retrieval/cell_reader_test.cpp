@@ -247,12 +247,11 @@ TEST(DataFile, PerTableNameFirstThenTheDatabaseWideOne) {
   WriteTextFile(dir.path(), "TST1.DAT", "table");
   EXPECT_EQ(DataFileName(files, dir.path(), "TS", "T1"), dir.path() + "TST1.DAT");
 
-  ASSERT_TRUE(OpenDataFile(files, state, "TS"));
+  ASSERT_TRUE(OpenDataFile(files, state, "TS").ok());
   char bytes[5];
   ReadBytesAt(files, kDataFile, 0, bytes, 5);
   EXPECT_EQ(std::string(bytes, 5), "table");
-  EXPECT_TRUE(OpenDataFile(files, state, "XX"));  // stays open for later retrievals
-  EXPECT_EQ(state.messageLine, "");
+  EXPECT_TRUE(OpenDataFile(files, state, "XX").ok());  // stays open for later retrievals
 }
 
 TEST(DataFile, AMissingFileIsReportedAndTheRetrievalAbandoned) {
@@ -261,12 +260,12 @@ TEST(DataFile, AMissingFileIsReportedAndTheRetrievalAbandoned) {
   ProgramState state;
   state.dataPath = dir.path();
   state.activeTableCode = "T1";
-  EXPECT_FALSE(OpenDataFile(files, state, "TS"));
+  const Result<void> opened = OpenDataFile(files, state, "TS");
+  ASSERT_FALSE(opened.ok());
   EXPECT_FALSE(IsOpen(files, kDataFile));
-  EXPECT_EQ(state.messageLine, "Unable to open data file " + dir.path() + "TS.DAT");
-  state.uiEnglish = false;
-  EXPECT_FALSE(OpenDataFile(files, state, "TS"));
-  EXPECT_EQ(state.messageLine,
+  EXPECT_EQ(opened.error().code, ErrorCode::kCannotOpenFile);
+  EXPECT_EQ(opened.error().english, "Unable to open data file " + dir.path() + "TS.DAT");
+  EXPECT_EQ(opened.error().french,
             Cp437("Impossible d'ouvrir le fichier de données ") + dir.path() + "TS.DAT");
 }
 

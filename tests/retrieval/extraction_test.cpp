@@ -271,7 +271,7 @@ TEST(Extraction, PreScanSetsDecimalsFromTheFirstAreaOnly) {
     p.state.decimals = static_cast<int16_t>(c.decimalsBefore);
     p.state.columnWidth = 0;
     ExtractionRun run;
-    ASSERT_TRUE(StartExtraction(DataOf(p), kCodesOnly, false, run));
+    ASSERT_TRUE(StartExtraction(DataOf(p), kCodesOnly, false, run).ok());
     const NumberFormat f = PreScan(DataOf(p), run);
     EXPECT_EQ(f.columnWidth, c.columnWidth);
     EXPECT_EQ(f.decimals, c.decimalsAfter);
@@ -344,18 +344,16 @@ TEST(Extraction, SizeLimitsRefuseBeforeAnythingIsWritten) {
       {kPrintImageFormat, 5000, 20000, true},
   };
   for (const auto& c : cases) {
-    for (bool english : {true, false}) {
-      ProgramState s;
-      s.uiEnglish = english;
-      s.charSelectedCount = c.cells;
-      s.geoSelectedCount = c.areas;
-      const bool fits = c.format == kWks ? WithinWksSizeLimits(s) : WithinSizeLimits(s, c.format);
-      EXPECT_EQ(fits, c.fits) << c.format << " " << c.cells << " " << c.areas;
-      const std::string message =
-          english ? "Selection exceeds maximum allowable size"
-                  : Cp437("La sélection comporte un trop grand nombre de cases");
-      EXPECT_EQ(s.messageLine, c.fits ? "" : message);
-    }
+    ProgramState s;
+    s.charSelectedCount = c.cells;
+    s.geoSelectedCount = c.areas;
+    const Result<void> fits =
+        c.format == kWks ? WithinWksSizeLimits(s) : WithinSizeLimits(s, c.format);
+    EXPECT_EQ(fits.ok(), c.fits) << c.format << " " << c.cells << " " << c.areas;
+    if (c.fits) continue;
+    EXPECT_EQ(fits.error().code, ErrorCode::kSelectionTooLarge);
+    EXPECT_EQ(fits.error().english, "Selection exceeds maximum allowable size");
+    EXPECT_EQ(fits.error().french, Cp437("La sélection comporte un trop grand nombre de cases"));
   }
 }
 

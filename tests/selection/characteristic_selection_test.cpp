@@ -42,8 +42,7 @@ void Load(Program& p, const TempDir& dir, const FixtureDatabase& db) {
   WriteDefinitionFile(dir.path(), db);
   WriteDimensionDescriptorFiles(dir.path(), db);
   p.state.dataPath = dir.path();
-  ASSERT_EQ(ScanDataPath(p.machine.files, p.state.dataPath, true, p.catalogue, p.state.messageLine),
-            0);
+  ASSERT_TRUE(ScanDataPath(p.machine.files, p.state.dataPath, true, p.catalogue).ok());
   OpenDatabase(SessionOf(p), 1);
 }
 
@@ -115,7 +114,7 @@ TEST(LevelSelection, LanguageSwitchShowsTheOtherTextsWithTheSameMarks) {
   SelectLevelItems(p, 2, "Sex");
   p.state.textEnglish = false;
   ReadDefinition(p.machine.files, dir.path() + "TEST", false, p.definition);
-  ReopenDescriptorFiles(DataOf(p));
+  ASSERT_TRUE(ReopenDescriptorFiles(DataOf(p)).ok());
   EXPECT_THROW(SelectLevelItems(p, 2, p.definition.dimensions[2].dimensionTitle), ScriptEnded);
   EXPECT_TRUE(OnScreen(t.screen(), "┤Sexe├")) << ScreenText(t.screen());
   EXPECT_TRUE(ScreenRowsAre(t.screen(), 2,

@@ -77,8 +77,8 @@ TEST(GeographySelection, TextListLongerThanTheMarksEndsNamingTheFile) {
     ADD_FAILURE() << "the selection went on";
   } catch (const FatalError& e) {
     EXPECT_EQ(e.code, failure::kSubscriptOutOfRange);
+    EXPECT_EQ(e.message, dir.path() + "TS.GEO has too many areas");
   }
-  EXPECT_EQ(p.farewell, dir.path() + "TS.GEO has too many areas");
 }
 
 TEST(GeographySelection, MissingTextListEndsNamingBothNames) {
@@ -86,8 +86,12 @@ TEST(GeographySelection, MissingTextListEndsNamingBothNames) {
   TestProgram t("");
   Program& p = t.program;
   MakeActive(p, dir, TwoTables(9101));
-  EXPECT_THROW(SelectGeography(p), FatalError);
-  EXPECT_EQ(p.farewell, "Cannot open " + dir.path() + "TS.GEO or " + dir.path() + "TST1.GEO");
+  try {
+    SelectGeography(p);
+    ADD_FAILURE() << "the selection went on";
+  } catch (const FatalError& e) {
+    EXPECT_EQ(e.message, "Cannot open " + dir.path() + "TS.GEO or " + dir.path() + "TST1.GEO");
+  }
 }
 
 // A code file cut mid-record is refused before any list shows, as a missing data file is:
@@ -134,7 +138,7 @@ TEST(GeographySelection, TableChangeDropsAreasOfAPerTableGeography) {
       WriteGeoListFile(dir.path(), db, kThreeAreas, tableCode);
     else
       WriteIndexedGeography(dir.path(), db, kThreeAreas, tableCode);
-    EXPECT_EQ(OpenGeography(DataOf(p), dir.path() + db.dbCode, "T1"), "");
+    EXPECT_TRUE(OpenGeography(DataOf(p), dir.path() + db.dbCode, "T1").ok());
     ASSERT_TRUE(IsOpen(p.machine.files, kCodeFile));
     EXPECT_EQ(GeographyBelongsToTable(DataOf(p)), c.perTableFiles);
     if (c.version == 9101) {

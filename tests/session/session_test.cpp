@@ -29,10 +29,7 @@ struct SessionRecords {
   DatabaseDefinition definition;
   SelectionState selection;
   GeographyState geography;
-  std::string farewell;
-  SessionContext context() {
-    return {files, state, catalogue, definition, selection, geography, farewell};
-  }
+  SessionContext context() { return {files, state, catalogue, definition, selection, geography}; }
 };
 
 struct SelectionCase {
@@ -43,7 +40,7 @@ struct SelectionCase {
   std::string chars = "all";
   std::string areas = "all";
   SelectionCounts counts{};  // when the marks succeed
-  std::optional<SessionErrorCode> error{};
+  std::optional<ErrorCode> error{};
   int exitCode = kExitOk;
   std::string message{};  // the start of the message, in English
 };
@@ -82,52 +79,52 @@ TEST(Session, MarksCountAndFailAsTheCommandLineDoes) {
       {.name = "a file of codes, then all", .areas = codes + ",all", .counts = {6, 6}},
       {.name = "an unknown code",
        .areas = "3501,9999",
-       .error = SessionErrorCode::kAreaNotFound,
+       .error = ErrorCode::kAreaNotFound,
        .exitCode = kExitUnknownItem,
        .message = "No such area: 9999"},
       {.name = "a file naming an unknown code",
        .areas = "@" + data.path() + "SOME.TXT",
-       .error = SessionErrorCode::kAreaNotFound,
+       .error = ErrorCode::kAreaNotFound,
        .exitCode = kExitUnknownItem,
        .message = "Some of the requested areas were not found: " + data.path() + "SOME.TXT"},
       {.name = "a file that is missing",
        .areas = "@" + data.path() + "NONE.TXT",
-       .error = SessionErrorCode::kCannotOpenFile,
+       .error = ErrorCode::kCannotOpenFile,
        .exitCode = kExitOpenError,
        .message = "Cannot open " + data.path() + "NONE.TXT"},
       {.name = "a file with a line longer than a code",
        .areas = "@" + data.path() + "LONG.TXT",
-       .error = SessionErrorCode::kCodeLineTooLong,
+       .error = ErrorCode::kCodeLineTooLong,
        .exitCode = kExitUnknownItem,
        .message = "Line 2 of " + data.path() + "LONG.TXT is longer than a code (6 characters)"},
       {.name = "every area unmarked again",
        .areas = "all,-*",
-       .error = SessionErrorCode::kNothingSelected,
+       .error = ErrorCode::kNothingSelected,
        .exitCode = kExitUnknownItem,
        .message = "No area selected"},
       {.name = "an unknown item",
        .chars = "1:4",
-       .error = SessionErrorCode::kItemNotFound,
+       .error = ErrorCode::kItemNotFound,
        .exitCode = kExitUnknownItem,
        .message = "No such characteristic: 1:4 (dimension 1 has items 1 to 3)"},
       {.name = "an unknown table",
        .table = "T9",
-       .error = SessionErrorCode::kTableNotFound,
+       .error = ErrorCode::kTableNotFound,
        .exitCode = kExitUnknownTable,
        .message = "No such table: T9"},
       {.name = "an unknown database",
        .database = "none",
-       .error = SessionErrorCode::kDatabaseNotFound,
+       .error = ErrorCode::kDatabaseNotFound,
        .exitCode = kExitUnknownDatabase,
        .message = "No such database: none"},
       {.name = "no data",
        .dir = empty.path(),
-       .error = SessionErrorCode::kNoDataOnPath,
+       .error = ErrorCode::kNoDataOnPath,
        .exitCode = kExitOpenError,
        .message = "No data on specified path " + empty.path()},
       {.name = "a damaged definition",
        .dir = damaged.path(),
-       .error = SessionErrorCode::kDamagedDatabase,
+       .error = ErrorCode::kDamagedDatabase,
        .exitCode = kExitFatal,
        .message = damaged.path() + "TEST.DEF is damaged"},
   };
@@ -215,7 +212,7 @@ TEST(Session, EntriesFilesAndAllMarkOneAfterAnother) {
   EXPECT_EQ(session.Counts().areas, 2);  // 350101 and 3601
   ASSERT_TRUE(session.MarkAllAreas().ok());
   EXPECT_EQ(session.Counts().areas, 6);
-  EXPECT_EQ(session.MarkAreaEntry("-9*").error().code, SessionErrorCode::kAreaNotFound);
+  EXPECT_EQ(session.MarkAreaEntry("-9*").error().code, ErrorCode::kAreaNotFound);
   EXPECT_EQ(session.Counts().areas, 6);
 }
 
@@ -235,13 +232,13 @@ TEST(Session, AreasWithinALargerAreaOfTheHierarchy) {
     const TempDir& dir;
     std::vector<std::string> within;
     int32_t areas;
-    std::optional<SessionErrorCode> error;
+    std::optional<ErrorCode> error;
   } cases[] = {
       {data, {"ontario"}, 5, std::nullopt},
       {data, {"Ontario", " MANITOBA "}, 6, std::nullopt},
       {data, {"Canada"}, 6, std::nullopt},  // a level above
-      {data, {"Manitoba", "Quebec"}, 1, SessionErrorCode::kAreaNotFound},
-      {plain, {"Ontario"}, 0, SessionErrorCode::kCannotOpenFile},
+      {data, {"Manitoba", "Quebec"}, 1, ErrorCode::kAreaNotFound},
+      {plain, {"Ontario"}, 0, ErrorCode::kCannotOpenFile},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.within.back());

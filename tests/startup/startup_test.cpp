@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "machine/fatal.h"
 #include "support/fixture_builder.h"
 #include "support/screen_expect.h"
 #include "support/test_program.h"
@@ -92,8 +93,13 @@ TEST_F(StartUpInDirectory, EscAtTheLanguagePromptEndsBeforeTheDataPath) {
 
 TEST_F(StartUpInDirectory, EmptyPathEndsWithItsMessage) {
   TestProgram t("E<Enter>");
-  EXPECT_EQ(StartUp(t.program, ""), StartupResult::NoData);
-  EXPECT_EQ(t.program.state.messageLine, "No data on specified path ");
+  try {
+    StartUp(t.program, "");
+    ADD_FAILURE() << "the start-up went on";
+  } catch (const FatalError& e) {
+    EXPECT_EQ(e.code, 0) << "no report";
+    EXPECT_EQ(e.message, "No data on specified path ");
+  }
   EXPECT_TRUE(ScreenRowIs(t.screen(), 1, "No data on specified path"));
   EXPECT_EQ(AttrAt(t.screen(), 1, 1), (CellColour{12, 0}));
 }

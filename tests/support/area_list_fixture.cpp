@@ -48,7 +48,7 @@ AreaListFixture::AreaListFixture(std::string_view script, const std::vector<Fixt
   p.state.activeTable = 1;
   p.state.activeTableCode = "T1";
   p.state.activeAreaCount = p.definition.areaCount;
-  EXPECT_EQ(OpenGeography(DataOf(p), dir.path() + db.dbCode, "T1"), "");
+  EXPECT_TRUE(OpenGeography(DataOf(p), dir.path() + db.dbCode, "T1").ok());
 }
 
 }  // namespace tbx

@@ -15,9 +15,9 @@ DatabaseProbe::DatabaseProbe(const std::string& dir, const std::string& defName,
   ReadDefinition(program.machine.files, dir + defName, true, program.definition);
   program.state.activeTable = static_cast<int16_t>(table);
   program.state.activeTableCode = program.definition.tables[table].tableCode;
-  EXPECT_EQ(OpenGeography(DataOf(program), dir + program.definition.dbCode,
-                          program.state.activeTableCode),
-            "");
+  EXPECT_TRUE(
+      OpenGeography(DataOf(program), dir + program.definition.dbCode, program.state.activeTableCode)
+          .ok());
   EXPECT_EQ(OpenFile(program.machine.files,
                      DataFileName(program.machine.files, dir, program.definition.dbCode,
                                   program.state.activeTableCode),

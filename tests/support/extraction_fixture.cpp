@@ -16,8 +16,7 @@ void OpenFixtureDatabase(Program& p, const TempDir& dir, const FixtureDatabase& 
   WriteDefinitionFile(dir.path(), db);
   WriteDimensionDescriptorFiles(dir.path(), db);
   p.state.dataPath = dir.path();
-  ASSERT_EQ(ScanDataPath(p.machine.files, p.state.dataPath, true, p.catalogue, p.state.messageLine),
-            0);
+  ASSERT_TRUE(ScanDataPath(p.machine.files, p.state.dataPath, true, p.catalogue).ok());
   OpenDatabase(SessionOf(p), 1);
   ChooseTable(SessionOf(p), table);
 }
@@ -66,7 +65,10 @@ ExtractionOutcome ExtractSelection(const DataContext& data, const ExtractionRequ
   ExtractionRun run;
   const ExtractionWriter& writer = request.writer;
   const bool withLabels = writer.headerColumn || request.cellLabelStyle;
-  if (!StartExtraction(data, request.order, withLabels, run)) return ExtractionOutcome::Refused;
+  if (Result<void> started = StartExtraction(data, request.order, withLabels, run); !started.ok()) {
+    data.state.messageLine = started.error().In(data.state.uiEnglish);
+    return ExtractionOutcome::Refused;
+  }
   if (writer.headerColumn) RunHeaderPass(data, run, request.headerStyle, writer.headerColumn);
   KeepNumberSettings(data.state, PreScan(data, run));
   return RunMainPass(data, run, request) ? ExtractionOutcome::Completed

@@ -26,7 +26,8 @@ void MarkCharacteristics(Program& program, const std::vector<int>& items);
 // Marks areas by ordinal in the form the geography uses, with the count and bounds.
 void MarkAreas(Program& program, const std::vector<int32_t>& ordinals);
 
-// Refused: the data file or the geography could not be read, as messageLine says.
+// Refused: the data file or the geography could not be read; the error goes to messageLine,
+// as a screen shows it.
 enum class ExtractionOutcome { Completed, Escaped, Refused };
 
 // The passes as an output runs them, for tests of the extraction alone: header (when the

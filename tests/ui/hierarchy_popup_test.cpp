@@ -202,7 +202,7 @@ TEST(AreaHierarchy, GoesWithThePerTableCodeFile) {
   WriteHierarchyFiles(h.dir.path(), "TST1", kHierarchy, areas);
   std::filesystem::remove(h.dir.path() + "TS.GT");
   ReadDefinition(p.machine.files, h.dir.path() + db.defName, true, p.definition);
-  EXPECT_EQ(OpenGeography(DataOf(p), h.dir.path() + "TS", "T1"), "");
+  EXPECT_TRUE(OpenGeography(DataOf(p), h.dir.path() + "TS", "T1").ok());
   EXPECT_THROW(ShowAreaHierarchy(UiOf(p), p.geography, p.geography.codeFileBase, 1918, 1),
                ScriptEnded);
   EXPECT_TRUE(ScreenRowsAre(h.t.screen(), 21, kBox));

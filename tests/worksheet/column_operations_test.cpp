@@ -90,14 +90,15 @@ struct ExpressionCase {
 template <size_t N>
 void ExpectComputations(const Worksheet& sheet, const ExpressionCase (&cases)[N]) {
   for (const auto& c : cases) {
-    ProgramState state;
-    const std::optional<std::vector<double>> result = ComputeColumn(state, sheet, c.expression);
-    EXPECT_EQ(state.messageLine, c.message) << c.expression;
+    const Result<std::vector<double>> result = ComputeColumn(sheet, c.expression);
     if (*c.message) {
-      EXPECT_FALSE(result) << c.expression;
+      ASSERT_FALSE(result.ok()) << c.expression;
+      EXPECT_EQ(result.error().code, ErrorCode::kBadExpression) << c.expression;
+      EXPECT_EQ(result.error().english, c.message) << c.expression;
     } else {
-      ASSERT_TRUE(result) << c.expression;
-      EXPECT_EQ(std::vector<double>(result->begin() + 1, result->end()), c.values) << c.expression;
+      ASSERT_TRUE(result.ok()) << c.expression;
+      const std::vector<double>& values = result.value();
+      EXPECT_EQ(std::vector<double>(values.begin() + 1, values.end()), c.values) << c.expression;
     }
   }
 }
@@ -174,15 +175,14 @@ TEST(ColumnExpression, OverflowIsNotAvailableAndZeroHasNoSign) {
   };
   const Worksheet sheet = Sheet();
   for (const auto& c : cases) {
-    ProgramState state;
-    const std::optional<std::vector<double>> result = ComputeColumn(state, sheet, c.expression);
-    ASSERT_TRUE(result) << c.expression;
-    EXPECT_EQ(std::vector<double>(result->begin() + 1, result->end()), c.values) << c.expression;
+    const Result<std::vector<double>> result = ComputeColumn(sheet, c.expression);
+    ASSERT_TRUE(result.ok()) << c.expression;
+    const std::vector<double>& values = result.value();
+    EXPECT_EQ(std::vector<double>(values.begin() + 1, values.end()), c.values) << c.expression;
   }
-  ProgramState state;
-  const std::optional<std::vector<double>> zero = ComputeColumn(state, sheet, "(1.5-16384)*0");
-  ASSERT_TRUE(zero);
-  for (int r = 1; r <= 3; ++r) EXPECT_FALSE(std::signbit((*zero)[r])) << "row " << r;
+  const Result<std::vector<double>> zero = ComputeColumn(sheet, "(1.5-16384)*0");
+  ASSERT_TRUE(zero.ok());
+  for (int r = 1; r <= 3; ++r) EXPECT_FALSE(std::signbit(zero.value()[r])) << "row " << r;
 }
 
 TEST(ColumnExpression, FrenchMessages) {
@@ -198,10 +198,9 @@ TEST(ColumnExpression, FrenchMessages) {
   };
   const Worksheet sheet = Sheet();
   for (const auto& c : cases) {
-    ProgramState state;
-    state.uiEnglish = false;
-    EXPECT_FALSE(ComputeColumn(state, sheet, c.expression));
-    EXPECT_EQ(state.messageLine, Cp437(c.message)) << c.expression;
+    const Result<std::vector<double>> result = ComputeColumn(sheet, c.expression);
+    ASSERT_FALSE(result.ok()) << c.expression;
+    EXPECT_EQ(result.error().french, Cp437(c.message)) << c.expression;
   }
 }
 

@@ -1,13 +1,16 @@
-// What the session's work returns: a value, or an error with its code and its message in both
-// languages. The screens show the message; the command line turns the code into its exit code.
+// What the work beneath the screens returns (the readers of the database files and of the
+// data, the session): a value, or an error with its code and its message in both languages.
+// The screens show the message; the command line turns the code into its exit code.
 #pragma once
 #include <string>
 #include <utility>
 #include <variant>
 
+#include "machine/fatal.h"
+
 namespace tbx {
 
-enum class SessionErrorCode {
+enum class ErrorCode {
   kNoDataOnPath,       // the data path holds no database this program reads
   kDatabaseNotFound,   // no database of the catalogue has the name
   kTableNotFound,      // no table of the database has the number or code
@@ -20,11 +23,12 @@ enum class SessionErrorCode {
   kCannotOpenFile,     // a file the work needs is missing or cannot be opened
   kUnreadableFile,     // a file that opens but cannot be taken whole
   kWriteError,         // a file being written failed
+  kBadExpression,      // a worksheet expression that cannot be computed
 };
 
 // The message comes in CP437, as every text of the program.
-struct SessionError {
-  SessionErrorCode code;
+struct Error {
+  ErrorCode code;
   std::string english;
   std::string french;
   const std::string& In(bool englishWanted) const { return englishWanted ? english : french; }
@@ -35,37 +39,36 @@ template <typename T>
 class [[nodiscard]] Result {
  public:
   Result(T value) : held_(std::move(value)) {}
-  Result(SessionError error) : held_(std::move(error)) {}
+  Result(Error error) : held_(std::move(error)) {}
   bool ok() const { return held_.index() == 0; }
   const T& value() const { return std::get<0>(held_); }
   T& value() { return std::get<0>(held_); }
-  const SessionError& error() const { return std::get<1>(held_); }
+  const Error& error() const { return std::get<1>(held_); }
 
  private:
-  std::variant<T, SessionError> held_;
+  std::variant<T, Error> held_;
 };
 
 template <>
 class [[nodiscard]] Result<void> {
  public:
   Result() = default;
-  Result(SessionError error) : error_(std::move(error)), failed_(true) {}
+  Result(Error error) : error_(std::move(error)), failed_(true) {}
   bool ok() const { return !failed_; }
-  const SessionError& error() const { return error_; }
+  const Error& error() const { return error_; }
 
  private:
-  SessionError error_{};
+  Error error_{};
   bool failed_ = false;
 };
 
 // An error whose message is a text of the program (UTF-8 source text, put into CP437) followed
 // by what it is about (already CP437: a name as given, a file's path).
-SessionError Failure(SessionErrorCode code, const std::string& english, const std::string& french,
-                     const std::string& what = "");
+Error Failure(ErrorCode code, const std::string& english, const std::string& french,
+              const std::string& what = "");
 
-// The error of a failure that ends the work (a FatalError of its number): a database file
-// that cannot be read, named as farewell names it (in the interface language), farewell then
-// cleared.
-SessionError DamagedDatabase(std::string& farewell, int code);
+// The error of a failure that ends the work: a database file that cannot be read, its line
+// (when it has one) before its report, "TS.GEO has too many areas: Error 09 occurred".
+Error DamagedDatabase(const FatalError& failure);
 
 }  // namespace tbx

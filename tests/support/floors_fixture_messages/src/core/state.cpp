@@ -1,0 +1,1 @@
+void Reset(State& s) { s.messageLine.clear(); }

@@ -1,0 +1,1 @@
+void Said(State& s) { s.messageLine += " completed"; }
