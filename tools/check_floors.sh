@@ -19,7 +19,7 @@ done <"$doc"
 
 mapfile -t narrow < <(grep -m1 'never include `core/program.h`' "$doc" | grep -o '`[a-z_]*/`' | tr -d '`/')
 screenless=(cli session)
-screens=(ui selection menus worksheet startup)
+screens=(ui selection output menus worksheet startup)
 faults=0
 for folder in $(printf '%s\n' "${!floor[@]}" | sort); do
   for file in "$root/src/$folder"/*.h "$root/src/$folder"/*.cpp; do
@@ -50,10 +50,8 @@ for dir in "$root"/src/*/; do
   [ -n "${floor[$name]+set}" ] || { echo "src/$name/ stands on no floor"; faults=$((faults + 1)); }
 done
 
-# The message line is the screens': the work beneath them returns its errors as values. The
-# run's life in output/ and the formats of formats/ still say how a run went on it, until they
-# return errors too.
-messageWriters=("${screens[@]}" output formats)
+# The message line is the screens': the work beneath them returns its errors as values.
+messageWriters=("${screens[@]}")
 assigns='messageLine[[:space:]]*(=[^=]|\+=)|messageLine\.(clear|assign|append|erase|insert|replace|swap|resize|push_back|pop_back)[[:space:]]*\(|exchange\([^,]*messageLine[[:space:]]*,'
 for dir in "$root"/src/*/; do
   name="$(basename "$dir")"

@@ -21,12 +21,20 @@ int ExitCodeOf(ErrorCode code) {
     case ErrorCode::kSelectionTooLarge:
       return kExitSizeLimit;
     case ErrorCode::kWriteError:
+    case ErrorCode::kInterrupted:
       return kExitWriteError;
+    case ErrorCode::kShortDataFile:
+      return kExitShortDataFile;
+    case ErrorCode::kOutputLocked:
+      return kExitOutputLocked;
     case ErrorCode::kBadExpression:
       return kExitUsage;
     case ErrorCode::kNoDataOnPath:
     case ErrorCode::kCannotOpenFile:
     case ErrorCode::kUnreadableFile:
+    case ErrorCode::kPrinterRefused:
+    case ErrorCode::kOutputFileRefused:
+    case ErrorCode::kCancelled:
       break;
   }
   return kExitOpenError;

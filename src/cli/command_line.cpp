@@ -14,7 +14,7 @@
 #include "cli/cli_program.h"
 #include "cli/table_export.h"
 #include "formats/mapping_data.h"
-#include "output/provenance.h"
+#include "output_run/provenance.h"
 #include "machine/cp437.h"
 #include "machine/dos_files.h"
 #include "retrieval/extraction.h"

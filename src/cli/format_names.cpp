@@ -5,7 +5,7 @@
 
 #include "formats/lotus_records.h"
 #include "machine/dos_path.h"
-#include "output/output_file.h"
+#include "output_run/output_names.h"
 #include "retrieval/extraction.h"
 
 namespace tbx {

@@ -13,9 +13,7 @@
 #include "cli/selection_marks.h"
 #include "cli/worker_signals.h"
 #include "formats/lotus_records.h"
-#include "output/output_file.h"
-#include "output/output_menu.h"
-#include "output/subset_output.h"
+#include "output_run/output_names.h"
 #include "formats/text_columns.h"
 #include "machine/cp437.h"
 #include "retrieval/extraction.h"
@@ -94,68 +92,51 @@ CliStatus NameRefusal(const Program& p, const FormatName& format, const std::str
   return ExtensionRefused(p, format, foreign, owner + " files", "des fichiers " + owner, name);
 }
 
-// Opens the output file, and the label file of a format that has one, for the run, replacing
-// any files of their names. The writers of the output menu still say how a run went on the
-// message line, which nothing else of a command-line run writes.
-CliStatus OpenFiles(Program& p, const FormatName& format, const std::string& name,
-                    OutputRun& run) {
-  const ProgramState& s = p.state;
-  run.format = format.format;
-  run.fileName = OwnExtension(s, format);
-  if (OpenRunFiles(p, run, name, ExistingFiles::Replace) != kOutputOpened)
-    return {kExitOpenError, s.messageLine + ": " + name};
-  return {};
+// A run's failure as its status: a database locked by another program is said apart, as a
+// run to try again; a failure once areas were written is a write error, one before any an open
+// error (the data file, most often).
+CliStatus RunFailure(const Error& error, const ProgramState& s, const OutputRun& run) {
+  const std::string& message = error.In(s.uiEnglish);
+  if (error.code == ErrorCode::kOutputLocked) return {kExitOutputLocked, message};
+  return {run.rowsWritten > 0 ? kExitWriteError : kExitOpenError, message};
 }
 
-// The end of a run as the output menu ends it, its message turned into a status: a completed
-// run over a short data file is one only when its files were put in place; a database locked
-// by another program is said apart, as a run to try again.
-CliStatus RunStatus(const Program& p, const OutputRun& run, bool completed, bool placed) {
-  const ProgramState& s = p.state;
-  if (run.outputLocked) return {kExitOutputLocked, s.messageLine};
-  if (completed && s.messageLine.empty()) return {};
-  if (completed && placed && run.cellsPastEnd > 0) return {kExitShortDataFile, s.messageLine};
-  if (run.rowsWritten > 0) return {kExitWriteError, s.messageLine};
-  return {kExitOpenError, s.messageLine};  // the data file, most often
+// What a run whose files are in place says as its status: nothing for a run that wrote all;
+// the cells a short data file gave as 0; any other note as its failure.
+CliStatus NoteStatus(const RunNote& note, const ProgramState& s, const OutputRun& run) {
+  if (!note) return {};
+  if (run.cellsPastEnd > 0) return {kExitShortDataFile, note->In(s.uiEnglish)};
+  return RunFailure(*note, s, run);
 }
 
-// The writer run with the bar on standard error and no Esc to stop it, then the run ended as
-// the output menu ends it.
-template <typename Write>
-CliStatus RunToTheEnd(Program& p, const CliSettings& settings, OutputRun& run, Write write) {
-  run.progress = ProgressBar(settings.progress);
-  run.escapePressed = [] { return false; };
-  const bool completed = write();
-  ClearProgressBar(settings.progress);
-  const bool placed = EndOutputRun(p, run, completed);
-  return RunStatus(p, run, completed, placed);
-}
-
-// A subset's files under the base the name gives, as the menu's subset writes them.
-CliStatus WriteSubsetOutput(Program& p, const CliSettings& settings, const std::string& out,
-                            std::string& fileName) {
+// The output opened and run with the bar on standard error and no Esc to stop it. A file that
+// cannot be opened is named after its message.
+CliStatus WriteOutput(CliProgram& cli, const ExportRequest& wanted, const CliSettings& settings,
+                      std::string& fileName) {
+  const ProgramState& s = cli.program.state;
+  const FormatName& format = *wanted.format;
+  const std::string& out = wanted.outFile;
+  OutputRequest request{.format = format.format,
+                        .name = format.format == kSubsetFormat ? Cp437(out)
+                                                               : OutputName(s, format, out),
+                        .extension = OwnExtension(s, format),
+                        .nameOrder = settings.nameOrder,
+                        // the map file a map's data name, as the geography's region lists give it
+                        .mapFileName = Cp437(wanted.mapFile),
+                        .progress = ProgressBar(settings.progress),
+                        .escapePressed = [] { return false; }};
   OutputRun run;
-  run.format = kSubsetFormat;
-  fileName = run.fileName = SubsetBase(Cp437(out));
-  return RunToTheEnd(p, settings, run,
-                     [&] { return WriteSubset(p, fileName, run, ExistingFiles::Replace); });
-}
-
-CliStatus WriteOutput(Program& p, const FormatName& format, const CliSettings& settings,
-                      const std::string& out, std::string& fileName) {
-  const ProgramState& s = p.state;
-  if (CliStatus fits = StatusOf(s, WithinSizeLimits(s, format.format)); !fits.ok()) return fits;
-  if (format.format == kSubsetFormat) return WriteSubsetOutput(p, settings, out, fileName);
-  const std::string name = OutputName(s, format, out);
-  // The older worksheet holds fewer areas; the writer would refuse it only once the file is open.
-  if (format.format == kLotusFormat && LotusVersion(name) == kWksVersion) {
-    if (CliStatus fits = StatusOf(s, WithinWksSizeLimits(s)); !fits.ok()) return fits;
+  if (Result<void> opened = cli.session.OpenOutput(request, run); !opened.ok()) {
+    if (opened.error().code != ErrorCode::kCannotOpenFile &&
+        opened.error().code != ErrorCode::kOutputFileRefused &&
+        opened.error().code != ErrorCode::kPrinterRefused)
+      return StatusOf(s, opened);
+    return {kExitOpenError, opened.error().In(s.uiEnglish) + ": " + request.name};
   }
-  OutputRun run;
-  if (CliStatus opened = OpenFiles(p, format, name, run); !opened.ok()) return opened;
   fileName = run.fileName;
-  run.nameOrder = settings.nameOrder;
-  return RunToTheEnd(p, settings, run, [&] { return RunWriter(p, format.format, run); });
+  const Result<RunNote> ended = cli.session.RunOutput(request, run);
+  ClearProgressBar(settings.progress);
+  return ended.ok() ? NoteStatus(ended.value(), s, run) : RunFailure(ended.error(), s, run);
 }
 
 // ---- every table ----
@@ -345,11 +326,10 @@ ExportResult ExportTable(const CliSettings& settings, const ExportRequest& reque
     if (CliStatus status = MarkCharacteristics(p, request.characteristics); !status.ok())
       return status;
     if (CliStatus status = MarkAreas(p, request.areas); !status.ok()) return status;
-    // The map file a map's data name, as the geography selection's region lists give it.
-    if (!request.mapFile.empty()) p.areaChooser.mapFileName = Cp437(request.mapFile);
-    result.areas = p.state.geoSelectedCount;
-    result.cells = p.state.charSelectedCount;
-    return WriteOutput(p, *request.format, settings, request.outFile, result.fileName);
+    const SelectionCounts counts = cli.session.Counts();
+    result.areas = counts.areas;
+    result.cells = counts.cellsPerArea;
+    return WriteOutput(cli, request, settings, result.fileName);
   });
   return result;
 }

@@ -24,6 +24,12 @@ enum class ErrorCode {
   kUnreadableFile,     // a file that opens but cannot be taken whole
   kWriteError,         // a file being written failed
   kBadExpression,      // a worksheet expression that cannot be computed
+  kOutputLocked,       // the database an output adds to is locked by another program
+  kPrinterRefused,     // the printer named for a file written byte by byte
+  kOutputFileRefused,  // an output named as a file of the databases on the data path
+  kCancelled,          // the user gave up before anything was written: a blank, nothing to say
+  kInterrupted,        // Esc stopped a run after it wrote an area: the file holds those before
+  kShortDataFile,      // the data file ended before the last cells, written as 0
 };
 
 // The message comes in CP437, as every text of the program.

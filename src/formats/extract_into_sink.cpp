@@ -35,23 +35,20 @@ void SettleLayout(const DataContext& data, const ExtractionRun& run, SinkSetup& 
 
 }  // namespace
 
-bool ExtractIntoSink(const DataContext& data, OutputRun& output, const TableSink& sink) {
+Result<bool> ExtractIntoSink(const DataContext& data, OutputRun& output, const TableSink& sink) {
   output.rowsWritten = 0;
   output.cellsPastEnd = 0;
+  output.note.reset();
   SinkSetup setup = SelectionShape(data, output, sink);
   output.rowsToWrite = setup.rows;
   if (sink.start) sink.start(setup);
-  if (sink.refused && sink.refused()) return false;
+  if (std::optional<Error> refusal = SinkFailure(sink)) return std::move(*refusal);
   ExtractionRun run;
-  ProgramState& s = data.state;
   if (Result<void> started =
           StartExtraction(data, setup.order, sink.column || sink.cellLabelStyle, run);
-      !started.ok()) {
-    s.messageLine = started.error().In(s.uiEnglish);
-    return false;
-  }
-  if (run.labels && run.labels->missingList)
-    s.messageLine = run.labels->missingList->In(s.uiEnglish);
+      !started.ok())
+    return started.error();
+  if (run.labels) output.note = run.labels->missingList;
   setup.notes = SelectionNotes(data, run, output.nameOrder, setup.startedAt);
   if (sink.column) RunHeaderPass(data, run, sink.headerStyle, sink.column);
   setup.numbers = PreScan(data, run);
@@ -73,6 +70,7 @@ bool ExtractIntoSink(const DataContext& data, OutputRun& output, const TableSink
   output.rowsWritten = done.rowsWritten;
   // The count of the pass that wrote the values, when it wrote any.
   if (done.rowsWritten > 0 && sink.cell) output.cellsPastEnd = run.reader.cellsPastEnd;
+  if (std::optional<Error> failure = SinkFailure(sink)) return std::move(*failure);
   return done.completed;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 #include <ctime>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "core/contexts.h"
@@ -26,19 +27,20 @@ struct OutputRun {
   int32_t rowsToWrite = 0;
   int32_t rowsWritten = 0;
   int64_t cellsPastEnd = 0;
-  bool outputLocked = false;  // the database added to was locked by another program
+  // What the run has to say though it went on: the list of a flat table's labels missing.
+  std::optional<Error> note;
   // The map file the map data name, typed for this run; "" names the geography selection's.
   std::string mapFileName;
   std::time_t startedAt = RunClock();  // the one time every file of the run states
 };
 
 // The selection into a sink: the setup's shape filled from the selection and given to start
-// before the data file is opened (when it cannot be, or the sink refuses the run, messageLine
-// says why and the result is false), the header labels, the pre-scan that settles the setup's
+// before the data file is opened (when it cannot be, or the sink refuses the run, the error
+// says why), the header labels, the pre-scan that settles the setup's
 // numbers (the program's decimals and columnWidth then kept as it settled them) and the
 // layout, then the passes over the values in the order the sink's format asks for, with the
-// run's progress and Esc poll. Fills the run's rowsWritten and cellsPastEnd; returns whether
-// every row was written.
-bool ExtractIntoSink(const DataContext& data, OutputRun& run, const TableSink& sink);
+// run's progress and Esc poll. Fills the run's rowsWritten, cellsPastEnd and note; returns
+// whether every row was written.
+Result<bool> ExtractIntoSink(const DataContext& data, OutputRun& run, const TableSink& sink);
 
 }  // namespace tbx

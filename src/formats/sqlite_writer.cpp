@@ -22,6 +22,7 @@
 #include <cctype>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -57,8 +58,7 @@ bool IsDatabaseFile(const std::string& path) {
 
 struct SqliteFile {
   SinkFiles files;
-  ProgramState* state = nullptr;
-  OutputRun* run = nullptr;
+  std::string fileName;  // as opened
   sqlite3* db = nullptr;
   sqlite3_stmt* insertArea = nullptr;
   sqlite3_stmt* insertCell = nullptr;
@@ -70,7 +70,8 @@ struct SqliteFile {
   std::string areaCode;
   int characteristic = 0;
   int32_t rowsWritten = 0;
-  bool refused = false;  // at the start: the database locked, or a file SQLite cannot read
+  // The database locked, or a file SQLite cannot read: at the start, or at the commit.
+  std::optional<Error> failure;
   SqliteFile() = default;
   SqliteFile(const SqliteFile&) = delete;
   SqliteFile& operator=(const SqliteFile&) = delete;
@@ -212,28 +213,24 @@ bool IsLock(int primaryCode) {
 }
 
 // What the user is told of a failure that SQLite tells apart: the database locked, or a file
-// it cannot read; "" for the others, the output's write failures.
-std::string FailureMessage(const SqliteFile& f, int primaryCode) {
-  const ProgramState& s = *f.state;
+// it cannot read; nothing for the others, the output's write failures.
+std::optional<Error> FailureError(const SqliteFile& f, int primaryCode) {
   if (IsLock(primaryCode))
-    return Tr(s, "The database is locked by another program",
-              "La base de données est verrouillée par un autre programme");
-  if (primaryCode != SQLITE_NOTADB && primaryCode != SQLITE_CORRUPT) return "";
-  const std::string& name = f.run->fileName;
-  return name.substr(FileNamePart(name)) +
-         Tr(s, " is damaged or is not an SQLite database",
-            " est endommagé ou n'est pas une base de données SQLite");
+    return Failure(ErrorCode::kOutputLocked, "The database is locked by another program",
+                   "La base de données est verrouillée par un autre programme");
+  if (primaryCode != SQLITE_NOTADB && primaryCode != SQLITE_CORRUPT) return std::nullopt;
+  const std::string name = f.fileName.substr(FileNamePart(f.fileName));
+  return Error{ErrorCode::kCannotOpenFile,
+               name + Cp437(" is damaged or is not an SQLite database"),
+               name + Cp437(" est endommagé ou n'est pas une base de données SQLite")};
 }
 
-// The failure kept as the output's, so that nothing is reported as written, and said when
-// SQLite tells what it is; whether it was.
-bool NoteFailure(SqliteFile& f) {
+// The failure kept as the output's, so that nothing is reported as written; what SQLite tells
+// of it, when it tells what it is.
+std::optional<Error> NoteFailure(SqliteFile& f) {
   const int primary = f.error & 0xff;
   f.files.output->Fail(primary == SQLITE_FULL ? failure::kDiskFull : failure::kDeviceIoError);
-  f.run->outputLocked = IsLock(primary);
-  const std::string message = FailureMessage(f, primary);
-  if (!message.empty()) f.state->messageLine = message;
-  return !message.empty();
+  return FailureError(f, primary);
 }
 
 // The database opened and its transaction begun before anything is read; a database added to
@@ -247,7 +244,7 @@ void Start(SqliteFile& f) {
     if (inPlace) f.files.writeInPlace();
     return;
   }
-  f.refused = NoteFailure(f);
+  f.failure = NoteFailure(f);
 }
 
 void BeforeRows(SqliteFile& f, const SinkSetup& setup) {
@@ -298,21 +295,20 @@ void Close(SqliteFile& f, bool stopped) {
   sqlite3_finalize(insert);
   Exec(f, "COMMIT");
   Check(f, f.CloseDatabase());
-  if (f.error != SQLITE_OK) NoteFailure(f);
+  if (f.error != SQLITE_OK) f.failure = NoteFailure(f);
 }
 
 }  // namespace
 
-TableSink SqliteSink(const SinkFiles& files, ProgramState& state, OutputRun& run) {
+TableSink SqliteSink(const SinkFiles& files, const std::string& fileName) {
   const auto file = std::make_shared<SqliteFile>();
   file->files = files;
-  file->state = &state;
-  file->run = &run;
+  file->fileName = fileName;
   TableSink sink;
   sink.format = kSqliteFormat;
   sink.headerStyle = LabelStyle::Full;
   sink.start = [file](const SinkSetup&) { Start(*file); };
-  sink.refused = [file] { return file->refused; };
+  sink.failure = [file] { return file->failure; };
   sink.column = [file](const std::string& label) { file->labels.push_back(Cp437ToUtf8(label)); };
   sink.beforeRows = [file](const SinkSetup& setup) { BeforeRows(*file, setup); };
   sink.row = [file](const std::string& label) { StartRow(*file, label); };

@@ -62,18 +62,24 @@ PassesDone RunValuePasses(const TableSink& sink, const SinkSetup& setup,
   return done;
 }
 
+std::optional<Error> SinkFailure(const TableSink& sink) {
+  return sink.failure ? sink.failure() : std::nullopt;
+}
+
 PassesDone DriveSinkFromTable(const SinkTable& table, SinkSetup setup, const SinkProgress& progress,
                               const std::function<bool()>& escapePressed, const TableSink& sink) {
   setup.columns = static_cast<int32_t>(table.columnLabels.size());
   setup.rows = static_cast<int32_t>(table.rowLabels.size());
   if (sink.start) sink.start(setup);
-  if (sink.refused && sink.refused()) return {};
+  if (std::optional<Error> failure = SinkFailure(sink)) return {.failure = std::move(failure)};
   if (sink.column)
     for (const std::string& label : table.columnLabels) sink.column(label);
   const RowsPass rows = [&](const TableSink& into, const SinkProgress& rowsProgress) {
     return TableRows(table, escapePressed, into, rowsProgress);
   };
-  return RunValuePasses(sink, setup, progress, rows);
+  PassesDone done = RunValuePasses(sink, setup, progress, rows);
+  done.failure = SinkFailure(sink);
+  return done;
 }
 
 }  // namespace tbx

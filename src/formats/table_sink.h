@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/result.h"
 #include "formats/sink_notes.h"
 #include "host/output_stream.h"
 #include "retrieval/area_batch.h"
@@ -70,10 +71,11 @@ struct TableSink {
   std::function<void(const std::string& label)> measureRow;
   std::function<void(int column, double value)> measure;
   std::function<void(const SinkSetup& setup)> start;  // the shape known, nothing read yet
-  // After start: whether the sink could not begin its file (an SQLite database locked by
-  // another program, or damaged); messageLine then says why, and the run ends there with
-  // nothing written.
-  std::function<bool()> refused;
+  // What a library the sink writes through told of a failure it tells apart (an SQLite database
+  // locked by another program, or damaged), when it told one. Asked after start, where such a
+  // failure refuses the run with nothing written, and after end or stopped, where it fails the
+  // run in place of a plain write error.
+  std::function<std::optional<Error>()> failure;
   std::function<void(const std::string& label)> column;    // none: the sink has no header
   std::function<void(const SinkSetup& setup)> beforeRows;  // everything settled
   std::function<void(const std::string& label)> row;
@@ -117,6 +119,7 @@ using RowsPass = std::function<bool(const TableSink& into, const SinkProgress& p
 struct PassesDone {
   bool completed = false;
   int32_t rowsWritten = 0;
+  std::optional<Error> failure;  // the sink's own (see TableSink::failure)
 };
 
 // What every driver does once the setup's shape, numbers and layout are filled and the header
@@ -126,6 +129,16 @@ struct PassesDone {
 // closes the file it has begun.
 PassesDone RunValuePasses(const TableSink& sink, const SinkSetup& setup,
                           const SinkProgress& progress, const RowsPass& rows);
+
+// What passes returned as the run's writers return it: the sink's failure, else whether every
+// row was written.
+inline Result<bool> Outcome(const PassesDone& done) {
+  if (done.failure) return *done.failure;
+  return done.completed;
+}
+
+// The sink's own failure, when it has one to tell.
+std::optional<Error> SinkFailure(const TableSink& sink);
 
 // A table already in memory, its labels in the styles the sink asks for.
 struct SinkTable {

@@ -13,7 +13,7 @@
 #include "machine/keyboard.h"
 #include "output/output_file.h"
 #include "output/output_menu.h"
-#include "output/run_streams.h"
+#include "output_run/run_streams.h"
 #include "retrieval/extraction.h"
 #include "ui/help_topics.h"
 #include "ui/pick_list.h"
@@ -86,7 +86,7 @@ void RunMappingProgram(Program& p, std::vector<std::string> arguments) {
 // kPlotsFile opened as the output file, in the current directory.
 bool OpenPlotsFile(Program& p, OutputRun& run) {
   if (OpenReplacement(p.machine.files, kPlotsFile, kOutputFile, FileMode::Output) != 0) {
-    p.state.messageLine = OpenErrorMessage(p.state);
+    p.state.messageLine = OpenError().In(p.state.uiEnglish);
     return false;
   }
   run.fileName = kPlotsFile;
@@ -180,7 +180,7 @@ SinkTable ChartedTable(const Worksheet& w, const ChartedColumns& charted, size_t
   return table;
 }
 
-// One worksheet file into the output file already open; EndOutputRun's message.
+// One worksheet file into the output file already open; ShowRunEnd's message.
 void WriteWorksheetFile(Program& p, OutputRun& run, const SinkTable& table, int format,
                         const std::string& mapFile) {
   SinkSetup setup;
@@ -197,7 +197,7 @@ void WriteWorksheetFile(Program& p, OutputRun& run, const SinkTable& table, int 
         MappingSink(streams.Files(), p.state, format, MappingSource::Worksheet, mapFile));
   }
   run.rowsWritten = done.rowsWritten;
-  EndOutputRun(p, run, done.completed);
+  ShowRunEnd(p, run, Outcome(done));
 }
 
 // Where the worksheet's files go: kPlotsFile for the mapping program, else the answer typed.
@@ -212,7 +212,8 @@ bool OpenWorksheetFile(Program& p, const WorksheetTarget& target, int n, int fil
   const bool numbered = files > 1 && target.answer != "*";
   run.fileName = DefaultExtension(p.state, kMapFormat);
   const std::string answer = numbered ? NumberedFileName(target.answer, n) : target.answer;
-  if (OpenOutputFile(p, kOutputFile, answer, run.fileName, false, ExistingFiles::Ask) != 0)
+  if (ShownOpenResult(p.state, OpenOutputFile(SessionOf(p), kOutputFile, answer, run.fileName,
+                                               false, ExistingFiles::Ask, AskReplace(p))) != 0)
     return false;
   run.toPrinter = p.machine.files.slots[kOutputFile]->printer > 0;
   return true;
@@ -258,7 +259,7 @@ void WriteMappingData(Program& p, int format, bool launch) {
     return;
   }
   if (mapFile) run.mapFileName = *mapFile;  // typed here, it names this run's map only
-  RunOutput(p, run, [&] { return RunWriter(p, format, run); });
+  RunOutput(p, run, [&] { return RunWriter(SessionOf(p), run); });
   if (launch && p.state.messageLine.empty())
     RunMappingProgram(p, {p.state.uiEnglish ? "/L:E" : "/L:F"});
 }

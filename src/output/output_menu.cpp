@@ -15,8 +15,8 @@
 #include "machine/keyboard.h"
 #include "output/mapping_output.h"
 #include "output/output_file.h"
-#include "output/provenance.h"
-#include "output/run_streams.h"
+#include "output_run/provenance.h"
+#include "output_run/run_streams.h"
 #include "output/subset_output.h"
 #include "retrieval/data_file.h"
 #include "retrieval/extraction.h"
@@ -99,104 +99,16 @@ bool AskStatsExtension(Program& p, std::string& extension) {
   return true;
 }
 
-// Closes the run's files, removing those not put in place: a run given up leaves the files of
-// their names as they were.
-void DiscardOutputFiles(DosFiles& files) {
-  CloseFile(files, kOutputFile);
-  CloseFile(files, kLabelFile);
-  CloseFile(files, kRecordFile);
-}
-
 }  // namespace
 
-TableSink SelectionSink(Program& p, int format, OutputRun& run, const SinkFiles& files) {
-  switch (format) {
-    case kDifFormat:
-      return DifSink(files);
-    case kCommaFormat:
-      return CommaSink(files);
-    case kLotusFormat:
-      return LotusSink(files, run.fileName);
-    case kCodeListFormat:
-      return CodeListSink(files);
-    case kPrintImageFormat:
-      return PrintImageSink(files, p.state);
-    case kDbfFormat:
-      return DbfSink(files);
-    case kGraphFormat:
-      return MappingSink(files, p.state, kGraphFormat, MappingSource::Selection);
-    case kMapFormat:
-      return MappingSink(files, p.state, kMapFormat, MappingSource::Selection,
-                         run.mapFileName.empty() ? p.areaChooser.mapFileName : run.mapFileName);
-    case kXlsxFormat:
-      return XlsxSink(files);
-    case kStatsFormat:
-      return StatsSink(files, StatsPackageOf(run.fileName));
-    case kSqliteFormat:
-      return SqliteSink(files, p.state, run);
-    default:
-      return JsonStatSink(files);
-  }
-}
-
-// The older Lotus release holds fewer rows than the newer one, whose limits were checked before
-// the file was named: its own are checked once the name tells it, before anything is written.
-bool RunWriter(Program& p, int format, OutputRun& run) {
-  if (format == kLotusFormat && LotusVersion(run.fileName) == kWksVersion)
-    if (Result<void> fits = WithinWksSizeLimits(p.state); !fits.ok()) {
-      p.state.messageLine = fits.error().In(p.state.uiEnglish);
-      return false;
-    }
-  const RunStreams streams(p.machine.files);
-  return ExtractIntoSink(DataOf(p), run, SelectionSink(p, format, run, streams.Files()));
-}
-
-namespace {
-
-struct CloseErrors {
-  int output = 0;
-  int labels = 0;
-  int record = 0;  // the provenance record's
-  bool None() const { return output == 0 && labels == 0 && record == 0; }
-};
-
-// Puts the run's files in place of any files of their names, and its provenance record
-// beside them, all together once all are written out in full: a full disk, a folder gone, a
-// print command that failed or a record that cannot be written leaves the old files as they
-// were.
-CloseErrors CommitOutputFiles(Program& p, const OutputRun& run, bool completed) {
-  DosFiles& files = p.machine.files;
-  CloseErrors e{FlushFile(files, kOutputFile), FlushFile(files, kLabelFile)};
-  if (e.None()) e.record = WriteProvenanceRecord(p, run, completed);
-  if (e.None()) {
-    const CommitOutcome outcome = CommitFiles(files, {kOutputFile, kLabelFile, kRecordFile});
-    int& failed = outcome.number == kLabelFile    ? e.labels
-                  : outcome.number == kRecordFile ? e.record
-                                                  : e.output;
-    failed = outcome.error;
-  }
-  DiscardOutputFiles(files);  // what is left after a failure
-  return e;
-}
-
-std::string InterruptedMessage(const ProgramState& s, const OutputRun& run) {
-  const std::string counts =
-      std::to_string(run.rowsWritten) + Tr(s, " of ", " de ") + std::to_string(run.rowsToWrite);
-  return Tr(s, "Output interrupted: ", "Sortie interrompue: ") + counts +
-         Tr(s, " areas written", " lieux écrits");
-}
-
-}  // namespace
-
-void RunOutput(Program& p, OutputRun& run, const std::function<bool()>& write) {
+void RunOutput(Program& p, OutputRun& run, const std::function<Result<bool>()>& write) {
   ProgressNoticeState notice;
   run.progress = [&](int percent) {
     ProgressNotice(p.machine, p.state, notice, kNoticeRow, kNoticeCol, percent);
   };
   run.escapePressed = [&] { return PollEscape(p.machine); };
   ProgressNotice(p.machine, p.state, notice, kNoticeRow, kNoticeCol, kProgressShow);
-  const bool completed = write();
-  EndOutputRun(p, run, completed);
+  ShowRunEnd(p, run, write());
   ProgressNotice(p.machine, p.state, notice, kNoticeRow, kNoticeCol, kProgressRemove);
 }
 
@@ -204,17 +116,8 @@ bool AskRunFiles(Program& p, OutputRun& run) {
   run.fileName = DefaultExtension(p.state, run.format);
   if (run.format == kStatsFormat && !AskStatsExtension(p, run.fileName)) return false;
   const std::string answer = AskOutputAnswer(p, !IsBinaryExtension(run.fileName));
-  return OpenRunFiles(p, run, answer, ExistingFiles::Ask) == kOutputOpened;
-}
-
-int OpenRunFiles(Program& p, OutputRun& run, const std::string& answer, ExistingFiles existing) {
-  const bool labelled = HasLabelFile(run.format);
-  if (int err = OpenOutputFile(p, kOutputFile, answer, run.fileName, labelled, existing))
-    return err;
-  run.toPrinter = p.machine.files.slots[kOutputFile]->printer > 0;
-  const int err = labelled ? OpenLabelFile(p, run.fileName) : kOutputOpened;
-  if (err != kOutputOpened) DiscardOutputFiles(p.machine.files);
-  return err;
+  return ShownOpenResult(p.state, OpenRunFiles(SessionOf(p), run, answer, ExistingFiles::Ask,
+                                               AskReplace(p))) == kOutputOpened;
 }
 
 void WriteSelection(Program& p, int format) {
@@ -236,28 +139,17 @@ void WriteSelection(Program& p, int format) {
     return;
   }
   run.nameOrder = *nameOrder;
-  RunOutput(p, run, [&] { return RunWriter(p, format, run); });
+  RunOutput(p, run, [&] { return RunWriter(SessionOf(p), run); });
 }
 
-bool EndOutputRun(Program& p, const OutputRun& run, bool completed) {
+bool ShowRunEnd(Program& p, const OutputRun& run, const Result<bool>& written) {
   ProgramState& s = p.state;
-  if (!completed && run.rowsWritten == 0) {
-    DiscardOutputFiles(p.machine.files);
-    if (s.messageLine.empty()) s.messageLine.assign(1, ' ');  // stopped at once: nothing to say
-    return false;
-  }
-  const CloseErrors e = CommitOutputFiles(p, run, completed);
-  const bool placed = e.None();
-  if (!s.messageLine.empty()) return placed;  // the writer's own or the record's comes first
-  if (e.output != 0 && run.toPrinter)
-    s.messageLine = OpenErrorMessage(s);
-  else if (!placed)
-    s.messageLine = WriteErrorMessage(s);
-  else if (!completed)
-    s.messageLine = InterruptedMessage(s, run);
-  else if (run.cellsPastEnd > 0)
-    s.messageLine = ShortDataFileMessage(p.machine.files, s, run.cellsPastEnd);
-  return placed;
+  const Result<RunNote> ended = EndOutputRun(SessionOf(p), run, written);
+  if (!ended.ok())
+    s.messageLine = ended.error().In(s.uiEnglish);
+  else if (ended.value())
+    s.messageLine = ended.value()->In(s.uiEnglish);
+  return ended.ok();
 }
 
 int16_t LastOutputItem(const ProgramState& s, int16_t otherItem) {

@@ -14,7 +14,7 @@
 #include "machine/keyboard.h"
 #include "output/mapping_output.h"
 #include "output/output_menu.h"
-#include "output/run_streams.h"
+#include "output_run/run_streams.h"
 #include "retrieval/extraction.h"
 #include "ui/help_topics.h"
 #include "ui/popup_menu.h"
@@ -102,7 +102,7 @@ TableSink SinkOf(Program& p, const SheetShape& shape, OutputRun& run, const Sink
     case kStatsFormat:
       return StatsSink(files, StatsPackageOf(run.fileName));
     case kSqliteFormat:
-      return SqliteSink(files, p.state, run);
+      return SqliteSink(files, run.fileName);
     case kJsonStatFormat:
       return JsonStatSink(files);
     default:
@@ -125,9 +125,9 @@ bool Fits(Program& p, const SheetShape& shape) {
 }
 
 // The older Lotus release holds fewer rows; the name tells which one is written.
-bool FitsRelease(Program& p, const SheetShape& shape, const std::string& fileName) {
-  return shape.format != kLotusFormat || LotusVersion(fileName) != kWksVersion ||
-         Passed(p.state, WksTableFits(Rows(p.worksheet, shape)));
+Result<void> FitsRelease(const Worksheet& w, const SheetShape& shape, const std::string& fileName) {
+  if (shape.format != kLotusFormat || LotusVersion(fileName) != kWksVersion) return {};
+  return WksTableFits(Rows(w, shape));
 }
 
 void WriteWorksheet(Program& p, const SheetShape& shape) {
@@ -137,17 +137,19 @@ void WriteWorksheet(Program& p, const SheetShape& shape) {
   run.format = shape.format;
   if (!AskRunFiles(p, run)) return;
   run.rowsToWrite = Rows(p.worksheet, shape);
-  bool completed = false;
-  if (FitsRelease(p, shape, run.fileName)) {
+  Result<bool> written = false;
+  if (Result<void> fits = FitsRelease(p.worksheet, shape, run.fileName); !fits.ok()) {
+    written = fits.error();
+  } else {
     run.escapePressed = [&p] { return PollEscape(p.machine); };
     const RunStreams streams(p.machine.files);
     const PassesDone done = DriveSinkFromTable(
         WorksheetTable(p.worksheet, shape), WorksheetSetup(p, shape, run.startedAt), nullptr,
         run.escapePressed, SinkOf(p, shape, run, streams.Files()));
     run.rowsWritten = done.rowsWritten;
-    completed = done.completed;
+    written = Outcome(done);
   }
-  EndOutputRun(p, run, completed);
+  ShowRunEnd(p, run, written);
 }
 
 // A worksheet of fewer areas than characteristics is turned in a Lotus sheet, and in a print

@@ -58,16 +58,14 @@ bool DataFitsDefinition(const std::string& dataPath, const DatabaseDefinition& d
   return true;
 }
 
-std::string ShortDataFileMessage(const DosFiles& files, const ProgramState& state,
-                                 int64_t cellsPastEnd) {
+Error ShortDataFile(const DosFiles& files, int64_t cellsPastEnd) {
   const std::string path = IsOpen(files, kDataFile) ? files.slots[kDataFile]->name : "";
   const std::string name = path.substr(path.find_last_of("\\/:") + 1);
   const std::string cells = std::to_string(cellsPastEnd);
-  return state.uiEnglish
-             ? "Data file " + name + " is shorter than the table needs: " + cells +
-                   " cells read as 0"
-             : Cp437("Le fichier de données ") + name + Cp437(" est plus court que le tableau: ") +
-                   cells + Cp437(" cases lues comme 0");
+  return {ErrorCode::kShortDataFile,
+          "Data file " + name + " is shorter than the table needs: " + cells + " cells read as 0",
+          Cp437("Le fichier de données ") + name + Cp437(" est plus court que le tableau: ") +
+              cells + Cp437(" cases lues comme 0")};
 }
 
 }  // namespace tbx

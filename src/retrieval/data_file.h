@@ -30,8 +30,7 @@ Result<void> OpenDataFile(DosFiles& files, const ProgramState& state, const std:
 bool DataFitsDefinition(const std::string& dataPath, const DatabaseDefinition& definition);
 
 // What a run that read cells past the end of the open data file says in place of its
-// completion: the file's name and how many cells read as 0.
-std::string ShortDataFileMessage(const DosFiles& files, const ProgramState& state,
-                                 int64_t cellsPastEnd);
+// completion: the file's name and how many cells read as 0 (kShortDataFile).
+Error ShortDataFile(const DosFiles& files, int64_t cellsPastEnd);
 
 }  // namespace tbx

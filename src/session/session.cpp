@@ -22,15 +22,6 @@ int TableNumber(const DatabaseDefinition& d, const std::string& wanted) {
 
 }  // namespace
 
-template <typename Work>
-Result<void> Session::Guarded(Work work) {
-  try {
-    return work();
-  } catch (const FatalError& error) {
-    return DamagedDatabase(error);
-  }
-}
-
 Result<void> Session::OpenDataPath(const std::string& dir) {
   return Guarded([&] {
     s_.state.dataPath = CombineDataPath("", "", dir);

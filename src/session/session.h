@@ -13,6 +13,10 @@
 
 #include "core/contexts.h"
 #include "core/result.h"
+#include "formats/selection_output.h"
+#include "machine/fatal.h"
+#include "output_run/output_files.h"
+#include "output_run/output_run.h"
 
 namespace tbx {
 
@@ -20,6 +24,28 @@ struct SelectionCounts {
   int32_t areas = 0;         // marked
   int32_t cellsPerArea = 0;  // the characteristics marked, or their product over the levels
   bool operator==(const SelectionCounts&) const = default;
+};
+
+// One output of the selection to a name, as a front end with no screen asks for it.
+struct OutputRequest {
+  int format = 0;         // the output menu's number of the format
+  std::string name;       // "*" the printer, or a file; one without extension gets `extension`
+  std::string extension;  // "" the format's own (output_run/output_names.h)
+  ExistingFiles existing = ExistingFiles::Replace;
+  ReplaceQuestion replace;  // asked when existing is Ask and a file of the output exists
+  bool nameOrder = false;   // areas in name order rather than code order
+  std::string mapFileName;  // the map file a map's data name; "" the geography's own
+  std::function<void(int percent)> progress;
+  std::function<bool()> escapePressed;
+};
+
+// What an output wrote, its files in place.
+struct OutputDone {
+  std::string fileName;  // as opened: a subset's base
+  int32_t rowsToWrite = 0;
+  int32_t rowsWritten = 0;
+  int64_t cellsPastEnd = 0;  // cells a data file cut short gave as 0
+  RunNote note;              // what is said of it (output_run/output_run.h)
 };
 
 class Session {
@@ -52,9 +78,26 @@ class Session {
 
   SelectionCounts Counts() const;
 
+  // The selection written to a name: OpenOutput, then RunOutput.
+  Result<OutputDone> WriteOutput(const OutputRequest& request);
+  // The first half: run set up from the request, the format's size limits checked (the older
+  // Lotus release's by the name), and the files named and opened as output_run/output_files.h
+  // opens them (a subset's are checked as it writes them, under the base the name gives).
+  Result<void> OpenOutput(const OutputRequest& request, OutputRun& run);
+  // The second half: the extraction into the format's sink (or the subset's copy), and the end
+  // of the run, its files put in place with their provenance record or removed
+  // (output_run/output_run.h).
+  Result<RunNote> RunOutput(const OutputRequest& request, OutputRun& run);
+
  private:
   template <typename Work>
-  Result<void> Guarded(Work work);
+  auto Guarded(Work work) -> decltype(work()) {
+    try {
+      return work();
+    } catch (const FatalError& error) {
+      return DamagedDatabase(error);
+    }
+  }
 
   SessionContext s_;
 };

@@ -4,13 +4,10 @@
 #include <vector>
 
 #include "core/program_state.h"
+#include "core/progress.h"
 #include "machine/machine.h"
 
 namespace tbx {
-
-constexpr int kProgressShow = -1;
-constexpr int kProgressRemove = -2;
-constexpr int kProgressSorting = -3;  // any value below kProgressRemove
 
 // What the notice keeps between calls: the row it covers and the bar shown.
 struct ProgressNoticeState {

@@ -147,7 +147,7 @@ int Construct(Program& p, ProgressNoticeState& notice) {
   ReadValues(p, run, w, areas, notice);
   // zeros in place of data the file lacks must not pass for figures
   if (run.reader.cellsPastEnd > 0)
-    s.messageLine = ShortDataFileMessage(p.machine.files, s, run.reader.cellsPastEnd);
+    s.messageLine = ShortDataFile(p.machine.files, run.reader.cellsPastEnd).In(s.uiEnglish);
   return kWorksheetBuilt;
 }
 

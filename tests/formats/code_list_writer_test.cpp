@@ -11,6 +11,7 @@
 #include "machine/dos_files.h"
 #include "support/data_file_builder.h"
 #include "support/extraction_fixture.h"
+#include "support/writer_fixture.h"
 #include "support/test_program.h"
 
 namespace tbx {
@@ -41,7 +42,7 @@ std::string WriteCodeList(Program& p, const TempDir& dir, bool nameOrder) {
   EXPECT_EQ(OpenChecked(p.machine.files, path, kOutputFile, 1), 0);
   OutputRun run;
   run.nameOrder = nameOrder;
-  EXPECT_TRUE(RunWriter(p, kCodeListFormat, run)) << p.state.messageLine;
+  EXPECT_TRUE(FormatWriter(kCodeListFormat)(p, run)) << p.state.messageLine;
   EXPECT_EQ(CloseFile(p.machine.files, kOutputFile), 0);
   std::ifstream in(path, std::ios::binary);
   std::stringstream text;

@@ -64,7 +64,7 @@ std::vector<std::string> WriteDif(Program& p, const TempDir& dir, bool nameOrder
   EXPECT_EQ(OpenChecked(p.machine.files, path, kOutputFile, 1), 0);
   OutputRun run;
   run.nameOrder = nameOrder;
-  EXPECT_TRUE(RunWriter(p, kDifFormat, run)) << p.state.messageLine;
+  EXPECT_TRUE(FormatWriter(kDifFormat)(p, run)) << p.state.messageLine;
   EXPECT_EQ(CloseFile(p.machine.files, kOutputFile), 0);
   return Lines(path);
 }

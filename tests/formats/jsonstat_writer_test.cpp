@@ -23,7 +23,7 @@ namespace tbx {
 namespace {
 
 bool WriteJsonStat(Program& p, OutputRun& run) {
-  return RunWriter(p, kJsonStatFormat, run);
+  return FormatWriter(kJsonStatFormat)(p, run);
 }
 
 WrittenFiles Write(Program& p, const TempDir& dir, const SelectionWriter& writer = WriteJsonStat) {

@@ -29,7 +29,7 @@ namespace tbx {
 namespace {
 
 bool WriteSqlite(Program& p, OutputRun& run) {
-  return RunWriter(p, kSqliteFormat, run);
+  return FormatWriter(kSqliteFormat)(p, run);
 }
 
 std::string Path(const ReaderTable& f) {
@@ -166,10 +166,12 @@ bool RunInto(
   run.format = kSqliteFormat;
   run.fileName = ".SQLITE";
   p.state.messageLine.clear();
-  if (OpenRunFiles(p, run, path, ExistingFiles::Replace) != kOutputOpened) return false;
+  if (ShownOpenResult(p.state, OpenRunFiles(SessionOf(p), run, path, ExistingFiles::Replace,
+                                            nullptr)) != kOutputOpened)
+    return false;
   run.progress = [](int) {};
   run.escapePressed = look;
-  return EndOutputRun(p, run, RunWriter(p, kSqliteFormat, run));
+  return ShowRunEnd(p, run, RunWriter(SessionOf(p), run));
 }
 
 // A database of one table of another program's, others(x) holding 1.

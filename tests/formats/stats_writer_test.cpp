@@ -12,7 +12,7 @@
 #include "core/not_available.h"
 #include "core/program.h"
 #include "output/output_menu.h"
-#include "output/run_streams.h"
+#include "output_run/run_streams.h"
 #include "formats/selection_output.h"
 #include "output/worksheet_output.h"
 #include "machine/cp437.h"
@@ -31,7 +31,7 @@ namespace tbx {
 namespace {
 
 bool WriteStats(Program& p, OutputRun& run) {
-  return RunWriter(p, kStatsFormat, run);
+  return FormatWriter(kStatsFormat)(p, run);
 }
 
 // One package as its reader takes its files back.

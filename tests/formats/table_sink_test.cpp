@@ -13,7 +13,7 @@
 #include "core/not_available.h"
 #include "core/program.h"
 #include "output/output_menu.h"
-#include "output/run_streams.h"
+#include "output_run/run_streams.h"
 #include "formats/selection_output.h"
 #include "retrieval/extraction.h"
 #include "support/binary_output.h"
@@ -159,8 +159,8 @@ TEST(TableSink, TableInMemoryWritesWhatTheSelectionWrites) {
         const PacedRun fromTable =
             RunOnce(p, tableDir, format, escapeAt, [&](Program& program, OutputRun& output) {
               const RunStreams streams(program.machine.files);
-              const TableSink sink =
-                  SelectionSink(program, format.format, output, streams.Files());
+              output.format = format.format;
+              const TableSink sink = SelectionSink(SessionOf(program), output, streams.Files());
               return DriveSinkFromTable(table, SetupOf(c, sink, output), output.progress,
                                         output.escapePressed, sink)
                   .completed;
@@ -224,7 +224,11 @@ TEST(TableSink, TheSelectionsNumberFormatTravelsInTheSetup) {
   TableSink sink;
   sink.beforeRows = [&](const SinkSetup& setup) { given = setup.numbers; };
   const WrittenFiles w = RunWriter(
-      p, dir, [&](Program& q, OutputRun& run) { return ExtractIntoSink(DataOf(q), run, sink); },
+      p, dir,
+      [&](Program& q, OutputRun& run) {
+        const Result<bool> written = ExtractIntoSink(DataOf(q), run, sink);
+        return written.ok() && written.value();
+      },
       false);
   EXPECT_TRUE(w.completed) << p.state.messageLine;
   EXPECT_EQ(given.decimals, 1);

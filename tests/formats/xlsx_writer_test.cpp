@@ -25,7 +25,7 @@ namespace tbx {
 namespace {
 
 bool WriteXlsx(Program& p, OutputRun& run) {
-  return RunWriter(p, kXlsxFormat, run);
+  return FormatWriter(kXlsxFormat)(p, run);
 }
 
 WrittenFiles Write(ReaderTable& f, const SelectionWriter& writer = WriteXlsx) {

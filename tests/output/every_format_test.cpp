@@ -106,11 +106,13 @@ MemoryRun RunInMemory(const Format& f, const TempDir& data, int marked, int esca
   OutputRun run;
   run.format = f.format;
   run.fileName = f.output;
+  run.mapFileName = p.areaChooser.mapFileName;
   run.startedAt = kWriterRunTime;
   int polls = 0;
   run.escapePressed = [&] { return ++polls == escapeAt; };
   MemoryRun r;
-  r.completed = ExtractIntoSink(DataOf(p), run, SelectionSink(p, f.format, run, files));
+  const Result<bool> written = ExtractIntoSink(DataOf(p), run, SelectionSink(SessionOf(p), run, files));
+  r.completed = written.ok() && written.value();
   r.rowsWritten = run.rowsWritten;
   r.error = output.Flush();
   labels.Flush();

@@ -401,7 +401,7 @@ TEST_F(OutputMenuTest, EscOnTheGeographicOrderLeavesNoFile) {
 // "Output completed", over a file cut short or over zeros read past the data file's end.
 TEST_F(OutputMenuTest, TheEndOfARunKeepsWhatItWroteAndSaysHowFarItWent) {
   DosFiles noDataFile;
-  const std::string shortDataFile = ShortDataFileMessage(noDataFile, ProgramState{}, 7);
+  const std::string shortDataFile = ShortDataFile(noDataFile, 7).english;
   const struct {
     const char* what;
     bool completed;
@@ -429,12 +429,15 @@ TEST_F(OutputMenuTest, TheEndOfARunKeepsWhatItWroteAndSaysHowFarItWent) {
     ASSERT_EQ(OpenReplacement(files, "OUT.TXT", kLabelFile, FileMode::Output), 0);
     WriteText(files, kOutputFile, "new");
     WriteText(files, kLabelFile, "new");
-    s.messageLine = c.writerMessage;
+    const Result<bool> written =
+        c.writerMessage.empty()
+            ? Result<bool>(c.completed)
+            : Result<bool>(Error{ErrorCode::kCannotOpenFile, c.writerMessage, c.writerMessage});
     OutputRun run;
     run.rowsToWrite = 2;
     run.rowsWritten = c.rowsWritten;
     run.cellsPastEnd = c.cellsPastEnd;
-    EXPECT_EQ(EndOutputRun(t.program, run, c.completed), c.kept);
+    EXPECT_EQ(ShowRunEnd(t.program, run, written), c.kept);
     EXPECT_EQ(s.messageLine, c.message);
     EXPECT_FALSE(IsOpen(files, kOutputFile));
     EXPECT_FALSE(IsOpen(files, kLabelFile));
@@ -447,7 +450,7 @@ TEST_F(OutputMenuTest, TheEndOfARunKeepsWhatItWroteAndSaysHowFarItWent) {
   OutputRun run;
   run.rowsToWrite = 3;
   run.rowsWritten = 2;
-  EndOutputRun(french.program, run, false);
+  ShowRunEnd(french.program, run, false);
   EXPECT_EQ(french.program.state.messageLine, Cp437("Sortie interrompue: 2 de 3 lieux écrits"));
 }
 

@@ -1,6 +1,6 @@
 // The provenance record beside each file written: what it names, its digests against the real
 // sha256sum, the check that finds a file changed since, and the runs that leave no record.
-#include "output/provenance.h"
+#include "output_run/provenance.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -414,7 +414,7 @@ TEST(Provenance, AnInterruptedRunsRecordSaysSo) {
   output.fileName = run.Path("OUT.DIF");
   output.rowsToWrite = 2;
   output.rowsWritten = 1;
-  EndOutputRun(run.p, output, false);
+  ShowRunEnd(run.p, output, false);
   const Json record = run.Record("OUT.DIF");
   EXPECT_EQ(record["output"]["complete"], false);
   EXPECT_EQ(record["output"]["areasWritten"], 1);

@@ -1,6 +1,9 @@
 // The subset database: written from a selection and opened again by the program itself, with
 // the same areas and values; its prompt, refusals and the files it leaves.
+#include "output/output_file.h"
 #include "output/subset_output.h"
+#include "output_run/subset_copy.h"
+#include "database/subset_writer.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -25,6 +28,13 @@
 
 namespace tbx {
 namespace {
+
+// The subset written as the output menu's run writes it, its failure shown on the message line.
+bool SubsetRun(Program& p, const std::string& base, OutputRun& run, ExistingFiles existing) {
+  const Result<bool> written = WriteSubset(SessionOf(p), base, run, existing, AskReplace(p));
+  if (!written.ok()) p.state.messageLine = written.error().In(p.state.uiEnglish);
+  return written.ok() && written.value();
+}
 
 namespace fs = std::filesystem;
 
@@ -122,7 +132,7 @@ TEST(SubsetWriter, ASubsetOfAn8605DatabaseOpensAgainWithTheSameValues) {
   MarkAreas(t.program, {1, 2, 4});
   const Retrieved selected = Retrieve(t.program);
   OutputRun run;
-  ASSERT_TRUE(WriteSubset(t.program, target.path() + "MYSUB", run, ExistingFiles::Ask))
+  ASSERT_TRUE(SubsetRun(t.program, target.path() + "MYSUB", run, ExistingFiles::Ask))
       << t.program.state.messageLine;
 
   TestProgram again("");
@@ -210,7 +220,7 @@ TEST(SubsetWriter, EachKindOfSourceOpensAgainAsItWas) {
     const Retrieved selected = Retrieve(t.program);
     ASSERT_LT(selected.values[0], 0) << c.what << ": the source reads signed";
     OutputRun run;
-    ASSERT_TRUE(WriteSubset(t.program, target.path() + "COPY", run, ExistingFiles::Ask))
+    ASSERT_TRUE(SubsetRun(t.program, target.path() + "COPY", run, ExistingFiles::Ask))
         << c.what << ": " << t.program.state.messageLine;
 
     TestProgram again("");
@@ -233,7 +243,7 @@ TEST(SubsetWriter, EscKeepsASubsetOfTheAreasWritten) {
   OutputRun run;
   int polls = 0;
   run.escapePressed = [&polls] { return ++polls == 2; };
-  EXPECT_FALSE(WriteSubset(t.program, target.path() + "PART", run, ExistingFiles::Ask));
+  EXPECT_FALSE(SubsetRun(t.program, target.path() + "PART", run, ExistingFiles::Ask));
   EXPECT_EQ(run.rowsWritten, 1);
   TestProgram again("");
   OpenSubset(again.program, target);
@@ -241,7 +251,7 @@ TEST(SubsetWriter, EscKeepsASubsetOfTheAreasWritten) {
   EXPECT_EQ(Retrieve(again.program).values, (std::vector<double>{101, 105, 109}));
 
   run.escapePressed = [] { return true; };  // at once: nothing at all
-  EXPECT_FALSE(WriteSubset(t.program, target.path() + "NONE", run, ExistingFiles::Ask));
+  EXPECT_FALSE(SubsetRun(t.program, target.path() + "NONE", run, ExistingFiles::Ask));
   EXPECT_FALSE(fs::exists(target.path() + "NONE.DEF"));
   EXPECT_FALSE(fs::exists(target.path() + "NONE.DAT"));
 }
@@ -348,7 +358,7 @@ struct SubsetReplacement {
     MarkLevelItems(old.program, 2, {1});
     MarkAreas(old.program, {1, 2, 3, 4});
     OutputRun run;
-    EXPECT_TRUE(WriteSubset(old.program, target.path() + "S", run, ExistingFiles::Replace));
+    EXPECT_TRUE(SubsetRun(old.program, target.path() + "S", run, ExistingFiles::Replace));
     before = FilesOf(target);
     WriteLevelsFiles(now.program, source, LevelsDatabase());
     MarkLevelItems(now.program, 1, {1});
@@ -361,7 +371,7 @@ struct SubsetReplacement {
   bool Replace(const TempDir& dir) {
     now.program.state.messageLine.clear();
     OutputRun run;
-    return WriteSubset(now.program, dir.path() + "S", run, ExistingFiles::Replace);
+    return SubsetRun(now.program, dir.path() + "S", run, ExistingFiles::Replace);
   }
 
   // target as it was before any run, replacements and all gone.

@@ -7,7 +7,7 @@
 #include <iterator>
 
 #include "machine/dos_files.h"
-#include "output/output_menu.h"
+#include "output_run/output_run.h"
 #include "support/data_file_builder.h"
 #include "support/extraction_fixture.h"
 
@@ -55,7 +55,13 @@ void MarkAllAreas(Program& p, int areaCount) {
 }
 
 SelectionWriter FormatWriter(int format) {
-  return [format](Program& p, OutputRun& run) { return RunWriter(p, format, run); };
+  return [format](Program& p, OutputRun& run) {
+    run.format = format;
+    if (run.mapFileName.empty()) run.mapFileName = p.areaChooser.mapFileName;
+    const Result<bool> written = RunWriter(SessionOf(p), run);
+    if (!written.ok()) p.state.messageLine = written.error().In(p.state.uiEnglish);
+    return written.ok() && written.value();
+  };
 }
 
 SelectionWriter StoppedAt(const SelectionWriter& writer, int escapeAt, RunReport& report) {

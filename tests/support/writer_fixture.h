@@ -41,7 +41,8 @@ struct WrittenFiles {
 
 using SelectionWriter = std::function<bool(Program&, OutputRun&)>;
 
-// The writer of a format over the selection, as the output menu runs it (RunWriter).
+// The writer of a format over the selection, as the output menu runs it (RunWriter), its
+// failure's message put on the message line as the menu shows it.
 SelectionWriter FormatWriter(int format);
 
 // What a run left in its OutputRun for the message that ends it.

@@ -1,2 +1,3 @@
 #pragma once
 #include "menus/open.h"
+#include "output/menu.h"

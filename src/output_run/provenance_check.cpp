@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "output/provenance.h"
+#include "output_run/provenance.h"
 #include "host/bounded_file.h"
 #include "host/sha256.h"
 

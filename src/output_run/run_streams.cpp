@@ -1,4 +1,4 @@
-#include "output/run_streams.h"
+#include "output_run/run_streams.h"
 
 #include "core/file_numbers.h"
 

@@ -12,7 +12,8 @@
 #include <ostream>
 #include <string>
 
-#include "core/program.h"
+#include "core/contexts.h"
+#include "core/result.h"
 #include "formats/selection_output.h"
 
 namespace tbx {
@@ -22,9 +23,9 @@ namespace tbx {
 // (CommitFiles), so that an output never stands without its record. Does nothing unless
 // writeProvenance is set, or when the output went to the printer. A run stopped by Esc wrote
 // a file of the areas before it: its record says so ("complete": false) and how many were
-// written. Returns 0, or the failure number when the record cannot be written, with
-// messageLine saying so.
-int WriteProvenanceRecord(Program& p, const OutputRun& run, bool completed);
+// written. Fails with kWriteError when the record cannot be written.
+Result<void> WriteProvenanceRecord(const SessionContext& records, const OutputRun& run,
+                                   bool completed);
 
 // The member of a record that holds the digest of the rest of it.
 inline constexpr char kRecordDigestKey[] = "recordSha256";

@@ -1,4 +1,4 @@
-#include "output/provenance.h"
+#include "output_run/provenance.h"
 
 #include <ctime>
 #include <filesystem>
@@ -14,7 +14,7 @@
 #include "machine/cp437.h"
 #include "machine/dos_files.h"
 #include "machine/dos_path.h"
-#include "output/output_file.h"
+#include "output_run/output_names.h"
 #include "retrieval/area_batch.h"
 #include "retrieval/cell_odometer.h"
 #include "retrieval/extraction.h"
@@ -86,14 +86,14 @@ void AddOutputEntry(Json& outputs, const DosFiles& files, int number, const char
 
 // The definition file (read when the database was opened, then closed) and every database
 // file open now.
-Json Inputs(const Program& p, const fs::path& recordFolder) {
+Json Inputs(const SessionContext& p, const fs::path& recordFolder) {
   const ProgramState& s = p.state;
   Json inputs = Json::array();
   inputs.push_back(FileEntry("definition", ResolveHostPath(s.dataPath + s.activeDatabase + ".DEF"),
                              recordFolder));
   for (const InputFile& kind : kInputFiles)
     for (int n = kind.first; n <= kind.last; ++n) {
-      const DosFile* file = p.machine.files.slots[n].get();
+      const DosFile* file = p.files.slots[n].get();
       if (file && file->printer < 0 && !file->path.empty())
         inputs.push_back(FileEntry(kind.role, file->path, recordFolder));
     }
@@ -106,7 +106,7 @@ std::string Utf8(const std::string& cp437) {
 
 // The marked items of each dimension in the order the cells run (the dimension taken up first
 // turning slowest), each with its label when its descriptor file is open.
-Json Dimensions(Program& p) {
+Json Dimensions(const SessionContext& p) {
   const DataContext data = DataOf(p);
   const bool flat = p.definition.dimensionCount == 0;
   const CellOdometer cells = NewCellOdometer(p.selection, flat);
@@ -124,7 +124,7 @@ Json Dimensions(Program& p) {
     Json items = Json::array();
     for (int16_t item : cells.items[k]) {
       Json entry{{"item", item}};
-      if (IsOpen(p.machine.files, file))
+      if (IsOpen(p.files, file))
         if (const auto line = ReadDescriptorLine(data, file, item)) entry["label"] = Utf8(*line);
       items.push_back(entry);
     }
@@ -135,9 +135,9 @@ Json Dimensions(Program& p) {
 }
 
 // The marked areas' codes in code order.
-Json AreaCodes(Program& p) {
+Json AreaCodes(const SessionContext& p) {
   Json codes = Json::array();
-  if (!IsOpen(p.machine.files, kCodeFile)) return codes;
+  if (!IsOpen(p.files, kCodeFile)) return codes;
   const DataContext data = DataOf(p);
   const size_t codeWidth = static_cast<size_t>(std::max<int>(p.definition.codeWidth, 0));
   AreaBatch batch;
@@ -177,11 +177,11 @@ std::string UtcTime(std::time_t time) {
   return text;
 }
 
-Json Record(Program& p, const OutputRun& run, bool completed, const fs::path& recordFolder) {
+Json Record(const SessionContext& p, const OutputRun& run, bool completed, const fs::path& recordFolder) {
   const ProgramState& s = p.state;
   Json outputs = Json::array();
-  AddOutputEntry(outputs, p.machine.files, kOutputFile, "output", recordFolder);
-  AddOutputEntry(outputs, p.machine.files, kLabelFile, "labels", recordFolder);
+  AddOutputEntry(outputs, p.files, kOutputFile, "output", recordFolder);
+  AddOutputEntry(outputs, p.files, kLabelFile, "labels", recordFolder);
   Json record{{"program", "TBX"},
               {"version", kProgramVersion},
               {"date", UtcTime(run.startedAt)},
@@ -215,10 +215,9 @@ std::string Text(const Json& record, int indent) {
   return record.dump(indent, ' ', false, Json::error_handler_t::replace);
 }
 
-int ReportFailure(ProgramState& s, int err) {
-  if (s.messageLine.empty())
-    s.messageLine = Tr(s, "Error writing provenance record", "Erreur d'écriture de la provenance");
-  return err;
+Error RecordFailure() {
+  return Failure(ErrorCode::kWriteError, "Error writing provenance record",
+                 "Erreur d'écriture de la provenance");
 }
 
 }  // namespace
@@ -228,20 +227,19 @@ std::string RecordDigest(nlohmann::json record) {
   return Sha256Of(record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
-int WriteProvenanceRecord(Program& p, const OutputRun& run, bool completed) {
-  DosFiles& files = p.machine.files;
-  if (!p.state.writeProvenance || run.toPrinter || !IsOpen(files, kOutputFile)) return 0;
+Result<void> WriteProvenanceRecord(const SessionContext& p, const OutputRun& run, bool completed) {
+  DosFiles& files = p.files;
+  if (!p.state.writeProvenance || run.toPrinter || !IsOpen(files, kOutputFile)) return {};
   const std::string name = run.fileName + kRecordSuffix;
-  if (const int err = OpenReplacement(files, name, kRecordFile, FileMode::Binary); err != 0)
-    return ReportFailure(p.state, err);
+  if (OpenReplacement(files, name, kRecordFile, FileMode::Binary) != 0) return RecordFailure();
   const fs::path folder = Real(PlacedPath(*files.slots[kRecordFile])).parent_path();
   Json record = Record(p, run, completed, folder);
   record[kRecordDigestKey] = RecordDigest(nlohmann::json::parse(Text(record, -1), nullptr, false));
   if (const int err = WriteText(files, kRecordFile, Text(record, 2) + "\n"); err != 0) {
     CloseFile(files, kRecordFile);
-    return ReportFailure(p.state, err);
+    return RecordFailure();
   }
-  return 0;
+  return {};
 }
 
 }  // namespace tbx

@@ -1,0 +1,1 @@
+void Refuse(State& s) { s.messageLine = "locked"; }
