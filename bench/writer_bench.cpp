@@ -270,7 +270,7 @@ void WriteDifFloor(const FloorTable& table, const std::string& dataPath, const s
 // One output as the output menu makes it: the selection's size checked, then the run, the name
 // typed and the code order. The file is left in place.
 bool WriteFormat(Program& program, int format, const std::string& name) {
-  if (!WithinSizeLimits(program.state, format).ok()) return false;
+  if (!WithinSizeLimits(program.selection, format).ok()) return false;
   HeadlessBackend keys(ParseKeyScript(name + "<Enter><Enter>"));
   program.machine.backend = &keys;
   WriteSelection(program, format);

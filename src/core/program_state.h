@@ -27,8 +27,6 @@ struct ProgramState {
   std::string activeTableCode;
   int32_t activeAreaCount = 0;
   int32_t activeCellsPerArea = 0;
-  int32_t geoSelectedCount = 0;
-  int32_t charSelectedCount = 0;
   int16_t decimals = 0;
   int16_t columnWidth = 0;
   int16_t stubWidth = 0;

@@ -21,6 +21,11 @@ constexpr int16_t LevelBit(int level) {
 constexpr int16_t kWholeElement = -1;
 
 struct SelectionState {
+  // What the marks count, kept with them and set by the marking alone: the areas marked, and
+  // the cells per area they select (the characteristics of a flat table, or the product of the
+  // items marked on each level).
+  int32_t geoSelectedCount = 0;
+  int32_t charSelectedCount = 0;
   std::vector<int16_t> areaMarks = std::vector<int16_t>(kAreaMarkWords + 1);
   std::vector<int16_t> itemMarks;
   int32_t firstMarkedArea = kNoFirstMarkedArea;

@@ -54,7 +54,7 @@ std::string Definition(const SubsetContents& c, const std::string& base) {
   record.formatVersion = c.layout.formatVersion;
   record.codeWidth = d.codeWidth;
   record.nameWidth = d.nameWidth;
-  record.areaCount = d.transposedDatabase ? s.charSelectedCount : areas;
+  record.areaCount = d.transposedDatabase ? c.selection.charSelectedCount : areas;
   record.storageMode = c.layout.storageMode;
   record.widthCode = c.layout.widthCode;
   record.dbCode = SubsetDatabaseName(base);
@@ -64,7 +64,7 @@ std::string Definition(const SubsetContents& c, const std::string& base) {
   if (d.transposedDatabase)
     subsetTable.cellsPerArea = areas;
   else if (Flat(d))
-    subsetTable.cellsPerArea = s.charSelectedCount;
+    subsetTable.cellsPerArea = c.selection.charSelectedCount;
   if (!Flat(d)) {
     for (const SubsetDescriptors& level : c.descriptors) {
       record.dimensions.push_back(

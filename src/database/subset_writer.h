@@ -67,7 +67,8 @@ struct SubsetFiles {
 // What the subset is made of besides its cells' bytes.
 struct SubsetContents {
   const DatabaseDefinition& source;
-  const ProgramState& state;  // the active table, and the characteristics selected
+  const ProgramState& state;  // the active table
+  const SelectionState& selection;  // the characteristics selected
   SubsetLayout layout;
   std::vector<SubsetDescriptors> descriptors;  // in the order the cells were written
   std::vector<SubsetArea> areas;

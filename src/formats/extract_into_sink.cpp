@@ -12,8 +12,8 @@ SinkSetup SelectionShape(const DataContext& data, const OutputRun& output, const
   SinkSetup setup;
   setup.title = s.activeTableTitle;
   setup.order = AreaOrderValue(sink.format, output.nameOrder);
-  setup.columns = s.charSelectedCount;
-  setup.rows = s.geoSelectedCount;
+  setup.columns = data.selection.charSelectedCount;
+  setup.rows = data.selection.geoSelectedCount;
   setup.codeWidth = std::max<int>(data.definition.codeWidth, 0);
   setup.startedAt = output.startedAt;
   return setup;

@@ -82,7 +82,7 @@ NotesDimension LabelledDimension(const DataContext& data, const CellLabels& labe
 SinkNotes SelectionNotes(const DataContext& data, const ExtractionRun& run, bool nameOrder,
                          std::time_t startedAt) {
   SinkNotes notes = CommonNotes(data.state, data.definition, startedAt);
-  notes.areaCount = data.state.geoSelectedCount;
+  notes.areaCount = data.selection.geoSelectedCount;
   notes.order = nameOrder ? NotesOrder::Names : NotesOrder::Codes;
   if (!run.labels) return notes;
   for (int k = 1; k <= PositionCount(run.labels->odometer); ++k)

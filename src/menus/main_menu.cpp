@@ -50,19 +50,20 @@ MenuTexts BarMenuTexts(const ProgramState& s, int entry) {
 
 // The Selection menu opens on the first step still missing: a table, then areas, then
 // characteristics; with everything chosen it stays where the user was.
-void ApplySelectionStartRule(ProgramState& s) {
+void ApplySelectionStartRule(ProgramState& s, const SelectionState& marked) {
   int16_t& item = s.menuBarLastItem[kSelectionEntry];
   if (s.activeDatabase.empty()) {
     item = 0;
     return;
   }
-  if (s.charSelectedCount == 0) item = 2;
-  if (s.geoSelectedCount == 0) item = 3;
+  if (marked.charSelectedCount == 0) item = 2;
+  if (marked.geoSelectedCount == 0) item = 3;
   if (s.activeTable == 0) item = 1;
 }
 
-std::string MissingSelection(const ProgramState& s) {
-  const bool noCharacteristics = s.charSelectedCount == 0, noAreas = s.geoSelectedCount == 0;
+std::string MissingSelection(const ProgramState& s, const SelectionState& marked) {
+  const bool noCharacteristics = marked.charSelectedCount == 0;
+  const bool noAreas = marked.geoSelectedCount == 0;
   std::string text = Tr(s, "You must first select ", "Il faut d'abord choisir des ");
   if (noCharacteristics) text += Tr(s, "characteristics", "caractéristiques");
   if (noCharacteristics && noAreas) text += Tr(s, " and ", " et des ");
@@ -72,14 +73,14 @@ std::string MissingSelection(const ProgramState& s) {
 
 // The first step the code needs that has not been taken, as the message that says so; ""
 // when the code may run.
-std::string UnmetPrecondition(const ProgramState& s, int code) {
+std::string UnmetPrecondition(const ProgramState& s, const SelectionState& marked, int code) {
   if (code > 10 && s.activeDatabase.empty())
     return Tr(s, "You must first choose a database",
               "Vous devez d'abord choisir une base de données");
   if (code > 11 && s.activeTable == 0)
     return Tr(s, "You must first choose a Table", "Vous devez d'abord choisir un tableau");
-  if (code > 19 && (s.charSelectedCount == 0 || s.geoSelectedCount == 0))
-    return MissingSelection(s);
+  if (code > 19 && (marked.charSelectedCount == 0 || marked.geoSelectedCount == 0))
+    return MissingSelection(s, marked);
   return "";
 }
 
@@ -109,7 +110,7 @@ int Dispatch(Program& p, int code, int entry) {
   ProgramState& s = p.state;
   const bool selectionStep = code > 10 && code < 30;
   if (selectionStep) {
-    std::string unmet = UnmetPrecondition(s, code);
+    std::string unmet = UnmetPrecondition(s, p.selection, code);
     if (!unmet.empty()) {
       s.messageLine = unmet;
       return kSelectionEntry;
@@ -125,7 +126,8 @@ int Dispatch(Program& p, int code, int entry) {
   const std::string dataPath = s.dataPath;
   if (Action action = ActionOf(code)) action(p);
   if (s.dataPath != dataPath) return kSelectionEntry;  // a new data path starts over
-  const bool readyToRetrieve = s.charSelectedCount != 0 && s.geoSelectedCount != 0;
+  const bool readyToRetrieve =
+      p.selection.charSelectedCount != 0 && p.selection.geoSelectedCount != 0;
   if ((code == 12 || code == 13) && readyToRetrieve) return kRetrievalEntry;
   return entry;
 }
@@ -133,8 +135,8 @@ int Dispatch(Program& p, int code, int entry) {
 void DrawBar(Program& p, const MenuBar& bar, int entry) {
   ProgramState& s = p.state;
   s.helpContext = help::kSelectionMenu;
-  ApplySelectionStartRule(s);
-  DrawStatusPanel(p.machine.screen, s);
+  ApplySelectionStartRule(s, p.selection);
+  DrawStatusPanel(p.machine.screen, s, p.selection);
   DrawMenuBar(p.machine.screen, s, bar, entry);
 }
 

@@ -71,7 +71,7 @@ void DrawMenuBar(TextScreen& screen, const ProgramState& state, const MenuBar& b
   WriteAt(screen, 1, 73, Tr(state, "F1=HELP ", "F1=AIDE "), barAttr);
 }
 
-void DrawStatusPanel(TextScreen& screen, const ProgramState& s) {
+void DrawStatusPanel(TextScreen& screen, const ProgramState& s, const SelectionState& marked) {
   if (s.activeDatabase.empty()) {
     ClearRows(screen, kFirstPanelRow, kLastPanelRow, palette::kPlain);
     return;
@@ -87,9 +87,9 @@ void DrawStatusPanel(TextScreen& screen, const ProgramState& s) {
     PanelValue(screen, 21, kTitleCol, s.activeTableTitle.substr(0, kTitleWidth), 3);
   }
   PanelLine(screen, s, 22, " Characteristics selected:", " Caractéristiques choisies:");
-  PanelValue(screen, 22, kValueCol, Signed(s.charSelectedCount), 10);
+  PanelValue(screen, 22, kValueCol, Signed(marked.charSelectedCount), 10);
   PanelLine(screen, s, 23, " Geographic areas selected:", " Lieux géographiques choisis:");
-  PanelValue(screen, 23, kValueCol, Signed(s.geoSelectedCount), 10);
+  PanelValue(screen, 23, kValueCol, Signed(marked.geoSelectedCount), 10);
 }
 
 int MoveAlongMenuBar(const MenuBar& bar, int entry, const Key& lastKey) {

@@ -26,7 +26,8 @@ int MenuBarPopupColumn(int entry);
 void DrawMenuBar(TextScreen& screen, const ProgramState& state, const MenuBar& bar, int entry);
 
 // The active database, table and selection counts; blank rows when no database is active.
-void DrawStatusPanel(TextScreen& screen, const ProgramState& state);
+void DrawStatusPanel(TextScreen& screen, const ProgramState& state,
+                     const SelectionState& selection);
 
 // The bar entry a pop-up left through lastKey leads to: Left and Right step round the bar, an
 // entry's Alt key goes to it, and any other key stays on the same entry.

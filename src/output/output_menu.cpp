@@ -193,7 +193,7 @@ void OutputMenu(Program& p) {
     const bool other = r.chosen == kOutputOtherItem;
     const std::optional<int> format = other ? AskOtherFormat(p, place, r.chosen) : r.chosen;
     if (!format) continue;  // back from the Other formats menu
-    if (Result<void> fits = WithinSizeLimits(s, *format); !fits.ok()) {
+    if (Result<void> fits = WithinSizeLimits(p.selection, *format); !fits.ok()) {
       s.messageLine = fits.error().In(s.uiEnglish);
       break;
     }

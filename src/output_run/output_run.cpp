@@ -79,7 +79,7 @@ TableSink SelectionSink(const SessionContext& r, const OutputRun& run, const Sin
 
 Result<bool> RunWriter(const SessionContext& r, OutputRun& run) {
   if (run.format == kLotusFormat && LotusVersion(run.fileName) == kWksVersion)
-    if (Result<void> fits = WithinWksSizeLimits(r.state); !fits.ok()) return fits.error();
+    if (Result<void> fits = WithinWksSizeLimits(r.selection); !fits.ok()) return fits.error();
   const RunStreams streams(r.files);
   return ExtractIntoSink(DataOf(r), run, SelectionSink(r, run, streams.Files()));
 }

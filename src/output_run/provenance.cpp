@@ -142,7 +142,7 @@ Json AreaCodes(const SessionContext& p) {
   const size_t codeWidth = static_cast<size_t>(std::max<int>(p.definition.codeWidth, 0));
   AreaBatch batch;
   bool firstBatch = true;
-  while (static_cast<int32_t>(codes.size()) < p.state.geoSelectedCount &&
+  while (static_cast<int32_t>(codes.size()) < p.selection.geoSelectedCount &&
          LoadAreaBatch(data, firstBatch, kCodesOnly, kAreaBatchSize, batch) > 0)
     for (const AreaEntry& area : batch.entries)
       codes.push_back(Utf8(area.areaLabel.substr(0, codeWidth)));

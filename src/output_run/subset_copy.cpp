@@ -116,7 +116,7 @@ std::vector<int> NameOrder(const std::vector<SubsetArea>& areas) {
 Result<std::vector<SubsetArea>> CopyAreas(const SessionContext& p, SubsetFiles& out,
                                           OutputRun& run) {
   const DataContext data = DataOf(p);
-  const int32_t total = p.state.geoSelectedCount;
+  const int32_t total = p.selection.geoSelectedCount;
   const size_t codeWidth = static_cast<size_t>(std::max<int>(p.definition.codeWidth, 0));
   std::vector<SubsetArea> areas;
   ExtractionRun extraction;
@@ -181,7 +181,7 @@ std::vector<std::string> SubsetFileNames(const SessionContext& p, const std::str
 
 Result<bool> WriteSubset(const SessionContext& p, const std::string& base, OutputRun& run,
                          ExistingFiles existing, const ReplaceQuestion& replace) {
-  run.rowsToWrite = p.state.geoSelectedCount;
+  run.rowsToWrite = p.selection.geoSelectedCount;
   run.rowsWritten = 0;
   if (Result<void> accepted = BaseAccepted(p, base); !accepted.ok()) return accepted.error();
   if (Result<void> free = CheckOutputFiles(p, SubsetFileNames(p, base), existing, replace);
@@ -195,7 +195,7 @@ Result<bool> WriteSubset(const SessionContext& p, const std::string& base, Outpu
   Result<std::vector<SubsetArea>> copied = CopyAreas(p, out, run);
   if (!copied.ok()) return copied.error();  // the data file
   if (copied.value().empty()) return false;   // Esc before the first area
-  SubsetContents contents{p.definition, p.state, SubsetLayoutOf(p.definition), *descriptors,
+  SubsetContents contents{p.definition, p.state, p.selection, SubsetLayoutOf(p.definition), *descriptors,
                           std::move(copied.value())};
   if (run.progress) run.progress(kProgressSorting);
   contents.nameOrder = NameOrder(contents.areas);

@@ -34,7 +34,7 @@ int32_t ToBlockCell(const CellLayout& layout, int32_t tableCellIndex) {
 template <typename Each>
 void ReadAreaValues(const DataContext& db, ExtractionRun& run, const AreaEntry& area, Each each) {
   RestartOdometer(run.cells);
-  const int32_t count = db.state.charSelectedCount;
+  const int32_t count = db.selection.charSelectedCount;
   if (count <= 0) return;
   StartArea(run.reader, db.files, area.areaPosition, area.areaCellType);
   int32_t cells[kCellStretch];
@@ -79,7 +79,7 @@ int AreaOrderValue(int format, bool nameOrder) {
   return named ? kCodesWithNames : kCodesOnly;
 }
 
-Result<void> WithinSizeLimits(const ProgramState& s, int format) {
+Result<void> WithinSizeLimits(const SelectionState& s, int format) {
   return TableFits(format, s.geoSelectedCount, s.charSelectedCount);
 }
 
@@ -98,7 +98,7 @@ Result<void> TableFits(int format, int32_t rows, int32_t columns) {
   return SizeFits(fits);
 }
 
-Result<void> WithinWksSizeLimits(const ProgramState& s) {
+Result<void> WithinWksSizeLimits(const SelectionState& s) {
   return WksTableFits(s.geoSelectedCount);
 }
 
@@ -131,7 +131,7 @@ void RunHeaderPass(const DataContext& db, ExtractionRun& run, LabelStyle style,
                    const std::function<void(const std::string&)>& column) {
   if (!run.labels) run.labels = LoadCellLabels(db);
   bool restart = true;
-  for (int32_t c = 0; c < db.state.charSelectedCount; ++c)
+  for (int32_t c = 0; c < db.selection.charSelectedCount; ++c)
     column(NextCellLabel(*run.labels, restart, style));
 }
 
@@ -156,7 +156,7 @@ int ReadAreaCellBytes(const DataContext& db, ExtractionRun& run, const AreaEntry
   bool restart = true;
   int typeCode = area.areaCellType;
   std::string bytes;
-  for (int32_t c = 0; c < db.state.charSelectedCount; ++c) {
+  for (int32_t c = 0; c < db.selection.charSelectedCount; ++c) {
     ReadNextCell(run.reader, db.files, restart, area.areaPosition, typeCode, CurrentBlockCell(run),
                  &bytes);
     each(bytes);
@@ -166,7 +166,7 @@ int ReadAreaCellBytes(const DataContext& db, ExtractionRun& run, const AreaEntry
 }
 
 bool RunMainPass(const DataContext& db, ExtractionRun& run, const ExtractionRequest& request) {
-  const int32_t total = db.state.geoSelectedCount;
+  const int32_t total = db.selection.geoSelectedCount;
   AreaBatch batch;
   bool firstBatch = true;
   size_t next = 0;

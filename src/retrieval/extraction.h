@@ -48,14 +48,14 @@ int AreaOrderValue(int format, bool nameOrder);
 // and 8191 areas (a release-2 worksheet has 8192 rows, the first one the header's),
 // comma-delimited and DBF at most 255 cells per area, a subset at most 16380 areas. When it
 // does not, the error is kSelectionTooLarge and nothing should be written.
-Result<void> WithinSizeLimits(const ProgramState& state, int format);
+Result<void> WithinSizeLimits(const SelectionState& state, int format);
 // The same for any table of rows (areas) and columns (values per row).
 Result<void> TableFits(int format, int32_t rows, int32_t columns);
 
 // Whether the selection fits a release-1A worksheet (.WKS), whose 2048 rows hold at most 2047
 // areas: asked once the file name says that release, before anything is written. The error
 // as WithinSizeLimits gives it.
-Result<void> WithinWksSizeLimits(const ProgramState& state);
+Result<void> WithinWksSizeLimits(const SelectionState& state);
 Result<void> WksTableFits(int32_t rows);
 
 // Everything one run keeps: the reader of the data file, the cell order and, when a pass

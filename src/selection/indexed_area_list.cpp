@@ -107,7 +107,7 @@ void DrawCount(AreaListView& v) {
   const int col = State(v).uiEnglish ? 62 : 61;
   const std::string label = Tr(State(v), "# Selected:", "Nbre choisis:");
   const int numberCol = col + static_cast<int>(label.size());
-  std::string number = " " + std::to_string(State(v).geoSelectedCount);
+  std::string number = " " + std::to_string(v.program.selection.geoSelectedCount);
   number.resize(std::max<size_t>(number.size(), kScreenColumns - numberCol + 1), ' ');
   WriteAt(Screen(v), EchoRow(v), col, label, palette::kPlain);
   WriteAt(Screen(v), EchoRow(v), numberCol, number, palette::kCount);
@@ -251,7 +251,7 @@ void ToggleCursorArea(AreaListView& v) {
 
 // Every mark field goes blank; nothing else on the window changes, so nothing is read.
 void UnmarkAll(AreaListView& v) {
-  if (State(v).geoSelectedCount <= 0) return;
+  if (v.program.selection.geoSelectedCount <= 0) return;
   UnmarkAllAreas(DataOf(v.program));
   for (int row = 0; row <= v.lastRow; ++row) DrawMarkField(v, row);
 }

@@ -70,7 +70,7 @@ Result<void> MarkAreaList(const DataContext& data, std::string_view marks) {
       if (!marked.ok()) return marked;
     }
   }
-  if (data.state.geoSelectedCount <= 0)
+  if (data.selection.geoSelectedCount <= 0)
     return Failure(ErrorCode::kNothingSelected, "No area selected",
                    "Aucun lieu géographique choisi");
   return {};

@@ -47,7 +47,7 @@ bool MarkArea(const DataContext& data, int32_t area) {
   if (TestAreaMark(marks, area)) return false;
   SetAreaMark(marks, area);
   if (!TestAreaMark(marks, area)) return false;
-  ++data.state.geoSelectedCount;
+  ++data.selection.geoSelectedCount;
   data.selection.firstMarkedArea = std::min(data.selection.firstMarkedArea, area);
   data.selection.lastMarkedArea = std::max(data.selection.lastMarkedArea, area);
   return true;
@@ -57,13 +57,13 @@ bool UnmarkArea(const DataContext& data, int32_t area) {
   std::vector<int16_t>& marks = data.selection.areaMarks;
   if (!TestAreaMark(marks, area)) return false;
   ClearAreaMark(marks, area);
-  --data.state.geoSelectedCount;
+  --data.selection.geoSelectedCount;
   return true;
 }
 
 void UnmarkAllAreas(const DataContext& data) {
   data.selection.areaMarks.assign(kAreaMarkWords + 1, 0);
-  data.state.geoSelectedCount = 0;
+  data.selection.geoSelectedCount = 0;
 }
 
 bool GeographyBelongsToTable(const DataContext& data) {
@@ -98,7 +98,7 @@ void CountTextMarks(const DataContext& data) {
     sel.firstMarkedArea = std::min(sel.firstMarkedArea, n);
     sel.lastMarkedArea = std::max(sel.lastMarkedArea, n);
   }
-  data.state.geoSelectedCount = marked;
+  data.selection.geoSelectedCount = marked;
 }
 
 std::optional<Error> MissingCodeFile(const DataContext& data) {

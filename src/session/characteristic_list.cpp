@@ -133,7 +133,7 @@ Result<void> MarkFlat(const DataContext& data, std::string_view marks) {
 Result<void> MarkCharacteristicList(const DataContext& data, std::string_view marks) {
   Result<void> marked =
       data.definition.dimensionCount > 0 ? MarkLevels(data, marks) : MarkFlat(data, marks);
-  if (marked.ok() && data.state.charSelectedCount <= 0)
+  if (marked.ok() && data.selection.charSelectedCount <= 0)
     return Failure(ErrorCode::kNothingSelected, "No characteristic selected",
                    "Aucune caractéristique choisie");
   return marked;

@@ -62,7 +62,7 @@ Result<std::vector<std::string>> ReadFlatDescriptions(const DataContext& data) {
 
 void CountFlatSelections(const DataContext& data) {
   const SelectionState& sel = data.selection;
-  data.state.charSelectedCount = MarkedIn(sel.itemMarks, 1, UpperMarkIndex(sel), kWholeElement);
+  data.selection.charSelectedCount = MarkedIn(sel.itemMarks, 1, UpperMarkIndex(sel), kWholeElement);
 }
 
 void CountLevelSelections(const DataContext& data) {
@@ -76,7 +76,7 @@ void CountLevelSelections(const DataContext& data) {
     product = std::min<int64_t>(product * marked, std::numeric_limits<int32_t>::max());
     total += marked;
   }
-  data.state.charSelectedCount = static_cast<int32_t>(product);
+  data.selection.charSelectedCount = static_cast<int32_t>(product);
   sel.charItemsSelectedTotal = static_cast<int16_t>(total);
 }
 

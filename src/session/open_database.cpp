@@ -36,7 +36,7 @@ void ClearAreas(const SessionContext& p) {
   sel.areaMarks.assign(kAreaMarkWords + 1, 0);
   sel.firstMarkedArea = kNoFirstMarkedArea;
   sel.lastMarkedArea = 0;
-  p.state.geoSelectedCount = 0;
+  p.selection.geoSelectedCount = 0;
 }
 
 void SizeItemMarks(const SessionContext& p) {
@@ -54,7 +54,7 @@ void ClearCharacteristics(const SessionContext& p) {
   } else {
     CloseFile(p.files, kFlatDescriptorFile);
   }
-  p.state.charSelectedCount = 0;
+  p.selection.charSelectedCount = 0;
   p.selection.charItemsSelectedTotal = 0;
 }
 
@@ -141,7 +141,7 @@ void CloseDatabase(const SessionContext& p) {
   CloseDataFiles(p);
   ClearAreas(p);
   p.selection.itemMarks.clear();
-  s.charSelectedCount = 0;
+  p.selection.charSelectedCount = 0;
   p.selection.charItemsSelectedTotal = 0;
   s.activeDatabase.clear();
   s.databaseTitle.clear();
@@ -177,14 +177,14 @@ void ChooseTable(const SessionContext& p, int table) {
   const DatabaseDefinition& d = p.definition;
   if (table <= 0 || table == s.activeTable) return;
   const bool keepCharacteristics =
-      d.transposedDatabase && s.charSelectedCount != 0 && SameLevels(d, s.activeTable, table);
+      d.transposedDatabase && p.selection.charSelectedCount != 0 && SameLevels(d, s.activeTable, table);
   // Geography found under the table's own name numbers that table's areas only.
   const bool areasBelongToTable = GeographyBelongsToTable(DataOf(p));
   ActivateTable(p, table);
   ApplyTableRule(p, true);
   CloseFile(p.files, kDataFile);
   s.stubWidth = 0;
-  if (s.geoSelectedCount == 0 || d.transposedDatabase || areasBelongToTable) {
+  if (p.selection.geoSelectedCount == 0 || d.transposedDatabase || areasBelongToTable) {
     ClearAreas(p);
     CloseFiles(p.files, kCodeFile, kNameFile);
   }

@@ -96,7 +96,7 @@ Result<void> Session::MarkAreasWithin(const std::string& containingName) {
 }
 
 SelectionCounts Session::Counts() const {
-  return {s_.state.geoSelectedCount, s_.state.charSelectedCount};
+  return {s_.selection.geoSelectedCount, s_.selection.charSelectedCount};
 }
 
 }  // namespace tbx

@@ -11,7 +11,7 @@ namespace tbx {
 namespace {
 
 // The older Lotus release holds fewer rows than the newer one; the name tells which is written.
-Result<void> WithinLimitsOfName(const ProgramState& s, const OutputRun& run,
+Result<void> WithinLimitsOfName(const SelectionState& s, const OutputRun& run,
                                 const std::string& name) {
   if (Result<void> fits = WithinSizeLimits(s, run.format); !fits.ok()) return fits;
   if (run.format != kLotusFormat || LotusVersion(NameWithExtension(name, run.fileName)) != kWksVersion)
@@ -30,11 +30,11 @@ Result<void> Session::OpenOutput(const OutputRequest& request, OutputRun& run) {
     run.escapePressed = request.escapePressed;
     if (request.format == kSubsetFormat) {
       run.fileName = SubsetBase(request.name);
-      return WithinSizeLimits(s_.state, run.format);
+      return WithinSizeLimits(s_.selection, run.format);
     }
     run.fileName =
         request.extension.empty() ? DefaultExtension(s_.state, request.format) : request.extension;
-    if (Result<void> fits = WithinLimitsOfName(s_.state, run, request.name); !fits.ok())
+    if (Result<void> fits = WithinLimitsOfName(s_.selection, run, request.name); !fits.ok())
       return fits;
     return OpenRunFiles(s_, run, request.name, request.existing, request.replace);
   });

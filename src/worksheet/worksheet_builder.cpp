@@ -129,11 +129,11 @@ int Construct(Program& p, ProgressNoticeState& notice) {
   ProgramState& s = p.state;
   Worksheet& w = p.worksheet;
   const std::optional<WorksheetBounds> bounds =
-      FitWorksheet(s.geoSelectedCount, s.charSelectedCount, kWorksheetCellBudget);
+      FitWorksheet(p.selection.geoSelectedCount, p.selection.charSelectedCount, kWorksheetCellBudget);
   if (!bounds) return kTooManyCells;
   AllocateWorksheet(w, bounds->rowCapacity, bounds->colCapacity);
-  w.rowCount = static_cast<int16_t>(s.geoSelectedCount);
-  w.colCount = static_cast<int16_t>(s.charSelectedCount);
+  w.rowCount = static_cast<int16_t>(p.selection.geoSelectedCount);
+  w.colCount = static_cast<int16_t>(p.selection.charSelectedCount);
   ExtractionRun run;
   if (Result<void> started = StartExtraction(DataOf(p), kCodesOnly, true, run); !started.ok()) {
     s.messageLine = started.error().In(s.uiEnglish);

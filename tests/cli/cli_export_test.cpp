@@ -141,8 +141,8 @@ TEST(CliExport, AreaEntriesMarkWhatTheAreaListMarks) {
     WriteCliDatabase(cli.program, data);
     const CliStatus status = MarkAreas(cli.program, c.marks);
     EXPECT_EQ(status.code, c.marked > 0 ? kExitOk : kExitUnknownItem) << status.message;
-    EXPECT_EQ(screen.program.state.geoSelectedCount, c.marked);
-    EXPECT_EQ(cli.program.state.geoSelectedCount, c.marked);
+    EXPECT_EQ(screen.program.selection.geoSelectedCount, c.marked);
+    EXPECT_EQ(cli.program.selection.geoSelectedCount, c.marked);
     EXPECT_EQ(cli.program.selection.areaMarks, screen.program.selection.areaMarks);
   }
 }
@@ -162,7 +162,7 @@ TEST(CliExport, CharacteristicMarksTakeTheirItemsInTheirOrder) {
     TestProgram t("");
     WriteCliDatabase(t.program, data);
     ASSERT_TRUE(MarkCharacteristics(t.program, c.marks).ok());
-    EXPECT_EQ(t.program.state.charSelectedCount, c.cells);
+    EXPECT_EQ(t.program.selection.charSelectedCount, c.cells);
     EXPECT_EQ(t.program.selection.levelOrder, c.levelOrder);
   }
   for (const char* wrong : {"1:4", "3:1", "1:0", "1:2-1", "1:x", "1", "1:1;1:2"}) {

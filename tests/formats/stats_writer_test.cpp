@@ -109,7 +109,7 @@ TEST(StatsWriter, AShortRunLeavesAFileOfTheAreasWritten) {
     ExpectObservations(stopped, ReadBack(stopped, package), 1);
 
     ReaderTable fewer;
-    fewer.t.program.state.geoSelectedCount = 3;
+    fewer.t.program.selection.geoSelectedCount = 3;
     EXPECT_TRUE(Write(fewer, package).completed);
     ExpectObservations(fewer, ReadBack(fewer, package), 2);
 

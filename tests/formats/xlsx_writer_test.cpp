@@ -188,7 +188,7 @@ TEST(XlsxWriter, ASelectionOverTheSheetsLimitsIsRefusedBeforeAnyFile) {
   } cases[] = {{1048574, 16382, true}, {1048575, 1, false}, {1, 16383, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.areas) + " areas, " + std::to_string(c.characteristics));
-    ProgramState s;
+    SelectionState s;
     s.geoSelectedCount = c.areas;
     s.charSelectedCount = c.characteristics;
     EXPECT_EQ(WithinSizeLimits(s, kXlsxFormat).ok(), c.fits);
@@ -198,8 +198,8 @@ TEST(XlsxWriter, ASelectionOverTheSheetsLimitsIsRefusedBeforeAnyFile) {
   TempDir dir;
   const ChangedDirectory inDir(dir.path());
   TestProgram t("OE");
-  t.program.state.geoSelectedCount = 2;
-  t.program.state.charSelectedCount = 16383;
+  t.program.selection.geoSelectedCount = 2;
+  t.program.selection.charSelectedCount = 16383;
   OutputMenu(t.program);
   EXPECT_EQ(t.program.state.messageLine, "Selection exceeds maximum allowable size");
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));

@@ -61,8 +61,8 @@ struct Configured {
     ChooseTable(SessionOf(p), 2);
     p.selection.itemMarks[1] = LevelBit(1) | LevelBit(2);
     p.selection.areaMarks[0] = 1;
-    p.state.charSelectedCount = 1;
-    p.state.geoSelectedCount = 1;
+    p.selection.charSelectedCount = 1;
+    p.selection.geoSelectedCount = 1;
     OpenLevelFile(DataOf(p), 1, false);
     OpenLevelFile(DataOf(p), 2, false);
   }
@@ -78,8 +78,8 @@ struct Configured {
     EXPECT_EQ(s().dataPath, dir.path());
     EXPECT_EQ(s().activeDatabase, "TEST");
     EXPECT_EQ(s().activeTable, 2);
-    EXPECT_EQ(s().charSelectedCount, 1);
-    EXPECT_EQ(s().geoSelectedCount, 1);
+    EXPECT_EQ(p().selection.charSelectedCount, 1);
+    EXPECT_EQ(p().selection.geoSelectedCount, 1);
     EXPECT_EQ(p().selection.itemMarks[1], LevelBit(1) | LevelBit(2));
     EXPECT_TRUE(IsOpen(p().machine.files, 11));
     EXPECT_EQ(p().catalogue.count, 1);
@@ -122,8 +122,8 @@ TEST(ChangeDataPath, ANewPathStartsOverWithNoDatabase) {
     EXPECT_EQ(s.databaseTitle, "");
     EXPECT_EQ(s.activeDatabaseIndex, 0);
     EXPECT_EQ(s.activeTable, 0);
-    EXPECT_EQ(s.charSelectedCount, 0);
-    EXPECT_EQ(s.geoSelectedCount, 0);
+    EXPECT_EQ(config.p().selection.charSelectedCount, 0);
+    EXPECT_EQ(config.p().selection.geoSelectedCount, 0);
     EXPECT_EQ(config.p().selection.areaMarks[0], 0);
     EXPECT_EQ(config.p().selection.firstMarkedArea, kNoFirstMarkedArea);
     for (int n : {11, 12}) EXPECT_FALSE(IsOpen(config.p().machine.files, n)) << n;
@@ -319,7 +319,7 @@ TEST(TextLanguage, SwitchingRereadsTheTextsAndKeepsTheMarks) {
   EXPECT_EQ(ReadDescriptorLine(DataOf(config.p()), 11, 1), FixtureItemText("TSAG", 1, false));
   EXPECT_EQ(ReadDescriptorLine(DataOf(config.p()), 12, 2), FixtureItemText("TSSX", 2, false));
   config.ExpectSelectionsKept();
-  DrawStatusPanel(config.t.screen(), s);
+  DrawStatusPanel(config.t.screen(), s, config.p().selection);
   EXPECT_TRUE(
       ScreenRowIs(config.t.screen(), 20, " Active database:            TEST      Base d'essai"));
   EXPECT_TRUE(

@@ -36,13 +36,14 @@ int HighlightedItem(const TextScreen& screen, int col) {
   return -1;
 }
 
-void PretendDatabase(ProgramState& s, int table, int characteristics, int areas) {
+void PretendDatabase(Program& p, int table, int characteristics, int areas) {
+  ProgramState& s = p.state;
   s.activeDatabase = "TEST";
   s.databaseTitle = "Test database";
   s.activeTable = static_cast<int16_t>(table);
   s.activeTableTitle = table ? "Age by sex" : "";
-  s.charSelectedCount = characteristics;
-  s.geoSelectedCount = areas;
+  p.selection.charSelectedCount = characteristics;
+  p.selection.geoSelectedCount = areas;
 }
 
 // Two dimensions shared by tables 1 and 3; table 2 has other levels and one decimal.
@@ -109,9 +110,9 @@ TEST(MenuBar, MovesRoundTheBar) {
 TEST(StatusPanel, ShowsTheActiveDatabaseAndCounts) {
   TestProgram t("");
   ProgramState& s = t.program.state;
-  PretendDatabase(s, 2, 12, 345);
+  PretendDatabase(t.program, 2, 12, 345);
   s.databaseTitle = std::string(45, 'D');
-  DrawStatusPanel(t.screen(), s);
+  DrawStatusPanel(t.screen(), s, t.program.selection);
   EXPECT_TRUE(
       ScreenRowsAre(t.screen(), 20,
                     {" Active database:            TEST      " + std::string(40, 'D'),
@@ -128,14 +129,14 @@ TEST(StatusPanel, ShowsTheActiveDatabaseAndCounts) {
 
   s.uiEnglish = false;
   s.activeTable = 0;
-  DrawStatusPanel(t.screen(), s);
+  DrawStatusPanel(t.screen(), s, t.program.selection);
   EXPECT_TRUE(ScreenRowsAre(t.screen(), 20,
                             {" Base de données active:     TEST      " + std::string(40, 'D'),
                              " Tableau actif:               --", " Caractéristiques choisies:   12",
                              " Lieux géographiques choisis: 345"}));
 
   s.activeDatabase.clear();
-  DrawStatusPanel(t.screen(), s);
+  DrawStatusPanel(t.screen(), s, t.program.selection);
   for (int row = 20; row <= 23; ++row) {
     EXPECT_TRUE(ScreenRowIs(t.screen(), row, ""));
     EXPECT_TRUE(AttrIs(t.screen(), row, 1, 80, {7, 0}));
@@ -172,7 +173,7 @@ TEST(MainMenu, RefusesStepsTakenOutOfOrder) {
     TestProgram t(c.keys);
     ProgramState& s = t.program.state;
     s.uiEnglish = c.english;
-    if (c.table >= 0) PretendDatabase(s, c.table, c.characteristics, c.areas);
+    if (c.table >= 0) PretendDatabase(t.program, c.table, c.characteristics, c.areas);
     EXPECT_FALSE(RunMenus(t));
     const std::string expected = Cp437(c.message);
     EXPECT_EQ(s.messageLine, expected) << c.keys;
@@ -213,7 +214,7 @@ TEST(MainMenu, SelectionMenuOpensOnTheStepStillMissing) {
   };
   for (const Case& c : cases) {
     TestProgram t("");
-    if (c.table >= 0) PretendDatabase(t.program.state, c.table, c.characteristics, c.areas);
+    if (c.table >= 0) PretendDatabase(t.program, c.table, c.characteristics, c.areas);
     t.program.state.menuBarLastItem[1] = static_cast<int16_t>(c.lastItem);
     EXPECT_FALSE(RunMenus(t));
     EXPECT_EQ(HighlightedItem(t.screen(), 3), c.expected)
@@ -312,8 +313,8 @@ TEST(MainMenu, DataFileUnderTheTableNameElseTheDatabaseName) {
     LoadCatalogue(t.program, dir);
     OpenDatabase(SessionOf(t.program), 1);
     ChooseTable(SessionOf(t.program), 1);
-    t.program.state.charSelectedCount = 6;
-    t.program.state.geoSelectedCount = 3;
+    t.program.selection.charSelectedCount = 6;
+    t.program.selection.geoSelectedCount = 3;
     EXPECT_FALSE(RunMenus(t));
     ASSERT_TRUE(IsOpen(t.machine().files, 4)) << c.opened;
     EXPECT_EQ(t.machine().files.slots[4]->name, dir.path() + c.opened);
@@ -330,8 +331,8 @@ TEST(MainMenu, MissingDataFileAbandonsTheRetrieval) {
   LoadCatalogue(t.program, dir);
   OpenDatabase(SessionOf(t.program), 1);
   ChooseTable(SessionOf(t.program), 1);
-  t.program.state.charSelectedCount = 6;
-  t.program.state.geoSelectedCount = 3;
+  t.program.selection.charSelectedCount = 6;
+  t.program.selection.geoSelectedCount = 3;
   EXPECT_FALSE(RunMenus(t));
   EXPECT_FALSE(IsOpen(t.machine().files, 4));
   EXPECT_NE(RowText(t.screen(), 25).find("Unable to open data file " + dir.path() + "TS.DAT"),
@@ -343,8 +344,8 @@ TEST(MainMenu, MissingDataFileAbandonsTheRetrieval) {
 void SelectOnTableOne(Program& p, const TempDir& dir) {
   ChooseTable(SessionOf(p), 1);
   ProgramState& s = p.state;
-  s.charSelectedCount = 6;
-  s.geoSelectedCount = 2;
+  p.selection.charSelectedCount = 6;
+  p.selection.geoSelectedCount = 2;
   s.stubWidth = 5;
   p.selection.itemMarks[1] = 6;
   p.selection.areaMarks[1] = 1;
@@ -385,12 +386,12 @@ TEST(ChooseTable, ClearsWhatTheNewTableMakesStale) {
     EXPECT_EQ(s.stubWidth, 0);
     EXPECT_FALSE(IsOpen(files, 4));
     EXPECT_TRUE(IsOpen(files, 9));  // the help file
-    EXPECT_EQ(s.geoSelectedCount, c.areasKept ? 2 : 0);
+    EXPECT_EQ(p.selection.geoSelectedCount, c.areasKept ? 2 : 0);
     EXPECT_EQ(p.selection.areaMarks[1], c.areasKept ? 1 : 0);
     EXPECT_EQ(p.selection.areaMarks.size(), kAreaMarkWords + 1u);
     EXPECT_EQ(p.selection.firstMarkedArea, c.areasKept ? 1 : kNoFirstMarkedArea);
     EXPECT_EQ(IsOpen(files, 2) && IsOpen(files, 3), c.areasKept);
-    EXPECT_EQ(s.charSelectedCount, c.characteristicsKept ? 6 : 0);
+    EXPECT_EQ(p.selection.charSelectedCount, c.characteristicsKept ? 6 : 0);
     EXPECT_EQ(p.selection.itemMarks[1], c.characteristicsKept ? 6 : 0);
     EXPECT_EQ(p.selection.itemMarks.size(), 5u);  // 0..the largest item count
     EXPECT_EQ(IsOpen(files, 11) && IsOpen(files, 12), c.characteristicsKept);
@@ -441,8 +442,8 @@ TEST(ChooseTable, TheActiveTableAgainChangesNothing) {
   SelectOnTableOne(p, dir);
   ChooseTable(SessionOf(p), 1);
   ChooseTable(SessionOf(p), 0);  // Esc in the list
-  EXPECT_EQ(p.state.charSelectedCount, 6);
-  EXPECT_EQ(p.state.geoSelectedCount, 2);
+  EXPECT_EQ(p.selection.charSelectedCount, 6);
+  EXPECT_EQ(p.selection.geoSelectedCount, 2);
   EXPECT_EQ(p.state.stubWidth, 5);
   EXPECT_EQ(p.selection.itemMarks[1], 6);
   for (int n : {1, 2, 3, 4, 11}) EXPECT_TRUE(IsOpen(p.machine.files, n)) << n;
@@ -462,7 +463,7 @@ TEST(ChooseDatabase, AnotherDatabaseStartsAfresh) {
   OpenDatabase(SessionOf(p), 2);
   SelectOnTableOne(p, dir);
   ChooseDatabase(SessionOf(p), 2);  // the active one again
-  EXPECT_EQ(p.state.charSelectedCount, 6);
+  EXPECT_EQ(p.selection.charSelectedCount, 6);
 
   ChooseDatabase(SessionOf(p), 1);
   const ProgramState& s = p.state;
@@ -473,8 +474,8 @@ TEST(ChooseDatabase, AnotherDatabaseStartsAfresh) {
   EXPECT_EQ(s.decimals, 1);
   EXPECT_EQ(s.columnWidth, 11);
   EXPECT_EQ(s.stubWidth, 0);
-  EXPECT_EQ(s.charSelectedCount, 0);
-  EXPECT_EQ(s.geoSelectedCount, 0);
+  EXPECT_EQ(p.selection.charSelectedCount, 0);
+  EXPECT_EQ(p.selection.geoSelectedCount, 0);
   EXPECT_EQ(p.selection.areaMarks[1], 0);
   EXPECT_EQ(p.selection.firstMarkedArea, kNoFirstMarkedArea);
   EXPECT_EQ(p.selection.lastMarkedArea, 0);

@@ -128,8 +128,8 @@ TEST_F(OutputMenuTest, StartsOnPrintImageThenOnTheFormatUsedLast) {
 
 TEST_F(OutputMenuTest, ASelectionTooLargeLeavesBeforeAnyNameIsAsked) {
   TestProgram t("C");  // a prompt would wait for keys the script does not have
-  t.program.state.charSelectedCount = 256;
-  t.program.state.geoSelectedCount = 1;
+  t.program.selection.charSelectedCount = 256;
+  t.program.selection.geoSelectedCount = 1;
   OutputMenu(t.program);
   EXPECT_EQ(t.program.state.messageLine, "Selection exceeds maximum allowable size");
   EXPECT_EQ(t.program.state.lastOutputFormat, 0);

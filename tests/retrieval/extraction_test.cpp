@@ -344,7 +344,7 @@ TEST(Extraction, SizeLimitsRefuseBeforeAnythingIsWritten) {
       {kPrintImageFormat, 5000, 20000, true},
   };
   for (const auto& c : cases) {
-    ProgramState s;
+    SelectionState s;
     s.charSelectedCount = c.cells;
     s.geoSelectedCount = c.areas;
     const Result<void> fits =

@@ -59,7 +59,7 @@ TEST(AreaEntry, TypedEntriesFindAndMark) {
     EXPECT_EQ(outcome.order, c.order);
     EXPECT_EQ(outcome.position, c.position);
     EXPECT_EQ(MarkedAreas(f.program()), c.marked);
-    EXPECT_EQ(f.program().state.geoSelectedCount, static_cast<int32_t>(c.marked.size()));
+    EXPECT_EQ(f.program().selection.geoSelectedCount, static_cast<int32_t>(c.marked.size()));
     EXPECT_EQ(TonesOf(f.program().machine, 100), 0);
   }
 }
@@ -69,7 +69,7 @@ TEST(AreaEntry, MarkingWidensTheBoundsAndUnmarkingKeepsThem) {
   ProcessAreaEntry(f.view, "3502*");
   ProcessAreaEntry(f.view, "36*");
   ProcessAreaEntry(f.view, "-*");
-  EXPECT_EQ(f.program().state.geoSelectedCount, 0);
+  EXPECT_EQ(f.program().selection.geoSelectedCount, 0);
   EXPECT_EQ(f.program().selection.firstMarkedArea, 4);
   EXPECT_EQ(f.program().selection.lastMarkedArea, 8);
 }
@@ -81,7 +81,7 @@ TEST(AreaEntry, TypedEntryThatMatchesNothingBeeps) {
     ProcessAreaEntry(f.view, entry);
     EXPECT_EQ(TonesOf(f.program().machine, 100), 1);
     EXPECT_EQ(f.program().state.messageLine, "");
-    EXPECT_EQ(f.program().state.geoSelectedCount, 0);
+    EXPECT_EQ(f.program().selection.geoSelectedCount, 0);
   }
 }
 
@@ -94,7 +94,7 @@ TEST(AreaEntry, LinesOfAFileOfCodesAreExactCodes) {
   ProcessAreaEntry(f.view, "3501");
   ProcessAreaEntry(f.view, "-3502");
   EXPECT_EQ(MarkedAreas(p), (std::set<int32_t>{1}));
-  EXPECT_EQ(p.state.geoSelectedCount, 1);
+  EXPECT_EQ(p.selection.geoSelectedCount, 1);
 }
 
 TEST(AreaEntry, LoadedCodesThatDoNotStartWithADigitAreStillCodes) {

@@ -175,7 +175,7 @@ TEST(DimensionMenu, CountsTheMarksOfEveryLevelWhenDone) {
     EXPECT_TRUE(t.backend.finished());
     EXPECT_EQ(sel.levelOrder, (std::vector<int16_t>{0, 1, 3, 2}));
     EXPECT_EQ(sel.levelSelectedCount, (std::vector<int16_t>{0, 2, 1, 4}));
-    EXPECT_EQ(t.program.state.charSelectedCount, 8);
+    EXPECT_EQ(t.program.selection.charSelectedCount, 8);
     EXPECT_EQ(sel.charItemsSelectedTotal, 7);
   }
 }
@@ -185,7 +185,7 @@ TEST(DimensionMenu, LevelLeftEmptyGivesNoCells) {
   TestProgram t("<Enter><Space><Enter><Enter><Enter><Esc>");  // level 1 marked, level 2 not
   Load(t.program, dir, ThreeLevels());
   SelectCharacteristics(t.program);
-  EXPECT_EQ(t.program.state.charSelectedCount, 0);
+  EXPECT_EQ(t.program.selection.charSelectedCount, 0);
   EXPECT_EQ(t.program.selection.charItemsSelectedTotal, 1);
 }
 
@@ -206,7 +206,7 @@ TEST(DimensionMenu, RetrievalFollowsOnceBothSelectionsExist) {
     TempDir dir;
     TestProgram t(keys);
     Load(t.program, dir, ThreeLevels());
-    t.program.state.geoSelectedCount = c.areas;
+    t.program.selection.geoSelectedCount = c.areas;
     EXPECT_THROW(RunMainMenu(t.program), ScriptEnded);
     const std::string text = ScreenText(t.screen());
     EXPECT_NE(text.find(c.nextMenu), std::string::npos) << text;
@@ -230,7 +230,7 @@ TEST(FlatSelection, MarksAreWholeElementsAndCounted) {
   SelectCharacteristics(t.program);
   const std::vector<int16_t> expected{4, -1, -1, 0, -1, 0, 0, 0, 0, 0, 0, 0, -1};
   EXPECT_EQ(t.program.selection.itemMarks, expected);
-  EXPECT_EQ(t.program.state.charSelectedCount, 4);
+  EXPECT_EQ(t.program.selection.charSelectedCount, 4);
   EXPECT_EQ(t.program.selection.longestDescription, 19);  // line 4: 15 + 4 stars
   EXPECT_EQ(t.program.state.helpContext, 5);
 }
@@ -254,7 +254,7 @@ TEST(FlatSelection, WithoutADescriptorFileNoListShowsAndMarksAreRecounted) {
   marks[12] = -1;
   EXPECT_NO_THROW(SelectCharacteristics(t.program));
   EXPECT_EQ(t.program.state.messageLine, "SYST.ERR");
-  EXPECT_EQ(t.program.state.charSelectedCount, 2);
+  EXPECT_EQ(t.program.selection.charSelectedCount, 2);
 }
 
 TEST(FlatSelection, FileShorterThanTheTableEndsTheProgram) {

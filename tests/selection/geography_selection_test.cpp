@@ -52,7 +52,7 @@ TEST(GeographySelection, TextFormMarksThroughThePickList) {
   WriteGeoListFile(dir.path(), db, kThreeAreas);
   SelectGeography(p);
   EXPECT_EQ(p.state.helpContext, 6);
-  EXPECT_EQ(p.state.geoSelectedCount, 2);
+  EXPECT_EQ(p.selection.geoSelectedCount, 2);
   EXPECT_EQ(p.selection.areaMarks[2], -1);
   EXPECT_EQ(p.selection.areaMarks[3], -1);
   EXPECT_EQ(p.selection.firstMarkedArea, 2);
@@ -106,7 +106,7 @@ TEST(GeographySelection, ADamagedCodeFileIsSaidAndNoListShows) {
   std::filesystem::resize_file(dir.path() + "TS.LOC", 7);
   SelectGeography(p);
   EXPECT_EQ(p.state.messageLine, "Geography file TS.LOC is damaged");
-  EXPECT_EQ(p.state.geoSelectedCount, 0);
+  EXPECT_EQ(p.selection.geoSelectedCount, 0);
   EXPECT_FALSE(IsOpen(p.machine.files, kCodeFile));
   EXPECT_EQ(p.screenStack.pointer, 0);
 }
@@ -144,12 +144,12 @@ TEST(GeographySelection, TableChangeDropsAreasOfAPerTableGeography) {
     if (c.version == 9101) {
       p.selection.areaMarks[2] = -1;
       p.selection.areaMarks[0] = 1;
-      p.state.geoSelectedCount = 1;
+      p.selection.geoSelectedCount = 1;
     } else {
       MarkArea(DataOf(p), 2);
     }
     ChooseTable(SessionOf(p), 2);
-    EXPECT_EQ(p.state.geoSelectedCount, c.perTableFiles ? 0 : 1);
+    EXPECT_EQ(p.selection.geoSelectedCount, c.perTableFiles ? 0 : 1);
     EXPECT_EQ(IsOpen(p.machine.files, kCodeFile), !c.perTableFiles);
     EXPECT_EQ(p.selection.areaMarks[2] != 0, !c.perTableFiles);
   }
@@ -160,10 +160,10 @@ TEST(GeographySelection, UnmarkableAreaIsNotCounted) {
   EXPECT_FALSE(MarkArea(DataOf(p), kLastMarkableArea + 1));
   EXPECT_TRUE(MarkArea(DataOf(p), 8192));
   EXPECT_FALSE(MarkArea(DataOf(p), 8192));
-  EXPECT_EQ(p.state.geoSelectedCount, 1);
+  EXPECT_EQ(p.selection.geoSelectedCount, 1);
   EXPECT_TRUE(UnmarkArea(DataOf(p), 8192));
   EXPECT_FALSE(UnmarkArea(DataOf(p), 8192));
-  EXPECT_EQ(p.state.geoSelectedCount, 0);
+  EXPECT_EQ(p.selection.geoSelectedCount, 0);
   EXPECT_EQ(p.selection.firstMarkedArea, 8192);
 }
 

@@ -154,12 +154,12 @@ TEST(IndexedAreaList, SpaceMarksAndMovesDelUnmarksAllAndKeepsTheBounds) {
   OpenAreaList(f.view);
   Press(f.view, {Down(), Space(), Space(), Down(), Space()});  // areas 2, 3 and 5
   Program& p = f.program();
-  EXPECT_EQ(p.state.geoSelectedCount, 3);
+  EXPECT_EQ(p.selection.geoSelectedCount, 3);
   EXPECT_EQ(f.view.window.cursor, 5);
   EXPECT_TRUE(ScreenRowIs(f.t.screen(), 3, WindowRow("# ", "350101", "Tor Bay")));
   EXPECT_NE(RowText(f.t.screen(), 24).find("# Selected: 3"), std::string::npos);
   HandleAreaListKey(f.view, ExtendedKey(scan::kDel));
-  EXPECT_EQ(p.state.geoSelectedCount, 0);
+  EXPECT_EQ(p.selection.geoSelectedCount, 0);
   EXPECT_FALSE(TestAreaMark(p.selection.areaMarks, 3));
   EXPECT_EQ(p.selection.firstMarkedArea, 2);
   EXPECT_EQ(p.selection.lastMarkedArea, 5);
@@ -174,7 +174,7 @@ TEST(IndexedAreaList, TheMouseStepsTheListAtThePollingThreshold) {
   RunIndexedAreaList(f.program());
   EXPECT_TRUE(f.t.backend.finished());
   const Program& p = f.t.program;
-  EXPECT_EQ(p.state.geoSelectedCount, 1);
+  EXPECT_EQ(p.selection.geoSelectedCount, 1);
   EXPECT_TRUE(TestAreaMark(p.selection.areaMarks, 2));
 }
 
@@ -182,7 +182,7 @@ TEST(IndexedAreaList, TypedEntryMovesTheWindowAndMarks) {
   AreaListFixture f("", NumberedListAreas(40));
   OpenAreaList(f.view);
   Type(f.view, "10003*");
-  EXPECT_EQ(f.program().state.geoSelectedCount, 10);  // 100030..100039
+  EXPECT_EQ(f.program().selection.geoSelectedCount, 10);  // 100030..100039
   // the window stops at the last full page, the cursor on the area found
   EXPECT_EQ(f.view.window.top, 21);
   EXPECT_EQ(f.view.window.cursor, 9);
@@ -214,7 +214,7 @@ TEST(IndexedAreaList, CallingProgramStartsWithAFileOfCodes) {
     p.state.languageOnCommandLine = true;
     p.state.messageLine = "left from the menus";
     EXPECT_FALSE(RunVisitInDirectory(f));
-    EXPECT_EQ(p.state.geoSelectedCount, 2);
+    EXPECT_EQ(p.selection.geoSelectedCount, 2);
     EXPECT_TRUE(TestAreaMark(p.selection.areaMarks, 1));
     EXPECT_TRUE(TestAreaMark(p.selection.areaMarks, 10));
     EXPECT_FALSE(IsOpen(p.machine.files, kCodeInputFile));
@@ -259,7 +259,7 @@ TEST(IndexedAreaList, ALineLongerThanACodeRefusesTheFile) {
     p.state.uiEnglish = c.english;
     p.state.languageOnCommandLine = true;
     EXPECT_FALSE(RunVisitInDirectory(f));
-    EXPECT_EQ(p.state.geoSelectedCount, c.marked);
+    EXPECT_EQ(p.selection.geoSelectedCount, c.marked);
     EXPECT_EQ(p.state.messageLine, c.message);
     if (!c.message.empty()) {
       EXPECT_TRUE(

@@ -33,7 +33,7 @@ void MarkLevelItems(Program& p, int level, const std::vector<int>& items) {
 void MarkCharacteristics(Program& p, const std::vector<int>& items) {
   for (int item : items) p.selection.itemMarks[item] = -1;
   p.selection.itemMarks[0] = static_cast<int16_t>(items.size());
-  p.state.charSelectedCount = static_cast<int32_t>(items.size());
+  p.selection.charSelectedCount = static_cast<int32_t>(items.size());
 }
 
 void MarkAreas(Program& p, const std::vector<int32_t>& ordinals) {
@@ -46,7 +46,7 @@ void MarkAreas(Program& p, const std::vector<int32_t>& ordinals) {
     sel.firstMarkedArea = std::min(sel.firstMarkedArea, n);
     sel.lastMarkedArea = std::max(sel.lastMarkedArea, n);
   }
-  p.state.geoSelectedCount = static_cast<int32_t>(ordinals.size());
+  p.selection.geoSelectedCount = static_cast<int32_t>(ordinals.size());
   if (p.definition.textGeography) sel.areaMarks[0] = static_cast<int16_t>(ordinals.size());
 }
 

@@ -182,8 +182,8 @@ TEST(WorksheetBuilder, TooManyCellsLeavesTheWorksheetEmpty) {
   Program& p = t.program;
   WriteTwoLevels(p, dir);
   MarkSample(p);
-  p.state.geoSelectedCount = 100;  // 101 x 82 cells > 8191
-  p.state.charSelectedCount = 81;
+  p.selection.geoSelectedCount = 100;  // 101 x 82 cells > 8191
+  p.selection.charSelectedCount = 81;
   EXPECT_EQ(BuildWorksheet(p), kTooManyCells);
   EXPECT_EQ(p.state.messageLine, "Too many cells for worksheet");
   EXPECT_EQ(p.worksheet.rowCount, 0);
