@@ -12,6 +12,7 @@
 #include "cli/format_names.h"
 #include "cli/table_export.h"
 #include "machine/cp437.h"
+#include "session/session_records.h"
 
 namespace tbx {
 
@@ -20,17 +21,6 @@ void PrintTo(const SelectionCounts& counts, std::ostream* out) {
 }
 
 namespace {
-
-// The records a session works on, held on their own: no screen, no keys, no speaker.
-struct SessionRecords {
-  DosFiles files;
-  ProgramState state;
-  DatabaseCatalogue catalogue;
-  DatabaseDefinition definition;
-  SelectionState selection;
-  GeographyState geography;
-  SessionContext context() { return {files, state, catalogue, definition, selection, geography}; }
-};
 
 struct SelectionCase {
   std::string name;
@@ -131,7 +121,7 @@ TEST(Session, MarksCountAndFailAsTheCommandLineDoes) {
   for (const SelectionCase& c : cases) {
     SCOPED_TRACE(c.name);
     SessionRecords records;
-    Session session(records.context());
+    Session session(records.Context());
     const std::string dir = c.dir.empty() ? data.path() : c.dir;
     const Result<void> marked = OpenAndMark(session, dir, c);
     EXPECT_EQ(marked.ok(), !c.error);
@@ -165,7 +155,7 @@ TEST(Session, ErrorsComeInBothLanguages) {
   WriteCliDatabase(data);
   SessionRecords records;
   records.state.uiEnglish = false;
-  Session session(records.context());
+  Session session(records.Context());
   ASSERT_TRUE(session.OpenDataPath(data.path()).ok());
   const Result<void> chosen = session.ChooseDatabase(Cp437("Ré"));
   ASSERT_FALSE(chosen.ok());
@@ -186,7 +176,7 @@ TEST(Session, TheTextLanguageRereadsWhatWasRead) {
   TempDir data;
   WriteCliDatabase(data);
   SessionRecords records;
-  Session session(records.context());
+  Session session(records.Context());
   ASSERT_TRUE(session.OpenDataPath(data.path()).ok());
   ASSERT_TRUE(session.ChooseTable("1").ok());
   ASSERT_TRUE(session.MarkCharacteristics("1:2").ok());
@@ -203,7 +193,7 @@ TEST(Session, EntriesFilesAndAllMarkOneAfterAnother) {
   WriteCliDatabase(data);
   WriteTextFile(data.path(), "TWO.TXT", "3601\r\n  \r\n-3501\r\n");
   SessionRecords records;
-  Session session(records.context());
+  Session session(records.Context());
   ASSERT_TRUE(session.OpenDataPath(data.path()).ok());
   ASSERT_TRUE(session.ChooseTable("1").ok());
   ASSERT_TRUE(session.MarkAreaEntry("3501*").ok());
@@ -243,7 +233,7 @@ TEST(Session, AreasWithinALargerAreaOfTheHierarchy) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.within.back());
     SessionRecords records;
-    Session session(records.context());
+    Session session(records.Context());
     ASSERT_TRUE(session.OpenDataPath(c.dir.path()).ok());
     ASSERT_TRUE(session.ChooseTable("1").ok());
     Result<void> marked;
