@@ -78,6 +78,11 @@ class Session {
 
   SelectionCounts Counts() const;
 
+  // The selection extracted into any sink (formats/table_sink.h), on streams of the caller's:
+  // the run's order, progress and Esc poll, its counts filled (ExtractIntoSink); whether every
+  // row was written.
+  Result<bool> ExtractInto(const TableSink& sink, OutputRun& run);
+
   // The selection written to a name: OpenOutput, then RunOutput.
   Result<OutputDone> WriteOutput(const OutputRequest& request);
   // The first half: run set up from the request, the format's size limits checked (the older

@@ -50,6 +50,10 @@ Result<RunNote> Session::RunOutput(const OutputRequest& request, OutputRun& run)
   return ended;
 }
 
+Result<bool> Session::ExtractInto(const TableSink& sink, OutputRun& run) {
+  return Guarded([&] { return ExtractIntoSink(DataOf(s_), run, sink); });
+}
+
 Result<OutputDone> Session::WriteOutput(const OutputRequest& request) {
   OutputRun run;
   if (Result<void> opened = OpenOutput(request, run); !opened.ok()) return opened.error();

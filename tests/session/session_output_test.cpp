@@ -9,6 +9,8 @@
 #include "cli/cli_fixture.h"
 #include "cli/format_names.h"
 #include "cli/table_export.h"
+#include "formats/table_sink.h"
+#include "host/output_stream.h"
 #include "retrieval/extraction.h"
 #include "session/session.h"
 #include "session/session_records.h"
@@ -128,6 +130,27 @@ TEST(SessionOutput, AnExistingFileIsReplacedOnlyWhenAskedTo) {
   ASSERT_TRUE(session.WriteOutput(request(true)).ok());
   EXPECT_NE(ReadWholeFile(out.path() + "OLD.DIF"), "old");
   EXPECT_EQ(asked, 2);
+}
+
+// Any sink takes the selection from the session, on streams of its caller's: a DIF in memory
+// holds the bytes of the file the session writes.
+TEST(SessionOutput, ExtractsIntoAnySink) {
+  TempDir data, out;
+  WriteCliDatabase(data);
+  SessionRecords records;
+  Session session(records.Context());
+  ASSERT_TRUE(session.OpenDataPath(data.path()).ok());
+  ASSERT_TRUE(session.ChooseTable("1").ok());
+  ASSERT_TRUE(session.MarkCharacteristics("2:1").ok());
+  ASSERT_TRUE(session.MarkAreas("35*").ok());
+  MemoryStream memory;
+  OutputRun run;
+  const Result<bool> written = session.ExtractInto(DifSink({.output = &memory}), run);
+  ASSERT_TRUE(written.ok() && written.value());
+  ASSERT_EQ(memory.Flush(), 0);
+  EXPECT_EQ(run.rowsWritten, 5);
+  ASSERT_TRUE(session.WriteOutput({.format = kDifFormat, .name = out.path() + "OUT"}).ok());
+  EXPECT_EQ(memory.Bytes(), ReadWholeFile(out.path() + "OUT.DIF"));
 }
 
 }  // namespace
