@@ -19,6 +19,7 @@ int ExitCodeOf(ErrorCode code) {
     case ErrorCode::kDamagedDatabase:
       return kExitFatal;
     case ErrorCode::kSelectionTooLarge:
+    case ErrorCode::kOutOfLabelSpace:
       return kExitSizeLimit;
     case ErrorCode::kWriteError:
     case ErrorCode::kInterrupted:

@@ -20,6 +20,7 @@ enum class ErrorCode {
   kDamagedDatabase,    // a database file the program cannot go on with
   kNothingSelected,    // no characteristic, or no area, left marked
   kSelectionTooLarge,  // more than an output holds
+  kOutOfLabelSpace,    // labels beyond the worksheet's string space
   kCannotOpenFile,     // a file the work needs is missing or cannot be opened
   kUnreadableFile,     // a file that opens but cannot be taken whole
   kWriteError,         // a file being written failed
