@@ -14,6 +14,7 @@
 #include "retrieval/extraction.h"
 #include "session/session.h"
 #include "session/session_records.h"
+#include "support/random_session.h"
 
 namespace tbx {
 namespace {
@@ -23,6 +24,8 @@ namespace fs = std::filesystem;
 struct OutputCase {
   std::string name;
   const char* format = "csv";
+  std::string dir{};  // the data path; "" the test database's
+  std::string database = "test";
   std::string out;  // in the output folder unless it starts with "/"
   std::string areas = "all";
   std::vector<std::string> files{};  // written, in the output folder
@@ -36,7 +39,8 @@ Result<OutputDone> WriteThroughSession(const std::string& dir, const OutputCase&
   SessionRecords records;
   Session session(records.Context());
   const FormatName& format = *FindFormatName(c.format);
-  for (Result<void> step : {session.OpenDataPath(dir), session.ChooseTable("1"),
+  for (Result<void> step : {session.OpenDataPath(dir), session.ChooseDatabase(c.database),
+                            session.ChooseTable("1"),
                             session.MarkCharacteristics("all"), session.MarkAreas(c.areas)})
     if (!step.ok()) return step.error();
   EXPECT_EQ(records.state.messageLine, "") << "the message line is the screens'";
@@ -69,20 +73,31 @@ TEST(SessionOutput, WritesAndRefusesAsTheCommandLineDoes) {
       {.name = "the source database as a subset", .format = "subset", .out = "/TEST",
        .error = ErrorCode::kOutputFileRefused, .exitCode = kExitOpenError,
        .message = "This base may not be subset"},
+      // the demo's population table has more characteristics than these formats hold columns
+      {.name = "comma-delimited of too many columns", .dir = kDemoDataDir, .database = "pop",
+       .out = "BIG", .error = ErrorCode::kSelectionTooLarge, .exitCode = kExitSizeLimit,
+       .message = "Selection exceeds maximum allowable size"},
+      {.name = "DBF of too many columns", .format = "dbf", .dir = kDemoDataDir, .database = "pop",
+       .out = "BIG", .error = ErrorCode::kSelectionTooLarge, .exitCode = kExitSizeLimit,
+       .message = "Selection exceeds maximum allowable size"},
+      {.name = "Lotus of too many columns", .format = "wk1", .dir = kDemoDataDir,
+       .database = "pop", .out = "BIG", .error = ErrorCode::kSelectionTooLarge,
+       .exitCode = kExitSizeLimit, .message = "Selection exceeds maximum allowable size"},
   };
   for (const OutputCase& c : cases) {
     SCOPED_TRACE(c.name);
     const auto place = [&](const TempDir& folder) {
       return c.out.starts_with("/") ? data.path() + c.out.substr(1) : folder.path() + c.out;
     };
-    const Result<OutputDone> done = WriteThroughSession(data.path(), c, place(viaSession));
+    const std::string dir = c.dir.empty() ? data.path() : c.dir;
+    const Result<OutputDone> done = WriteThroughSession(dir, c, place(viaSession));
     EXPECT_EQ(done.ok(), !c.error);
     if (!done.ok() && c.error) {
       EXPECT_EQ(done.error().code, *c.error);
       EXPECT_TRUE(done.error().english.starts_with(c.message)) << done.error().english;
     }
-    const ExportResult cli = ExportTable({.dataDir = data.path()},
-                                         {.database = "test",
+    const ExportResult cli = ExportTable({.dataDir = dir},
+                                         {.database = c.database,
                                           .table = "1",
                                           .areas = c.areas,
                                           .format = FindFormatName(c.format),
