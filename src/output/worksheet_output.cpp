@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/csv_writer.h"
 #include "formats/jsonstat_writer.h"
 #include "formats/lotus_records.h"
 #include "formats/selection_output.h"
@@ -105,6 +106,8 @@ TableSink SinkOf(Program& p, const SheetShape& shape, OutputRun& run, const Sink
       return SqliteSink(files, run.fileName);
     case kJsonStatFormat:
       return JsonStatSink(files);
+    case kCsvFormat:
+      return CsvSink(files);
     default:
       return WorksheetPrintImageSink(files, p.state, shape.areasAsColumns);
   }

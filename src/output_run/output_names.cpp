@@ -43,6 +43,8 @@ std::string DefaultExtension(const ProgramState& s, int format) {
       return ".SQLITE";
     case kJsonStatFormat:
       return ".JSON";
+    case kCsvFormat:
+      return ".csv";  // the name data tools look for
     default:
       return "";
   }

@@ -1,5 +1,6 @@
 #include "output_run/output_run.h"
 
+#include "formats/csv_writer.h"
 #include "formats/jsonstat_writer.h"
 #include "formats/lotus_records.h"
 #include "formats/mapping_data.h"
@@ -72,6 +73,8 @@ TableSink SelectionSink(const SessionContext& r, const OutputRun& run, const Sin
       return StatsSink(files, StatsPackageOf(run.fileName));
     case kSqliteFormat:
       return SqliteSink(files, run.fileName);
+    case kCsvFormat:
+      return CsvSink(files);
     default:
       return JsonStatSink(files);
   }

@@ -166,6 +166,7 @@ std::string FormatName(int format, const std::string& fileName) {
                                     "SQLite",
                                     "JSON-stat"};
   if (format == kStatsFormat && UpperAscii(fileName).ends_with(".SAV")) return "SPSS";
+  if (format == kCsvFormat) return "CSV";
   return format > 0 && format < static_cast<int>(std::size(kNames)) ? kNames[format] : "";
 }
 

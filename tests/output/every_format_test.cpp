@@ -61,6 +61,7 @@ const Format kFormats[] = {
     {"SPSS", kStatsFormat, "OUT.SAV", nullptr, "P", false, 2},
     {"SQLite", kSqliteFormat, "OUT.SQLITE", nullptr, "", true},
     {"JSON-stat", kJsonStatFormat, "OUT.JSON", nullptr},
+    {"CSV for data tools", kCsvFormat, "OUT.csv", nullptr},
 };
 const Format& kDbf = kFormats[6];
 

@@ -373,6 +373,7 @@ TEST(Extraction, OrderValuesOfTheFormats) {
       {kStatsFormat, kCodesWithNames, kNames},
       {kSqliteFormat, kCodesWithNames, kNames},
       {kJsonStatFormat, kCodesWithNames, kNames},
+      {kCsvFormat, kCodesWithNames, kNames},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(AreaOrderValue(c.format, false), c.codeOrder) << c.format;

@@ -166,6 +166,13 @@ std::optional<std::string> MissingStatsReader() {
   return std::nullopt;
 }
 
+std::string CompareCsvWithWorkbook(const std::string& csvPath, const std::string& xlsxPath) {
+  return CommandOutput(PythonWith("pandas").value_or("python3") + " " +
+                       Quoted(kReaderDir + "/csv_matches_xlsx.py") + " " + Quoted(csvPath) + " " +
+                       Quoted(xlsxPath))
+      .value_or("");
+}
+
 StatsFileRead ReadStataFile(const std::string& path) {
   const Rows rows = CsvRows(CommandOutput(PythonWith("pandas").value_or("python3") + " -c " +
                                           Quoted(kStataLister) + " " + Quoted(path))

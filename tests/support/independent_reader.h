@@ -67,6 +67,11 @@ struct ReaderTable {
   bool french = false;
 };
 
+// pandas's reading of a CSV for data tools with its defaults, against its reading of the
+// workbook of the same selection (tests/readers/csv_matches_xlsx.py): "same\n", or what
+// differs.
+std::string CompareCsvWithWorkbook(const std::string& csvPath, const std::string& xlsxPath);
+
 // The readers of the statistics packages' files: pandas (Debian's python3-pandas) for Stata,
 // GNU PSPP for SPSS. Why one cannot run here, or nothing when both can.
 std::optional<std::string> MissingStatsReader();
