@@ -230,11 +230,15 @@ std::string UsageText() {
          "  --out FILE          the format's extension is added when FILE has none; one that\n"
          "                      names another format is refused: .DIF .WKS .WK1 .DBF .XLSX\n"
          "                      .DTA .SAV .SQLITE .JSON .PARQUET .CSV in any case; wks, wk1,\n"
-         "                      dta and sav take only their own, csv and dbf not .TXT (labels)\n"
+         "                      dta and sav take only their own, comma and dbf not .TXT\n"
+         "                      (labels)\n"
          "  --provenance        write FILE.provenance.json beside each file (see verify)\n"
          "  FORMAT              " +
          formats +
          "\n"
+         "                      csv is the CSV for data tools (UTF-8, a header of code,\n"
+         "                      name and the labels); the comma-delimited file of the\n"
+         "                      disc's time, csv before, is comma\n"
          "A first word that is no command and holds no / or = (as /NOVGA and LAN=F do) is\n"
          "refused as an unknown command.\n"
          "Exit codes: 0 done, 1 damaged database file, 2 bad arguments, 3 key script ended,\n"

@@ -15,7 +15,10 @@ namespace {
 // take the output menu's default extension (none for the subset, whose name is a base).
 constexpr std::array kFormatNames = {
     FormatName{"dif", kDifFormat, "", false},
-    FormatName{"csv", kCommaFormat, "", false, ".CSV"},
+    // "csv" named the comma-delimited file before the CSV for data tools was written; the
+    // comma-delimited file, which Linux users call .CSV too, is "comma" since.
+    FormatName{"csv", kCsvFormat, "", false},
+    FormatName{"comma", kCommaFormat, "", false, ".CSV"},
     FormatName{
         .name = "wks", .format = kLotusFormat, .extension = ".WKS", .extensionChooses = true},
     FormatName{

@@ -68,12 +68,12 @@ TEST(CliAll, EveryTableOfTheDemoDataIsWrittenOnceAndTheSameWithFourJobs) {
 TEST(CliAll, ATableTooLargeForTheFormatFailsAloneAndSetsTheCode) {
   TempDir out;
   const CliRun r = RunCli(
-      out.path(), "export --all --data '" + kDemo + "' --db pop --format csv --out pop --jobs 2");
+      out.path(), "export --all --data '" + kDemo + "' --db pop --format comma --out pop --jobs 2");
   EXPECT_EQ(r.status, kExitSizeLimit);
   EXPECT_EQ(r.out, "POP T1: Selection exceeds maximum allowable size\n");
   EXPECT_TRUE(FolderFiles(out.path() + "pop").empty());
   const CliRun inc = RunCli(
-      out.path(), "export --all --data '" + kDemo + "' --db INC --format csv --out inc --jobs 2");
+      out.path(), "export --all --data '" + kDemo + "' --db INC --format comma --out inc --jobs 2");
   EXPECT_EQ(inc.status, kExitOk) << inc.err;
   EXPECT_EQ(FolderFiles(out.path() + "inc").size(), 4u) << "two tables, each with its labels";
 }

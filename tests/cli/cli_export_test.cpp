@@ -40,8 +40,8 @@ TEST(CliExport, EveryFormatWritesTheFilesTheMenusWrite) {
     const char* encoding = "";   // TBX_ENCODING for the menus' run
   } cases[] = {
       {"dif", "D@OUT.DIF<Enter><Enter>", "--out OUT.DIF"},
-      {"csv", "C@OUT.PRN<Enter><Enter>", "--out OUT"},
-      {"csv", "C@OUT.PRN<Enter>N", "--out OUT.PRN --order name"},
+      {"comma", "C@OUT.PRN<Enter><Enter>", "--out OUT"},
+      {"comma", "C@OUT.PRN<Enter>N", "--out OUT.PRN --order name"},
       {"wk1", "W@OUT.WK1<Enter><Enter>", "--out OUT"},
       {"wks", "W@OUT.WKS<Enter>N", "--out OUT.WKS --order name"},
       {"loc", "L@OUT.LOC<Enter><Enter>", "--out OUT.LOC"},
@@ -55,11 +55,14 @@ TEST(CliExport, EveryFormatWritesTheFilesTheMenusWrite) {
       {"sav", "OSP@OUT.SAV<Enter>N", "--out OUT.SAV --order name"},
       {"sqlite", "OQ@OUT.SQLITE<Enter><Enter>", "--out OUT"},
       {"jsonstat", "OJ@OUT.JSON<Enter><Enter>", "--out OUT.JSON"},
+      {"csv", "OC@OUT.csv<Enter><Enter>", "--out OUT"},
+      {"csv", "OC@OUT.csv<Enter>N", "--out OUT.csv --order name"},
       // in French, the texts and the extension of the code list with it
-      {"csv", "v@OUT.PRN<Enter><Enter>", "--out OUT --lang fr", "f"},
+      {"comma", "v@OUT.PRN<Enter><Enter>", "--out OUT --lang fr", "f"},
+      {"csv", "AC@OUT.csv<Enter><Enter>", "--out OUT --lang fr", "f"},
       {"loc", "L@OUT<Enter><Enter>", "--out OUT --lang fr", "f"},
       // the text outputs in UTF-8
-      {"csv", "C@OUT.PRN<Enter><Enter>", "--out OUT --encoding utf-8", "e", "utf-8"},
+      {"comma", "C@OUT.PRN<Enter><Enter>", "--out OUT --encoding utf-8", "e", "utf-8"},
       {"prn", "P@OUT.PRN<Enter><Enter>", "--out OUT --encoding utf-8", "e", "utf-8"},
   };
   // The workbook, Stata and SPSS files hold the time of their run, to the second: both runs are
@@ -93,10 +96,10 @@ TEST(CliExport, EveryFormatWritesTheFilesTheMenusWrite) {
 TEST(CliExport, AFlatTableOverATextGeographyWritesWhatTheMenusWrite) {
   TempDir data;
   const FixtureDatabase db = WriteFlatCliDatabase(data);
-  for (const char* format : {"csv", "prn"}) {
+  for (const char* format : {"comma", "prn"}) {
     SCOPED_TRACE(format);
     TempDir menuOut, cliOut;
-    const std::string letter = std::string(format) == "csv" ? "C" : "P";
+    const std::string letter = std::string(format) == "comma" ? "C" : "P";
     TestProgram t("e" + data.path() + "<Enter>C<Ins><Enter>G<Ins><Enter><Enter>" + letter +
                   menuOut.path() + "OUT.PRN<Enter><Enter><Esc><Esc><Esc>");
     EXPECT_EQ(RunTbx(t.program, ""), 0);
@@ -209,7 +212,7 @@ TEST(CliExport, EveryFailureHasItsCodeAndLeavesNoFile) {
       {base + "--db test --table 1 --chars all --areas @" + data.path() + "BIG.TXT", kExitOpenError,
        data.path() + "BIG.TXT is larger than 16 MiB"},
       {"export --data '" + demo +
-           "' --db pop --table 1 --chars all --areas all --format csv "
+           "' --db pop --table 1 --chars all --areas all --format comma "
            "--out OUT.PRN",
        kExitSizeLimit, "Selection exceeds maximum allowable size"},
       {base + "--db test --table 1 --chars all --areas all --out NOFOLDER/OUT.DIF", kExitOpenError,

@@ -36,7 +36,7 @@ version="$("$tbx" --version)"
   { echo "the installed demo data lists no INC"; exit 1; }
 cd "$scratch"
 "$tbx" export --data "$root/usr/share/tbx/demo" --db INC --table 2 --chars all --areas 01 \
-  --format csv --out states
+  --format comma --out states
 grep -q '^"01",' states.PRN || { echo "the export holds no row of area 01"; cat states.PRN; exit 1; }
 # The help file beside the installed tree: F1 at the main menu (after the demo data's two
 # text screens) shows its topic.

@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 
 struct OutputCase {
   std::string name;
-  const char* format = "csv";
+  const char* format = "comma";
   std::string dir{};  // the data path; "" the test database's
   std::string database = "test";
   std::string out;  // in the output folder unless it starts with "/"

@@ -137,7 +137,7 @@ TEST(Session, MarksCountAndFailAsTheCommandLineDoes) {
                                                             .table = c.table,
                                                             .characteristics = c.chars,
                                                             .areas = c.areas,
-                                                            .format = FindFormatName("csv"),
+                                                            .format = FindFormatName("comma"),
                                                             .outFile = out.path() + "OUT",
                                                             .mapFile = ""});
     EXPECT_EQ(cli.status.code, c.exitCode);
