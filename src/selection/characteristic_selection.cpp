@@ -1,10 +1,8 @@
 #include "selection/characteristic_selection.h"
 
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "database/descriptor_files.h"
 #include "machine/cp437.h"
 #include "session/characteristic_marks.h"
 #include "ui/pick_list.h"
@@ -12,15 +10,7 @@
 namespace tbx {
 
 void SelectLevelItems(Program& p, int level, std::string_view heading) {
-  OpenLevelFile(DataOf(p), level, false);
-  const int file = LevelFileNumber(level);
-  const int limit = LevelItemLimit(p.selection, level);
-  std::vector<std::string> items(1);
-  for (int k = 1; k <= limit; ++k) {
-    std::optional<std::string> line = ReadDescriptorLine(DataOf(p), file, k);
-    if (!line) break;
-    items.push_back(std::move(*line));
-  }
+  std::vector<std::string> items = ReadLevelItems(DataOf(p), level);
   PickList(UiOf(p), {.items = &items,
                      .marks = &p.selection.itemMarks,
                      .count = static_cast<int16_t>(items.size() - 1),

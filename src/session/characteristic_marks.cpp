@@ -44,6 +44,17 @@ void MarkLevelItem(SelectionState& sel, int level, int item) {
   sel.itemMarks[0] = static_cast<int16_t>(sel.itemMarks[0] | LevelBit(level));
 }
 
+std::vector<std::string> ReadLevelItems(const DataContext& data, int level) {
+  OpenLevelFile(data, level, false);
+  std::vector<std::string> items(1);
+  for (int k = 1; k <= LevelItemLimit(data.selection, level); ++k) {
+    std::optional<std::string> line = ReadDescriptorLine(data, LevelFileNumber(level), k);
+    if (!line) break;
+    items.push_back(std::move(*line));
+  }
+  return items;
+}
+
 Result<std::vector<std::string>> ReadFlatDescriptions(const DataContext& data) {
   if (Result<void> opened = OpenFlatFile(data, false); !opened.ok()) return opened.error();
   const int n = UpperMarkIndex(data.selection);

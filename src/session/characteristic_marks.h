@@ -23,6 +23,10 @@ void RecordLevelOrder(SelectionState& sel, int level);
 // Marks item k of a level, and the level in the summary element 0.
 void MarkLevelItem(SelectionState& sel, int level, int item);
 
+// The items a level's list shows: the lines of its descriptor file (opened, or rewound when
+// open) for elements 1..LevelItemLimit, fewer when the file ends before; element 0 unused.
+std::vector<std::string> ReadLevelItems(const DataContext& data, int level);
+
 // The descriptions of a flat table's characteristics (elements 1..UpperMarkIndex), read from
 // the start of its descriptor file, the longest line's length kept for the print image. With
 // no descriptor file there are none: OpenFlatFile's error. A file shorter than the table ends

@@ -59,11 +59,10 @@ TEST(CliMessages, MarksThatNameNoItemSayHowTheyAreWritten) {
   ExpectMessages(
       oneDimension.path(),
       {{run + "--chars 1-3", kExitUnknownItem,
-        "tbx: No such characteristic: 1-3 (items are written after their dimension's number: "
-        "1:1-3)\n"},
+        "tbx: No such characteristic: 1-3 (items are written after their dimension's number or "
+        "code: 1:1-3)\n"},
        {run + "--chars x:2", kExitUnknownItem,
-        "tbx: No such characteristic: x:2 (items are written after their dimension's number: "
-        "1:2)\n"},
+        "tbx: No such characteristic: x:2 (the table's dimensions are 1 AG)\n"},
        {run + "--chars 1:1-4", kExitUnknownItem,
         "tbx: No such characteristic: 1:1-4 (dimension 1 has items 1 to 3)\n"},
        {run + "--chars 2:1", kExitUnknownItem,
@@ -71,10 +70,18 @@ TEST(CliMessages, MarksThatNameNoItemSayHowTheyAreWritten) {
        {run + "--chars '1:1;1:2'", kExitUnknownItem,
         "tbx: No such characteristic: 1:2 (dimension 1 is named twice)\n"},
        {run + "--lang fr --chars 1-3", kExitUnknownItem,
-        "tbx: Caractéristique inconnue: 1-3 (les caractéristiques s'écrivent après le numéro de "
-        "leur dimension: 1:1-3)\n"},
+        "tbx: Caractéristique inconnue: 1-3 (les caractéristiques s'écrivent après le numéro ou "
+        "le code de leur dimension: 1:1-3)\n"},
        {run + "--lang fr --chars 1:0", kExitUnknownItem,
         "tbx: Caractéristique inconnue: 1:0 (la dimension 1 a les caractéristiques 1 à 3)\n"},
+       // items by their texts: the nearest named when none answers
+       {run + "--chars 'ag:\"TSAG item 4\"'", kExitUnknownItem,
+        "tbx: No such characteristic: ag:\"TSAG item 4\" (dimension 1 has no item \"TSAG item 4\"; "
+        "the nearest: \"TSAG item 1\", \"TSAG item 2\", \"TSAG item 3\")\n"},
+       {run + "--lang fr --chars 'AG:tsag*5'", kExitUnknownItem,
+        "tbx: Caractéristique inconnue: AG:tsag*5 (la dimension 1 n'a pas de caractéristique "
+        "\"tsag*5\"; les plus proches: \"TSAG élément 1\", \"TSAG élément 2\", \"TSAG élément "
+        "3\")\n"},
        {run + "--chars 1:1-3", kExitOk, ""}});
   ExpectMessages(flat.path(),
                  {{run + "--chars 1-3", kExitUnknownItem,

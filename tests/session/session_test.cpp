@@ -97,6 +97,12 @@ TEST(Session, MarksCountAndFailAsTheCommandLineDoes) {
        .error = ErrorCode::kItemNotFound,
        .exitCode = kExitUnknownItem,
        .message = "No such characteristic: 1:4 (dimension 1 has items 1 to 3)"},
+      {.name = "an item by a text no item has",
+       .chars = "1:\"Aged 80\"",
+       .error = ErrorCode::kItemNotFound,
+       .exitCode = kExitUnknownItem,
+       .message = "No such characteristic: 1:\"Aged 80\" (dimension 1 has no item \"Aged 80\"; the "
+                  "nearest: \"TSAG item 1\", \"TSAG item 2\", \"TSAG item 3\")"},
       {.name = "an unknown table",
        .table = "T9",
        .error = ErrorCode::kTableNotFound,
