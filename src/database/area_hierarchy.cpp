@@ -13,16 +13,25 @@ int16_t Bounded(int16_t value, int most) {
   return value;
 }
 
-void ReadHierarchyText(DosFiles& files, GeographyState& g, bool uiEnglish) {
-  g.hierarchyLevels = Bounded(InputInt16(files, kHierarchyTextFile), kMaxHierarchyLevels);
-  g.hierarchyNameWidth = Bounded(InputInt16(files, kHierarchyTextFile), kMaxHierarchyNameWidth);
-  g.hierarchyLabels.assign(g.hierarchyLevels + 1, "");
-  for (int level = 1; level <= g.hierarchyLevels; ++level) {
-    std::string english = InputString(files, kHierarchyTextFile);
-    std::string french = InputString(files, kHierarchyTextFile);
-    g.hierarchyLabels[level] = (uiEnglish ? english : french).substr(0, kHierarchyLabelWidth);
+// The open ".GT" file read whole and closed: the name width and the level labels.
+std::vector<HierarchyLevel> ReadLevelLabels(DosFiles& files, int16_t& nameWidth) {
+  const int16_t levels = Bounded(InputInt16(files, kHierarchyTextFile), kMaxHierarchyLevels);
+  nameWidth = Bounded(InputInt16(files, kHierarchyTextFile), kMaxHierarchyNameWidth);
+  std::vector<HierarchyLevel> labels(levels + 1);
+  for (int level = 1; level <= levels; ++level) {
+    labels[level].english = InputString(files, kHierarchyTextFile).substr(0, kHierarchyLabelWidth);
+    labels[level].french = InputString(files, kHierarchyTextFile).substr(0, kHierarchyLabelWidth);
   }
   CloseFile(files, kHierarchyTextFile);
+  return labels;
+}
+
+void ReadHierarchyText(DosFiles& files, GeographyState& g, bool uiEnglish) {
+  const std::vector<HierarchyLevel> labels = ReadLevelLabels(files, g.hierarchyNameWidth);
+  g.hierarchyLevels = static_cast<int16_t>(labels.size() - 1);
+  g.hierarchyLabels.assign(labels.size(), "");
+  for (size_t level = 1; level < labels.size(); ++level)
+    g.hierarchyLabels[level] = uiEnglish ? labels[level].english : labels[level].french;
 }
 
 void OpenHierarchy(DosFiles& files, GeographyState& g, const std::string& base, bool uiEnglish) {
@@ -63,6 +72,22 @@ bool OpenAreaHierarchy(DosFiles& files, GeographyState& geography, const std::st
   return !geography.hierarchyMissing;
 }
 
+std::vector<HierarchyLevel> ReadHierarchyLevels(DosFiles& files, const std::string& base) {
+  if (OpenChecked(files, base + ".GT", kHierarchyTextFile, kReadSequentially) != 0) return {};
+  int16_t nameWidth = 0;
+  return ReadLevelLabels(files, nameWidth);
+}
+
+std::vector<std::string> HierarchyNames(DosFiles& files, const GeographyState& g) {
+  std::vector<std::string> names;
+  const int width = g.hierarchyNameWidth;
+  if (g.hierarchyMissing || width <= 0) return names;
+  const int64_t records = FileLength(files, kHierarchyNameFile) / width;
+  for (int64_t r = 1; r <= records && r <= INT16_MAX; ++r)
+    names.push_back(ContainingAreaName(files, g, static_cast<int16_t>(r)));
+  return names;
+}
+
 // Only a positive link names a record of the name file; zero means none and a negative link is
 // treated the same, so that the box holds exactly the rows it was placed for.
 std::vector<HierarchyLine> ContainingAreas(DosFiles& files, const GeographyState& g,
@@ -76,7 +101,8 @@ std::vector<HierarchyLine> ContainingAreas(DosFiles& files, const GeographyState
   for (int level = 1; level <= g.hierarchyLevels; ++level) {
     auto link = static_cast<int16_t>(static_cast<uint8_t>(links[2 * level - 2]) |
                                      static_cast<uint8_t>(links[2 * level - 1]) << 8);
-    if (link > 0) lines.push_back({g.hierarchyLabels[level], ContainingAreaName(files, g, link)});
+    if (link > 0)
+      lines.push_back({level, g.hierarchyLabels[level], ContainingAreaName(files, g, link)});
   }
   return lines;
 }

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "database/area_marks.h"
+#include "machine/cp437.h"
 #include "machine/fatal.h"
+#include "session/list_text.h"
 
 namespace tbx {
 namespace {
@@ -99,6 +101,22 @@ void CountTextMarks(const DataContext& data) {
     sel.lastMarkedArea = std::max(sel.lastMarkedArea, n);
   }
   data.selection.geoSelectedCount = marked;
+}
+
+Error NotFoundWithNearest(const std::string& english, const std::string& french,
+                          const std::string& entry, const std::vector<std::string>& texts) {
+  // what the entry names, without the signs of its form ("-", the patterns' "*" and "?")
+  std::string word = WordText(entry.starts_with('-') ? entry.substr(1) : entry);
+  std::erase_if(word, [](char ch) { return ch == '*' || ch == '?'; });
+  const std::string nearest = QuotedList(NearestTexts(word, texts));
+  const bool none = nearest.empty();
+  return {ErrorCode::kAreaNotFound,
+          english + entry + (none ? "" : " (the nearest: " + nearest + ")"),
+          french + entry + (none ? "" : " (les plus proches: " + nearest + ")")};
+}
+
+Error UnknownArea(const std::string& entry, const std::vector<std::string>& texts) {
+  return NotFoundWithNearest("No such area: ", Cp437("Lieu géographique inconnu: "), entry, texts);
 }
 
 std::optional<Error> MissingCodeFile(const DataContext& data) {

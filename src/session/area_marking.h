@@ -36,6 +36,13 @@ std::vector<std::string> ReadTextAreaList(const DataContext& data);
 // The count and bounds of a text-form geography's marks, one word per area, from its marks.
 void CountTextMarks(const DataContext& data);
 
+// An entry that names no area: the message (english or french, CP437) with the entry, then the
+// five of texts (the codes and names of the areas, or of the larger areas) nearest it: "No such
+// area: 9999 (the nearest: "3501", ...)".
+Error NotFoundWithNearest(const std::string& english, const std::string& french,
+                          const std::string& entry, const std::vector<std::string>& texts);
+Error UnknownArea(const std::string& entry, const std::vector<std::string>& texts);
+
 // An indexed geography whose code file did not open: the error that names it.
 std::optional<Error> MissingCodeFile(const DataContext& data);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "database/geography_files.h"
+#include "machine/cp437.h"
 
 namespace tbx {
 
@@ -27,6 +28,14 @@ ListRecord ReadListRecord(AreaRecords& records, int order, int32_t n) {
   }
   NameRecord record = ReadNameRecord(data, n);
   return {std::move(record.name), record.ordinal};
+}
+
+std::vector<std::string> AreaCodesAndNames(AreaRecords& records) {
+  std::vector<std::string> texts;
+  for (const int order : {kCodeOrder, kNameOrder})
+    for (int32_t n = 1; n <= AreaCount(records); ++n)
+      texts.push_back(WithoutTrailingBlanks(ReadListRecord(records, order, n).text));
+  return texts;
 }
 
 int32_t AreaOfRecord(int order, int32_t n, const ListRecord& record) {

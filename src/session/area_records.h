@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/contexts.h"
 
@@ -27,6 +28,10 @@ int OtherOrder(int order);
 
 // Record n (1..N) of the file of an order; blank with link 0 for any other n, unread.
 ListRecord ReadListRecord(AreaRecords& records, int order, int32_t n);
+// The codes and names of every area (blanks at their ends aside), for the areas nearest an
+// entry that names none.
+std::vector<std::string> AreaCodesAndNames(AreaRecords& records);
+
 // The area of record n of an order, given that record.
 int32_t AreaOfRecord(int order, int32_t n, const ListRecord& record);
 

@@ -91,8 +91,8 @@ Result<void> Session::MarkAllAreas() {
   return Guarded([&] { return tbx::MarkAllAreas(DataOf(s_)); });
 }
 
-Result<void> Session::MarkAreasWithin(const std::string& containingName) {
-  return Guarded([&] { return tbx::MarkAreasWithin(DataOf(s_), containingName); });
+Result<void> Session::MarkAreasWithin(const std::string& containingName, int level) {
+  return Guarded([&] { return tbx::MarkAreasWithin(DataOf(s_), containingName, level); });
 }
 
 SelectionCounts Session::Counts() const {

@@ -74,7 +74,7 @@ class Session {
   Result<void> MarkAreaEntry(const std::string& entry);
   Result<void> MarkAreasFromCodeFile(const std::string& name);
   Result<void> MarkAllAreas();
-  Result<void> MarkAreasWithin(const std::string& containingName);
+  Result<void> MarkAreasWithin(const std::string& containingName, int level = 0);
 
   SelectionCounts Counts() const;
 

@@ -92,29 +92,38 @@ TEST(CliExport, EveryFormatWritesTheFilesTheMenusWrite) {
 }
 
 // A flat table over a text-form geography: both lists are the pick list, which the command
-// line fills as Ins fills it, the list's own measure of its lines kept for the print image.
+// line fills as Ins fills it, the list's own measure of its lines kept for the print image;
+// single areas, which Space marks on the list, are marked by their codes, names or patterns.
 TEST(CliExport, AFlatTableOverATextGeographyWritesWhatTheMenusWrite) {
   TempDir data;
-  const FixtureDatabase db = WriteFlatCliDatabase(data);
-  for (const char* format : {"comma", "prn"}) {
-    SCOPED_TRACE(format);
+  WriteFlatCliDatabase(data);
+  const struct {
+    const char* format;
+    const char* geography;  // the keys on the list of areas
+    const char* areas;
+  } cases[] = {
+      {"comma", "<Ins>", "all"},
+      {"prn", "<Ins>", "all"},
+      {"comma", "<Down><Space>", "20000"},
+      {"comma", "<Down><Space>", "yukon"},
+      {"prn", "<Space><Down><Down><Space>", "'1*,\"Alberta\"'"},
+      {"comma", "<Space><Down><Down><Space>", "'all,-2????'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.format) + " " + c.areas);
     TempDir menuOut, cliOut;
-    const std::string letter = std::string(format) == "comma" ? "C" : "P";
-    TestProgram t("e" + data.path() + "<Enter>C<Ins><Enter>G<Ins><Enter><Enter>" + letter +
-                  menuOut.path() + "OUT.PRN<Enter><Enter><Esc><Esc><Esc>");
+    const std::string letter = std::string(c.format) == "comma" ? "C" : "P";
+    TestProgram t("e" + data.path() + "<Enter>C<Ins><Enter>G" + c.geography + "<Enter><Enter>" +
+                  letter + menuOut.path() + "OUT.PRN<Enter><Enter><Esc><Esc><Esc>");
     EXPECT_EQ(RunTbx(t.program, ""), 0);
     const CliRun r = RunCli(cliOut.path(), "export --data '" + data.path() +
-                                               "' --db test --table 1 --chars all --areas all "
-                                               "--format " +
-                                               format + " --out OUT.PRN");
+                                               "' --db test --table 1 --chars all --areas " +
+                                               c.areas + " --format " + c.format +
+                                               " --out OUT.PRN");
     ASSERT_EQ(r.status, kExitOk) << r.err;
     EXPECT_NE(ReadWholeFile(cliOut.path() + "OUT.PRN"), "");
     EXPECT_EQ(FolderFiles(cliOut.path()), FolderFiles(menuOut.path()));
   }
-  TestProgram cli("");
-  OpenFixtureDatabase(cli.program, data, db, 1);
-  EXPECT_EQ(MarkAreas(cli.program, "1000*").code, kExitUnknownItem)
-      << "the text form takes all only";
 }
 
 // Each form of entry marks the areas the indexed list marks for the same typing; a code alone
@@ -450,10 +459,11 @@ TEST(CliExport, MessagesEchoTheAccentedNamesAsTyped) {
       {"--db Bâse --chars all --areas all", kExitUnknownDatabase,
        "tbx: Base de données inconnue: Bâse\n"},
       {"--db test --chars é --areas all", kExitUnknownItem,
-       "tbx: Caractéristique inconnue: é (les caractéristiques s'écrivent après le numéro de leur "
-       "dimension: 1:é)\n"},
+       "tbx: Caractéristique inconnue: é (les caractéristiques s'écrivent après le numéro ou le "
+       "code de leur dimension: 1:é)\n"},
       {"--db test --chars all --areas 'Montréal*'", kExitUnknownItem,
-       "tbx: Lieu géographique inconnu: Montréal*\n"},
+       "tbx: Lieu géographique inconnu: Montréal* (les plus proches: \"Tor Bay\", \"Kingston\", "
+       "\"Toronto\", \"Winnipeg\", \"3501\")\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments);
