@@ -12,6 +12,7 @@
 #include "cli/argument_parser.h"
 #include "cli/catalogue_listing.h"
 #include "cli/cli_program.h"
+#include "cli/table_describe.h"
 #include "cli/table_export.h"
 #include "formats/mapping_data.h"
 #include "output_run/provenance.h"
@@ -73,6 +74,23 @@ int RunList(int argc, char** argv, std::ostream& out, std::ostream& err) {
   if (error.empty() && !parsed.words.empty()) error = "list takes no operand";
   if (!error.empty() || !ReadSettings(parsed, settings, error)) return UsageError(err, error);
   const CliStatus status = ListCatalogue(settings, parsed.has("--json"), out);
+  return status.ok() ? kExitOk : Fail(err, status);
+}
+
+int RunDescribe(int argc, char** argv, std::ostream& out, std::ostream& err) {
+  const Parsed parsed = Parse(argc, argv, {"--data", "--db", "--table", "--lang", "--text-lang"},
+                              {"--json", "--areas"});
+  CliSettings settings;
+  std::string error = parsed.error;
+  if (error.empty() && !parsed.words.empty()) error = "describe takes no operand";
+  if (error.empty() && parsed.get("--db").empty()) error = "--db is needed";
+  if (!error.empty() || !ReadSettings(parsed, settings, error)) return UsageError(err, error);
+  const CliStatus status = DescribeTables(settings,
+                                          {.database = parsed.get("--db"),
+                                           .table = parsed.get("--table"),
+                                           .json = parsed.has("--json"),
+                                           .areas = parsed.has("--areas")},
+                                          out);
   return status.ok() ? kExitOk : Fail(err, status);
 }
 
@@ -162,6 +180,7 @@ using Command = std::function<int(int, char**, std::ostream&, std::ostream&)>;
 const std::map<std::string, Command>& Commands() {
   static const std::map<std::string, Command> commands = {
       {"list", RunList},
+      {"describe", RunDescribe},
       {"export", RunExport},
       {"verify", RunVerify},
       {"--help", RunHelp},
@@ -210,6 +229,8 @@ std::string UsageText() {
   return "usage: tbx [--keys FILE] [--dump-screen FILE] [--dump-cells FILE]\n"
          "           [--dump-picture FILE] [--record FILE] [/NOVGA] [LAN=E|LAN=F]\n"
          "       tbx [--data DIR] list [--json] [--lang en|fr]\n"
+         "       tbx [--data DIR] describe --db NAME [--table N|CODE] [--json] [--areas]\n"
+         "           [--lang en|fr]\n"
          "       tbx export --data DIR --db NAME --table N|CODE --chars MARKS --areas MARKS\n"
          "           --format FORMAT --out FILE [--order code|name] [--lang en|fr]\n"
          "           [--text-lang en|fr] [--encoding cp437|utf-8] [--provenance]\n"

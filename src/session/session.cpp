@@ -95,6 +95,22 @@ Result<void> Session::MarkAreasWithin(const std::string& containingName, int lev
   return Guarded([&] { return tbx::MarkAreasWithin(DataOf(s_), containingName, level); });
 }
 
+Result<DatabaseDescription> Session::Describe(const std::string& numberOrCode, bool withAreas) {
+  if (s_.state.activeDatabase.empty())
+    return Failure(ErrorCode::kDatabaseNotFound, "No database chosen", "Aucune base choisie");
+  std::vector<int> tables;
+  if (numberOrCode.empty()) {
+    for (int t = 1; t <= s_.definition.tableCount; ++t) tables.push_back(t);
+  } else if (const int table = TableNumber(s_.definition, numberOrCode); table != 0) {
+    tables.push_back(table);
+  } else {
+    return Failure(ErrorCode::kTableNotFound, "No such table: ", "Tableau inconnu: ", numberOrCode);
+  }
+  return Guarded([&]() -> Result<DatabaseDescription> {
+    return DescribeDatabase(s_, tables, withAreas);
+  });
+}
+
 SelectionCounts Session::Counts() const {
   return {s_.selection.geoSelectedCount, s_.selection.charSelectedCount};
 }

@@ -17,6 +17,7 @@
 #include "machine/fatal.h"
 #include "output_run/output_files.h"
 #include "output_run/output_run.h"
+#include "session/table_description.h"
 
 namespace tbx {
 
@@ -77,6 +78,11 @@ class Session {
   Result<void> MarkAreasWithin(const std::string& containingName, int level = 0);
 
   SelectionCounts Counts() const;
+
+  // The active database described in both languages (session/table_description.h): the table
+  // of a number or code, or every table for "", with the areas' codes and names when withAreas.
+  // The last table described is left active with no marks.
+  Result<DatabaseDescription> Describe(const std::string& numberOrCode, bool withAreas);
 
   // The selection extracted into any sink (formats/table_sink.h), on streams of the caller's:
   // the run's order, progress and Esc poll, its counts filled (ExtractIntoSink); whether every
