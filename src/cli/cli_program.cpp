@@ -29,6 +29,7 @@ int ExitCodeOf(ErrorCode code) {
     case ErrorCode::kOutputLocked:
       return kExitOutputLocked;
     case ErrorCode::kBadExpression:
+    case ErrorCode::kNotToStandardOutput:
       return kExitUsage;
     case ErrorCode::kNoDataOnPath:
     case ErrorCode::kCannotOpenFile:

@@ -15,6 +15,7 @@
 #include "cli/table_describe.h"
 #include "cli/table_export.h"
 #include "formats/mapping_data.h"
+#include "output_run/output_names.h"
 #include "output_run/provenance.h"
 #include "machine/cp437.h"
 #include "machine/dos_files.h"
@@ -144,6 +145,12 @@ int RunExport(int argc, char** argv, std::ostream& out, std::ostream& err) {
     return UsageError(err, "--map-file is needed for map");
   if (!IsMapFileName(parsed.get("--map-file")))
     return UsageError(err, "--map-file takes no quote or control character");
+  if (parsed.get("--out") == kStandardOutput) {
+    if (parsed.has("--all")) return UsageError(err, "--out - does not go with --all");
+    if (!GoesToStandardOutput(format->format))
+      return UsageError(err, "--out - takes a text format: " + StreamedFormatNames() + ", not " +
+                                 parsed.get("--format"));
+  }
   const ExportRequest request{.database = parsed.get("--db"),
                               .table = parsed.get("--table"),
                               .characteristics = parsed.get("--chars", "all"),
@@ -256,7 +263,10 @@ std::string UsageText() {
          "                      names another format is refused: .DIF .WKS .WK1 .DBF .XLSX\n"
          "                      .DTA .SAV .SQLITE .JSON .PARQUET .CSV in any case; wks, wk1,\n"
          "                      dta and sav take only their own, comma and dbf not .TXT\n"
-         "                      (labels)\n"
+         "                      (labels); - writes a text format to the standard output\n"
+         "                      (" +
+         StreamedFormatNames() +
+         "; comma without its labels)\n"
          "  --provenance        write FILE.provenance.json beside each file (see verify)\n"
          "  FORMAT              " +
          formats +

@@ -56,6 +56,13 @@ std::vector<std::string_view> FormatNames() {
   return names;
 }
 
+std::string StreamedFormatNames() {
+  std::string names;
+  for (const FormatName& f : kFormatNames)
+    if (GoesToStandardOutput(f.format)) names += (names.empty() ? "" : ", ") + std::string(f.name);
+  return names;
+}
+
 std::string OwnExtension(const ProgramState& s, const FormatName& format) {
   return format.extension.empty() ? DefaultExtension(s, format.format)
                                   : std::string(format.extension);

@@ -26,6 +26,9 @@ const FormatName* FindFormatName(std::string_view name);
 // Every name, for the usage text.
 std::vector<std::string_view> FormatNames();
 
+// The names of the formats that go to the standard output, joined by ", ".
+std::string StreamedFormatNames();
+
 // The extension a file of the format is given when its name has none (the interface
 // language chooses the code list's).
 std::string OwnExtension(const ProgramState& state, const FormatName& format);

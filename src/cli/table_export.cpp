@@ -117,8 +117,10 @@ CliStatus WriteOutput(CliProgram& cli, const ExportRequest& wanted, const CliSet
   const FormatName& format = *wanted.format;
   const std::string& out = wanted.outFile;
   OutputRequest request{.format = format.format,
-                        .name = format.format == kSubsetFormat ? Cp437(out)
-                                                               : OutputName(s, format, out),
+                        .name = format.format == kSubsetFormat || out == kStandardOutput
+                                    ? Cp437(out)
+                                    : OutputName(s, format, out),
+                        .standardOutput = out == kStandardOutput,
                         .extension = OwnExtension(s, format),
                         .nameOrder = settings.nameOrder,
                         // the map file a map's data name, as the geography's region lists give it
@@ -320,8 +322,9 @@ ExportResult ExportTable(const CliSettings& settings, const ExportRequest& reque
   Program& p = cli.program;
   ExportResult result;
   result.status = Guarded(p, [&]() -> CliStatus {
-    if (CliStatus status = NameRefusal(p, *request.format, request.outFile); !status.ok())
-      return status;
+    if (request.outFile != kStandardOutput)
+      if (CliStatus status = NameRefusal(p, *request.format, request.outFile); !status.ok())
+        return status;
     if (CliStatus status = OpenTable(cli, request); !status.ok()) return status;
     if (CliStatus status = MarkCharacteristics(p, request.characteristics); !status.ok())
       return status;

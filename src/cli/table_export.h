@@ -9,13 +9,16 @@
 
 namespace tbx {
 
+// The --out that names the standard output.
+inline constexpr char kStandardOutput[] = "-";
+
 struct ExportRequest {
   std::string database;  // a catalogue name, in any case
   std::string table;     // the table's number or its code
   std::string characteristics = "all";
   std::string areas = "all";
   const FormatName* format = nullptr;
-  std::string outFile;  // a name without extension gets the format's
+  std::string outFile;  // a name without extension gets the format's; "-" the standard output
   std::string mapFile;  // the map file map data name; "" none
 };
 

@@ -31,6 +31,7 @@ enum class ErrorCode {
   kCancelled,          // the user gave up before anything was written: a blank, nothing to say
   kInterrupted,        // Esc stopped a run after it wrote an area: the file holds those before
   kShortDataFile,      // the data file ended before the last cells, written as 0
+  kNotToStandardOutput,  // a format that cannot go to the standard output (a binary file)
 };
 
 // The message comes in CP437, as every text of the program.

@@ -1,6 +1,7 @@
 // The comma-delimited output of the selection: one line per area, the code in quotes and the
-// values after commas, and the full characteristic labels in the label file, one per line in
-// column order, so that the numbered columns of the first line can be told apart. A file
+// values after commas, and the full characteristic labels in the label file (when there is
+// one), one per line in column order, so that the numbered columns of the first line can be
+// told apart. A file
 // written in UTF-8 is one for the programs of today: its first line names the columns by their
 // labels instead.
 #include <memory>
@@ -73,7 +74,8 @@ TableSink CommaSink(const SinkFiles& files, CommaSource source) {
   sink.format = kCommaFormat;
   sink.headerStyle = LabelStyle::Full;
   sink.column = [out](const std::string& label) {
-    WriteOutputText(*out->files.labels, out->files.utf8Text, label + kLineEnd);
+    // to the standard output the values go alone
+    if (out->files.labels) WriteOutputText(*out->files.labels, out->files.utf8Text, label + kLineEnd);
     if (out->files.utf8Text) out->labels.push_back(label);
   };
   sink.beforeRows = [out](const SinkSetup& setup) {

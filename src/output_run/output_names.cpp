@@ -57,6 +57,12 @@ bool SameDosName(std::string_view a, std::string_view b) {
   });
 }
 
+bool GoesToStandardOutput(int format) {
+  constexpr int kStreamed[] = {kDifFormat,        kCommaFormat,    kCodeListFormat,
+                               kPrintImageFormat, kJsonStatFormat, kCsvFormat};
+  return std::ranges::find(kStreamed, format) != std::end(kStreamed);
+}
+
 bool HasLabelFile(int format) {
   return format == kCommaFormat || format == kDbfFormat;
 }

@@ -18,6 +18,12 @@ std::string DefaultExtension(const ProgramState& state, int format);
 // files), which never go to the printer.
 bool IsBinaryExtension(std::string_view extension);
 
+// Whether a format's file is text that can go to the standard output, as a stream read in
+// order: DIF, comma-delimited (without its label file), the code list, the print image,
+// JSON-stat and the CSV for data tools. The others are written byte by byte, put in place
+// whole, or go to the mapping program.
+bool GoesToStandardOutput(int format);
+
 // Comma-delimited and DBF keep their labels in a label file beside the output.
 bool HasLabelFile(int format);
 

@@ -1,5 +1,7 @@
 #include "output_run/output_run.h"
 
+#include <unistd.h>
+
 #include "formats/csv_writer.h"
 #include "formats/jsonstat_writer.h"
 #include "formats/lotus_records.h"
@@ -45,6 +47,15 @@ Error Interrupted(const OutputRun& run) {
   return {ErrorCode::kInterrupted,
           "Output interrupted: " + counts + " of " + total + " areas written",
           "Sortie interrompue: " + counts + " de " + total + Cp437(" lieux écrits")};
+}
+
+// What is said of a run whose output stands: the writer's note, the areas an interrupted run
+// wrote, or the cells a short data file gave as 0.
+RunNote NoteOfRun(const SessionContext& r, const OutputRun& run, bool completed) {
+  if (run.note) return run.note;
+  if (!completed) return RunNote{Interrupted(run)};
+  if (run.cellsPastEnd > 0) return RunNote{ShortDataFile(r.files, run.cellsPastEnd)};
+  return RunNote{};
 }
 
 }  // namespace
@@ -96,10 +107,20 @@ Result<RunNote> EndOutputRun(const SessionContext& r, const OutputRun& run,
   const bool completed = written.value();
   if (Result<void> placed = CommitOutputFiles(r, run, completed); !placed.ok())
     return placed.error();
-  if (run.note) return run.note;
-  if (!completed) return RunNote{Interrupted(run)};
-  if (run.cellsPastEnd > 0) return RunNote{ShortDataFile(r.files, run.cellsPastEnd)};
-  return RunNote{};
+  return NoteOfRun(r, run, completed);
+}
+
+Result<RunNote> RunToStandardOutput(const SessionContext& r, OutputRun& run) {
+  FileStream out(STDOUT_FILENO, false);
+  SinkFiles files;
+  files.output = &out;
+  files.utf8Text = r.files.utf8Text;
+  const Result<bool> written = ExtractIntoSink(DataOf(r), run, SelectionSink(r, run, files));
+  const int flushed = out.Flush();
+  if (!written.ok()) return written.error();
+  if (flushed != 0) return WriteError();
+  if (!written.value() && run.rowsWritten == 0) return Cancelled();
+  return NoteOfRun(r, run, written.value());
 }
 
 }  // namespace tbx

@@ -25,6 +25,12 @@ Result<bool> RunWriter(const SessionContext& records, OutputRun& run);
 // What is said of a run whose files were put in place; nothing for a run that wrote all.
 using RunNote = std::optional<Error>;
 
+// A run of a text format (GoesToStandardOutput) to the standard output, as RunWriter runs it
+// into a file, with no label file, nothing named, put in place or removed: whether every row
+// was written, its note as EndOutputRun returns it; a failed write to the standard output is
+// kWriteError.
+Result<RunNote> RunToStandardOutput(const SessionContext& records, OutputRun& run);
+
 // Ends a run into the output file and label file the writer had open, given what the writer
 // returned. A run completed, or stopped by Esc after it wrote an area (the writer leaves a
 // valid file), puts its files in place of any files of their names, together with their

@@ -31,6 +31,10 @@ struct SelectionCounts {
 struct OutputRequest {
   int format = 0;         // the output menu's number of the format
   std::string name;       // "*" the printer, or a file; one without extension gets `extension`
+  // The standard output in place of a file, for the text formats (GoesToStandardOutput of
+  // output_run/output_names.h): nothing is named, put in place or removed, and a comma-delimited
+  // file goes without its labels.
+  bool standardOutput = false;
   std::string extension;  // "" the format's own (output_run/output_names.h)
   ExistingFiles existing = ExistingFiles::Replace;
   ReplaceQuestion replace;  // asked when existing is Ask and a file of the output exists
@@ -93,7 +97,8 @@ class Session {
   Result<OutputDone> WriteOutput(const OutputRequest& request);
   // The first half: run set up from the request, the format's size limits checked (the older
   // Lotus release's by the name), and the files named and opened as output_run/output_files.h
-  // opens them (a subset's are checked as it writes them, under the base the name gives).
+  // opens them (a subset's are checked as it writes them, under the base the name gives). A
+  // format that cannot go to the standard output is refused there (kNotToStandardOutput).
   Result<void> OpenOutput(const OutputRequest& request, OutputRun& run);
   // The second half: the extraction into the format's sink (or the subset's copy), and the end
   // of the run, its files put in place with their provenance record or removed

@@ -28,6 +28,14 @@ Result<void> Session::OpenOutput(const OutputRequest& request, OutputRun& run) {
     run.mapFileName = request.mapFileName;
     run.progress = request.progress;
     run.escapePressed = request.escapePressed;
+    if (request.standardOutput) {
+      run.fileName = "-";
+      if (!GoesToStandardOutput(request.format))
+        return Failure(ErrorCode::kNotToStandardOutput,
+                       "Only a text format goes to the standard output",
+                       "Seul un format de texte va sur la sortie standard");
+      return WithinSizeLimits(s_.selection, run.format);
+    }
     if (request.format == kSubsetFormat) {
       run.fileName = SubsetBase(request.name);
       return WithinSizeLimits(s_.selection, run.format);
@@ -42,6 +50,7 @@ Result<void> Session::OpenOutput(const OutputRequest& request, OutputRun& run) {
 
 Result<RunNote> Session::RunOutput(const OutputRequest& request, OutputRun& run) {
   Result<RunNote> ended = Guarded([&]() -> Result<RunNote> {
+    if (request.standardOutput) return RunToStandardOutput(s_, run);
     if (run.format != kSubsetFormat) return EndOutputRun(s_, run, RunWriter(s_, run));
     return EndOutputRun(s_, run,
                         WriteSubset(s_, run.fileName, run, request.existing, request.replace));

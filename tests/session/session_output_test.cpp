@@ -168,5 +168,23 @@ TEST(SessionOutput, ExtractsIntoAnySink) {
   EXPECT_EQ(memory.Bytes(), ReadWholeFile(out.path() + "OUT.DIF"));
 }
 
+// The standard output takes the text formats alone: a binary one is refused before anything
+// is read, nothing named or written.
+TEST(SessionOutput, TheStandardOutputTakesOnlyTextFormats) {
+  TempDir data, out;
+  WriteCliDatabase(data);
+  SessionRecords records;
+  Session session(records.Context());
+  ASSERT_TRUE(session.OpenDataPath(data.path()).ok());
+  ASSERT_TRUE(session.ChooseTable("1").ok());
+  ASSERT_TRUE(session.MarkCharacteristics("all").ok());
+  ASSERT_TRUE(session.MarkAreas("all").ok());
+  const Result<OutputDone> refused = session.WriteOutput(
+      {.format = kXlsxFormat, .name = out.path() + "OUT", .standardOutput = true});
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error().code, ErrorCode::kNotToStandardOutput);
+  EXPECT_TRUE(FilesIn(out.path()).empty());
+}
+
 }  // namespace
 }  // namespace tbx
