@@ -30,10 +30,11 @@ const MenuDescription kBarMenus[] = {
       {"Retrieve selected data into Worksheet", "Transcrire les données choisies dans le tableur"},
       {"Chart/Map selected data", "Produire un graph ou une carte des données choisies"}}},
     {{"Exit Menu", "Menu de sortie"},
-     {"NES", "NAS"},
+     {"NESP", "NASI"},
      {{"Do NOT exit program", "Ne PAS sortir du logiciel"},
       {"Exit this program", "Arrêt (sortir du logiciel)"},
-      {"Shell to Dos", "Sortie à Dos"}}},
+      {"Shell to Dos", "Sortie à Dos"},
+      {"Product information", "Information sur le produit"}}},
     {{"Configuration", "Configuration"},
      {"DPL", "dIL"},
      {{"Designate a new drive/path for data", "Indiquer où trouver les données"},
@@ -94,11 +95,12 @@ struct CodeAction {
 constexpr CodeAction kActions[] = {
     {10, SelectDatabase},       {11, SelectTable},    {12, SelectCharacteristics},
     {13, SelectGeography},      {20, OutputToFile},   {21, RetrieveIntoWorksheet},
-    {22, ChartMapSelectedData}, {40, ChangeDataPath}, {41, ChoosePrinterPort},
-    {42, ChooseTextLanguage},
+    {22, ChartMapSelectedData}, {33, ShowProductInformation}, {40, ChangeDataPath},
+    {41, ChoosePrinterPort},    {42, ChooseTextLanguage},
 };
 
-// The action of a code; none for 30, which stays in the program.
+// The action of a code; none for 30, which stays in the program (31 and 32 are the main
+// loop's own).
 Action ActionOf(int code) {
   for (const CodeAction& a : kActions)
     if (a.code == code) return a.action;

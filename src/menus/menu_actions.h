@@ -12,6 +12,7 @@ void OutputToFile(Program& program);           // 20
 void RetrieveIntoWorksheet(Program& program);  // 21
 void ChartMapSelectedData(Program& program);   // 22
 void ShellToDos(Program& program);             // 32
+void ShowProductInformation(Program& program);  // 33
 void ChangeDataPath(Program& program);         // 40
 void ChoosePrinterPort(Program& program);      // 41
 void ChooseTextLanguage(Program& program);     // 42

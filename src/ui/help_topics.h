@@ -46,7 +46,8 @@ constexpr int16_t kMapFileName = 36;
 constexpr int16_t kReplacementValue = 37;
 constexpr int16_t kComputedDescription = 38;
 constexpr int16_t kCodeFileName = 39;
+constexpr int16_t kProductInformation = 40;  // the product pages, from the Exit menu
 
-constexpr int kTopicCount = 39;
+constexpr int kTopicCount = 40;
 
 }  // namespace tbx::help

@@ -5,6 +5,8 @@
 #include "core/file_numbers.h"
 #include "machine/dos_path.h"
 #include "machine/keyboard.h"
+#include "machine/keys.h"
+#include "ui/help_viewer.h"
 #include "ui/palette.h"
 
 namespace tbx {
@@ -36,23 +38,21 @@ void StartPage(const UiContext& ui, int background) {
   EndLine(ui.machine.screen);
 }
 
-void Pause(const UiContext& ui) {
+// Pages that take F1 for help say so on the pause line.
+enum class HelpKey { None, Offered };
+
+void Pause(const UiContext& ui, HelpKey help) {
   TextScreen& screen = ui.machine.screen;
   Locate(screen, 25, 1);
   SetShownColour(ui, 10, 0);
   Print(screen, Tr(ui.state, "Press any key to continue", "Presser une touche pour continuer"));
-  ReadKey(ui.machine, kEnter);
+  if (help == HelpKey::Offered) Print(screen, Tr(ui.state, "   F1 = Help", "   F1 = Aide"));
+  while (ReadKey(ui.machine, kEnter).key == ExtendedKey(scan::kF1) && help == HelpKey::Offered)
+    ShowHelp(ui);
   SetShownColour(ui, 7, 0);
 }
 
-}  // namespace
-
-std::string TextFileName(const std::string& name, bool uiEnglish) {
-  if (HasExtension(name)) return name;
-  return name + (uiEnglish ? ".E" : ".F");
-}
-
-bool ShowTextFile(const UiContext& ui, TextFileEnd end, const std::string& name) {
+bool ShowPages(const UiContext& ui, TextFileEnd end, const std::string& name, HelpKey help) {
   DosFiles& files = ui.machine.files;
   if (OpenChecked(files, TextFileName(name, ui.state.uiEnglish), kWorkFile, 0) != 0) return false;
   TextScreen& screen = ui.machine.screen;
@@ -63,13 +63,13 @@ bool ShowTextFile(const UiContext& ui, TextFileEnd end, const std::string& name)
     PrintLine(screen, "  " + LineInput(files, kWorkFile).substr(0, kShownWidth));
     if (++row > kLastTextRow) {
       row = kFirstTextRow;
-      Pause(ui);
+      Pause(ui, help);
       StartPage(ui, 0);
     }
   }
   CloseFile(files, kWorkFile);
   if (end == TextFileEnd::WaitForKey) {
-    Pause(ui);
+    Pause(ui, help);
     ClearScreen(screen);
     return true;
   }
@@ -78,8 +78,27 @@ bool ShowTextFile(const UiContext& ui, TextFileEnd end, const std::string& name)
   return true;
 }
 
+}  // namespace
+
+std::string TextFileName(const std::string& name, bool uiEnglish) {
+  if (HasExtension(name)) return name;
+  return name + (uiEnglish ? ".E" : ".F");
+}
+
+bool ShowTextFile(const UiContext& ui, TextFileEnd end, const std::string& name) {
+  return ShowPages(ui, end, name, HelpKey::None);
+}
+
 bool ShowProductFile(const UiContext& ui, TextFileEnd end) {
   return ShowTextFile(ui, end, ui.state.dataPath + kProductFile);
+}
+
+bool ShowProductPages(const UiContext& ui) {
+  const bool product =
+      ShowPages(ui, TextFileEnd::WaitForKey, ui.state.dataPath + kProductFile, HelpKey::Offered);
+  const bool message =
+      ShowPages(ui, TextFileEnd::WaitForKey, ui.state.dataPath + kMessageFile, HelpKey::Offered);
+  return product || message;
 }
 
 }  // namespace tbx

@@ -27,4 +27,9 @@ constexpr const char* kMessageFile = "TBXMSG";
 // The product description of the data path in force.
 bool ShowProductFile(const UiContext& ui, TextFileEnd end);
 
+// The product description and the message file of the data path in force, as start-up shows
+// them, each pause also taking F1 for the help of the screen (helpContext) and saying so.
+// Returns whether either was shown.
+bool ShowProductPages(const UiContext& ui);
+
 }  // namespace tbx

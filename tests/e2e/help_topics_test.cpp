@@ -20,7 +20,8 @@ namespace {
 
 // Where a case starts: the folder of its database, and whether TBX was started by MAPVIEWER
 // (a language switch, which offers Chart/Map and takes the areas from a file of codes).
-enum class Start { Cells, Flat, FromMapviewer };
+// (Product: the cells' database with a product description, a page shown before the first menu.)
+enum class Start { Cells, Flat, FromMapviewer, Product };
 
 struct WalkCase {
   int16_t topic;
@@ -34,12 +35,15 @@ struct WalkCase {
 // file of codes, an earlier output) are in the current directory.
 class HelpTopicsTest : public InTempDir {
  protected:
-  TempDir cells, flat;
+  TempDir cells, flat, product;
   void SetUp() override {
     std::filesystem::copy_file(std::filesystem::path(TBX_BINARY).parent_path() / "TBX.HLP",
                                dir.path() + "TBX.HLP");
     WriteCliDatabase(cells);
     WriteFlatCliDatabase(flat);
+    WriteCliDatabase(product);
+    WriteTextFile(product.path(), "PRODUCT.E", "A product\r\n");
+    WriteTextFile(product.path(), "PRODUCT.F", "Un produit\r\n");
     WriteTextFile(dir.path(), "CODES.TXT", "3501\r\n");
     WriteTextFile(dir.path(), "OUT.DIF", "an earlier output");
   }
@@ -99,6 +103,8 @@ std::vector<WalkCase> Walk() {
       {kMultipleCharacteristics, Start::Cells, s + "WW/<F1>", f + "tf/<F1>"},
       {kMultipleCharacteristics, Start::Cells, s + "WW/S<F1>", f + "tf/C<F1>"},  // the marks
       {kDisplayType, Start::Cells, s + "WW/A<F1>", f + "tf/A<F1>"},
+      {kProductInformation, Start::Product, "<Space><Right><Right>P<F1>",
+       "<Space><Right><Right>I<F1>"},
   };
 }
 
@@ -111,7 +117,8 @@ std::string RunKeys(const WalkCase& c, const std::string& folder, bool english) 
 }
 
 std::string HelpTopicsTest::ScreenAfter(const WalkCase& c, bool english) const {
-  TestProgram t(RunKeys(c, (c.start == Start::Flat ? flat : cells).path(), english));
+  const TempDir& data = c.start == Start::Flat ? flat : c.start == Start::Product ? product : cells;
+  TestProgram t(RunKeys(c, data.path(), english));
   const char* tail = c.start != Start::FromMapviewer ? "" : english ? "LAN=E" : "LAN=F";
   EXPECT_THROW(RunTbx(t.program, tail), ScriptEnded);
   return ScreenText(t.screen());

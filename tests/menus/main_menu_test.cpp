@@ -294,6 +294,7 @@ TEST(MainMenu, MenusInFrench) {
                              "                      │Ne PAS sortir du logiciel │",
                              "                      │Arrêt (sortir du logiciel)│",
                              "                      │Sortie à Dos              │",
+                             "                      │Information sur le produit│",
                              "                      └──────────────────────────┘"}));
   EXPECT_EQ(AttrAt(t.screen(), 3, 24), (CellColour{14, 0}));  // N, highlighted
   EXPECT_EQ(AttrAt(t.screen(), 4, 24), (CellColour{14, 3}));  // A
