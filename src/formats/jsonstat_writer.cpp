@@ -99,7 +99,7 @@ void Finish(JsonStatFile& f) {
     dimension[ids.back()] = Category(d);
     size.push_back(d.itemLabels.size());
   }
-  const Json tail{{"id", ids},
+  Json tail{{"id", ids},
                   {"size", size},
                   {"role", {{"geo", Json::array({kAreaId})}}},
                   {"dimension", dimension},
@@ -108,6 +108,7 @@ void Finish(JsonStatFile& f) {
                     {"databaseTitle", Cp437ToUtf8(n.databaseTitle)},
                     {"product", Cp437ToUtf8(n.productTitle)},
                     {"table", Cp437ToUtf8(n.tableCode)}}}};
+  if (!n.productSource.empty()) tail["note"] = Json::array({Cp437ToUtf8(n.productSource)});
   Put(f, "]," + tail.dump().substr(1) + "\n");
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "core/contexts.h"
 #include "core/not_available.h"
@@ -27,15 +28,60 @@ std::string TrimmedLine(const std::string& text) {
   return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
 }
 
-// The first line with text of PRODUCT.E or PRODUCT.F on the data path, the one of the text
-// language first.
-std::string ProductTitle(const ProgramState& s) {
+// The product description on the data path, PRODUCT.E or PRODUCT.F, the one of the text
+// language first: its file name and its lines without the blanks at their ends.
+struct ProductFile {
+  std::string name;
+  std::vector<std::string> lines;
+};
+
+std::optional<ProductFile> ReadProductFile(const ProgramState& s) {
   for (const char extension : std::string(s.textEnglish ? "EF" : "FE")) {
-    std::ifstream in(ResolveHostPath(s.dataPath + "PRODUCT." + extension));
-    for (std::string line; std::getline(in, line);)
-      if (!TrimmedLine(line).empty()) return TrimmedLine(line);
+    const std::string name = std::string("PRODUCT.") + extension;
+    std::ifstream in(ResolveHostPath(s.dataPath + name));
+    if (!in) continue;
+    ProductFile file{name, {}};
+    for (std::string line; std::getline(in, line);) file.lines.push_back(TrimmedLine(line));
+    return file;
   }
+  return std::nullopt;
+}
+
+// The first line with text.
+std::string ProductTitle(const std::optional<ProductFile>& file) {
+  if (!file) return "";
+  for (const std::string& line : file->lines)
+    if (!line.empty()) return line;
   return "";
+}
+
+// A source section's heading: "Sources", "SOURCE:", "Source : ..."; the heading's own text
+// after it, or nothing when the line is no heading.
+std::optional<std::string> SourceHeading(const std::string& line) {
+  const std::string upper = UpperAscii(line);
+  if (!upper.starts_with("SOURCE")) return std::nullopt;
+  std::string rest = line.substr(upper.starts_with("SOURCES") ? 7 : 6);
+  rest = TrimmedLine(rest);
+  if (rest.starts_with(':')) return TrimmedLine(rest.substr(1));
+  return rest.empty() ? std::optional<std::string>("") : std::nullopt;
+}
+
+std::string SourceOf(const std::optional<ProductFile>& file) {
+  if (!file) return "";
+  for (size_t i = 0; i < file->lines.size(); ++i) {
+    const std::optional<std::string> heading = SourceHeading(file->lines[i]);
+    if (!heading) continue;
+    std::vector<std::string> section;
+    if (!heading->empty()) section.push_back(*heading);
+    for (size_t j = i + 1; j < file->lines.size() && !file->lines[j].empty() &&
+                           section.size() < static_cast<size_t>(kSourceLines);
+         ++j)
+      section.push_back(file->lines[j]);
+    std::string text;
+    for (const std::string& line : section) text += (text.empty() ? "" : " ") + line;
+    if (!text.empty()) return text;
+  }
+  return file->name;
 }
 
 // The current directory by its name: "" would say nothing once the file is elsewhere.
@@ -50,7 +96,9 @@ SinkNotes CommonNotes(const ProgramState& s, const DatabaseDefinition& definitio
   SinkNotes notes;
   notes.databaseCode = definition.dbCode;
   notes.databaseTitle = s.databaseTitle;
-  notes.productTitle = ProductTitle(s);
+  const std::optional<ProductFile> product = ReadProductFile(s);
+  notes.productTitle = ProductTitle(product);
+  notes.productSource = SourceOf(product);
   notes.tableCode = s.activeTableCode;
   notes.tableTitle = s.activeTableTitle;
   notes.dataPath = s.dataPath.empty() ? CurrentDirectory() : s.dataPath;
@@ -78,6 +126,10 @@ NotesDimension LabelledDimension(const DataContext& data, const CellLabels& labe
 }
 
 }  // namespace
+
+std::string ProductSource(const ProgramState& s) {
+  return SourceOf(ReadProductFile(s));
+}
 
 SinkNotes SelectionNotes(const DataContext& data, const ExtractionRun& run, bool nameOrder,
                          std::time_t startedAt) {
@@ -116,6 +168,7 @@ std::vector<NotesLine> NotesLines(const SinkNotes& n, int32_t areasWritten) {
       {"database_code", text("Database code", "Code de la base"), Cp437ToUtf8(n.databaseCode)},
       {"database", text("Database", "Base de données"), Cp437ToUtf8(n.databaseTitle)},
       {"product", text("Product", "Produit"), Cp437ToUtf8(n.productTitle)},
+      {"source", "Source", Cp437ToUtf8(n.productSource)},
       {"table_code", text("Table code", "Code du tableau"), Cp437ToUtf8(n.tableCode)},
       {"table", text("Table", "Tableau"), Cp437ToUtf8(n.tableTitle)},
       {"data_path", text("Data path", "Chemin des données"), Cp437ToUtf8(n.dataPath)},

@@ -34,6 +34,7 @@ struct SinkNotes {
   std::string databaseCode;
   std::string databaseTitle;
   std::string productTitle;  // the first line of the data path's product description, or ""
+  std::string productSource;  // where it says the figures come from (ProductSource)
   std::string tableCode;
   std::string tableTitle;
   std::string dataPath;
@@ -52,6 +53,14 @@ SinkNotes SelectionNotes(const DataContext& data, const ExtractionRun& run, bool
 SinkNotes WorksheetNotes(const ProgramState& state, const DatabaseDefinition& definition,
                          const Worksheet& worksheet, std::time_t startedAt);
 
+// Where the data path's product description (PRODUCT.E or PRODUCT.F, the text language's
+// first) says its figures come from: the first lines of its section headed "Sources" or
+// "Source" (in any case, with or without a colon, the heading's own text after it counting as
+// the first), up to the blank line that ends the section and at most kSourceLines of them,
+// joined by blanks; the product file's name when it has no such section; "" without one.
+constexpr int kSourceLines = 4;
+std::string ProductSource(const ProgramState& state);
+
 // One line of the notes: a key that programs can look for, its label in the text language and
 // its value, both in UTF-8.
 struct NotesLine {
@@ -61,7 +70,8 @@ struct NotesLine {
 };
 
 // The notes as lines, with the areas written (fewer than selected when Esc stopped the run):
-// the database, the product, the table, the data path, the language, each dimension's items,
+// the database, the product and its source, the table, the data path, the language, each
+// dimension's items,
 // the number of areas, the order and the date.
 std::vector<NotesLine> NotesLines(const SinkNotes& notes, int32_t areasWritten);
 

@@ -50,6 +50,7 @@ constexpr std::string_view kStataSectionsAfterData[] = {
 constexpr int kStataMapEntries = 14;
 constexpr int kStataStrlsEntry = 10;      // the map's entry of the first section after the data
 constexpr int64_t kSpssCaseCountAt = 80;  // the file header's number of cases
+constexpr size_t kSpssDocumentLine = 80;  // the bytes of a line of the file's documents
 
 struct WriterFree {
   void operator()(readstat_writer_t* writer) const { readstat_writer_free(writer); }
@@ -129,6 +130,23 @@ std::string PackageText(const std::string& cp437, LabelRoom room) {
   return Utf8Prefix(Cp437ToUtf8(WithoutTrailingBlanks(cp437)), room.chars, room.bytes);
 }
 
+// Where the figures come from, as the package keeps notes: one Stata note, or SPSS document
+// lines of at most 80 bytes, broken between words where they can be.
+std::vector<std::string> SourceNotes(const SinkNotes& notes, Package package) {
+  if (notes.productSource.empty()) return {};
+  std::string rest = "Source: " + Cp437ToUtf8(notes.productSource);
+  if (package == Package::Stata) return {rest};
+  std::vector<std::string> lines;
+  while (!rest.empty()) {
+    std::string line = Utf8Prefix(rest, SIZE_MAX, kSpssDocumentLine);
+    if (line.size() < rest.size() && line.rfind(' ') != std::string::npos)
+      line.resize(line.rfind(' '));
+    rest = Trimmed(rest.substr(line.size()));
+    lines.push_back(line);
+  }
+  return lines;
+}
+
 // A row's code and name, each as the file holds it.
 AreaParts StoredArea(const std::string& label, size_t codeWidth) {
   const AreaParts area = SplitAreaLabel(label, static_cast<int>(codeWidth));
@@ -173,6 +191,8 @@ void BeginFile(StatsFile& f, const SinkSetup& setup) {
   readstat_set_data_writer(w, WriteBytes);
   readstat_writer_set_file_timestamp(w, setup.startedAt);
   readstat_writer_set_file_label(w, PackageText(f.title, fileLabel).c_str());
+  for (const std::string& note : SourceNotes(setup.notes, f.package))
+    readstat_add_note(w, note.c_str());
   f.variables.push_back(AddString(f, "code", std::min(f.codeBytes, kMaxStringBytes)));
   f.variables.push_back(AddString(f, "name", std::min(f.nameBytes, kMaxStringBytes)));
   for (size_t i = 0; i < f.labels.size(); ++i) {

@@ -9,6 +9,7 @@
 
 #include "core/file_numbers.h"
 #include "database/descriptor_files.h"
+#include "formats/sink_notes.h"
 #include "formats/text_columns.h"
 #include "host/sha256.h"
 #include "machine/cp437.h"
@@ -196,6 +197,7 @@ Json Record(const SessionContext& p, const OutputRun& run, bool completed, const
                 {"code", Utf8(s.activeTableCode)},
                 {"title", Utf8(s.activeTableTitle)}}},
               {"textLanguage", s.textEnglish ? "en" : "fr"},
+              {"source", Cp437ToUtf8(ProductSource(s))},
               {"selection",
                {{"dimensions", Dimensions(p)},
                 {"areas", AreaCodes(p)},
