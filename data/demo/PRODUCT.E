@@ -1,7 +1,7 @@
 TBX DEMONSTRATION DATA
 
-Four databases built with the packer tbx-pack from the public data sets of
-the npm package vega-datasets, version 3.3.1:
+Sources: the public data sets of the npm package vega-datasets, version
+3.3.1, built into four databases with the packer tbx-pack.
 
   INC  U.S. households by income group, American Community Survey 2013
        (3-year): the 50 states and the District of Columbia by FIPS code,

@@ -1,7 +1,7 @@
 DONNES DE DMONSTRATION DE TBX
 
-Quatre bases construites avec le compacteur tbx-pack … partir des donn‚es
-publiques du paquet npm vega-datasets, version 3.3.1 :
+Sources : les donn‚es publiques du paquet npm vega-datasets, version
+3.3.1, dont le compacteur tbx-pack a construit quatre bases.
 
   INC  M‚nages des tats-Unis selon le revenu, American Community Survey
        2013 (3 ans) : les 50 tats et le district de Columbia selon leur
