@@ -212,6 +212,19 @@ TEST(WorksheetOutput, TheOtherFormatsMenuWritesItsFormat) {
   EXPECT_EQ(AttrAt(t.screen(), 11, 27), (CellColour{15, 0}));  // "Return to Worksheet Menu"
 }
 
+// The CSV for data tools of a worksheet: a row per area, its code and name apart, its values
+// as the cells hold them (a computed one whole), a cell not available empty.
+TEST(WorksheetOutput, TheCsvForDataToolsOfTheWorksheet) {
+  TempDir dir;
+  TestProgram t("OC" + dir.path() + "W<Enter>");
+  Fill(t.program, 2, 2, {1.5, NA, 1.0 / 3, 4});
+  EXPECT_THROW(WorksheetToFileMenu(t.program), ScriptEnded);
+  EXPECT_EQ(ReadWholeFile(dir.path() + "W.csv"),
+            "code,name,Item 1,Item 2\r\n"
+            "A001,Area 1,1.5,\r\n"
+            "A002,Area 2,0.3333333333333333,4\r\n");
+}
+
 // Keys typed while the worksheet is written wait for the menus after it: M back to the
 // Worksheet Menu, M again for the Manipulation Menu.
 TEST(WorksheetOutput, KeysTypedDuringTheWriteReachTheMenusAfterIt) {
