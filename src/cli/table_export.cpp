@@ -12,7 +12,6 @@
 
 #include "cli/selection_marks.h"
 #include "cli/worker_signals.h"
-#include "formats/lotus_records.h"
 #include "output_run/output_names.h"
 #include "formats/text_columns.h"
 #include "machine/cp437.h"

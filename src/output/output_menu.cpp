@@ -4,21 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "formats/jsonstat_writer.h"
-#include "formats/lotus_records.h"
 #include "formats/selection_output.h"
-#include "formats/sqlite_writer.h"
-#include "formats/stats_writer.h"
-#include "formats/xlsx_writer.h"
 #include "machine/cp437.h"
-#include "machine/dos_files.h"
 #include "machine/keyboard.h"
 #include "output/mapping_output.h"
 #include "output/output_file.h"
-#include "output_run/provenance.h"
-#include "output_run/run_streams.h"
 #include "output/subset_output.h"
-#include "retrieval/data_file.h"
 #include "retrieval/extraction.h"
 #include "ui/help_topics.h"
 #include "ui/popup_menu.h"
