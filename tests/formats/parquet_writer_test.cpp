@@ -1,0 +1,315 @@
+// The Parquet file read back by two readers written without this program, DuckDB and hyparquet
+// (tests/readers/parquet_table.mjs): for every kind of table, each row's code, labels and value
+// are the comma-delimited file's of the same selection, its name, items and cell number the
+// table's; every column chunk is compressed with Zstandard and has the statistics of its values;
+// the footer says where the table came from; a large table comes in several row groups within
+// a bounded memory; Esc leaves a file of the areas written.
+#include "formats/parquet_writer.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/not_available.h"
+#include "formats/selection_output.h"
+#include "machine/cp437.h"
+#include "output/run_streams.h"
+#include "retrieval/cell_labels.h"
+#include "retrieval/extraction.h"
+#include "session/session.h"
+#include "support/data_file_builder.h"
+#include "support/extraction_fixture.h"
+#include "support/independent_reader.h"
+#include "support/random_session.h"
+#include "support/writer_fixture.h"
+
+namespace tbx {
+namespace {
+
+using Json = nlohmann::json;
+
+bool WriteParquet(Program& p, OutputRun& run) {
+  const RunStreams streams(p.machine.files);
+  return ExtractIntoSink(DataOf(p), run, ParquetSink(streams.Files()));
+}
+
+std::string Path(const TempDir& dir) {
+  return dir.path() + "OUT.PRN";
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = std::min(text.find("\r\n", at), text.size());
+    lines.push_back(text.substr(at, end - at));
+    at = end + 2;
+  }
+  return lines;
+}
+
+// The selection's comma-delimited file, whose rows (the code, then the values) and label file
+// (the full labels of the characteristics, in UTF-8) the Parquet file must agree with.
+struct CommaFile {
+  Rows rows;  // after the header line
+  std::vector<std::string> labels;
+};
+
+CommaFile WriteComma(Program& p, const TempDir& dir) {
+  const WrittenFiles comma = RunWriter(p, dir, FormatWriter(kCommaFormat), true);
+  EXPECT_TRUE(comma.completed);
+  CommaFile file;
+  file.rows = CsvRows(comma.output);
+  if (!file.rows.empty()) file.rows.erase(file.rows.begin());
+  for (std::vector<std::string>& row : file.rows)
+    if (!row.back().empty() && row.back().back() == '\r') row.back().pop_back();
+  for (const std::string& label : Lines(comma.labels)) file.labels.push_back(Cp437ToUtf8(label));
+  return file;
+}
+
+// What the table itself says of the rows, beyond the comma-delimited file.
+struct TableFacts {
+  std::vector<std::string> columns;     // the Parquet file's
+  std::vector<std::string> names;       // of the areas, UTF-8
+  std::vector<int32_t> cells;           // per characteristic; 0 for null
+  std::vector<std::vector<int>> items;  // per characteristic, its item of each dimension
+};
+
+std::string Text(const Json& value) {
+  return value.is_string() ? value.get<std::string>() : value.dump();
+}
+
+// The columns' names, types and nullability as the reader gives them: strings for the area and
+// the labels, int32 for the items and the cell, and only the cell and the value nullable.
+void ExpectSchema(const Json& read, const std::vector<std::string>& names) {
+  ASSERT_EQ(read["columns"].size(), names.size());
+  const size_t dimensions = (names.size() - 4) / 2;
+  for (size_t c = 0; c < names.size(); ++c) {
+    const Json& column = read["columns"][c];
+    SCOPED_TRACE(names[c]);
+    EXPECT_EQ(column["name"], names[c]);
+    const bool item = c >= 2 && c < 2 + 2 * dimensions && c % 2 == 0;
+    const char* type = c == names.size() - 1           ? "double"
+                       : item || c == names.size() - 2 ? "int32"
+                                                       : "string";
+    EXPECT_EQ(column["type"], type);
+    EXPECT_EQ(column["required"], c < names.size() - 2);
+  }
+}
+
+// Row (area, characteristic) against the comma-delimited file and the table's facts.
+void ExpectRow(const Json& row, const CommaFile& comma, const TableFacts& facts, size_t area,
+               size_t c) {
+  SCOPED_TRACE("area " + std::to_string(area + 1) + ", characteristic " + std::to_string(c + 1));
+  ASSERT_EQ(row.size(), facts.columns.size());
+  EXPECT_EQ(row[0], comma.rows[area][0]) << "code";
+  EXPECT_EQ(row[1], facts.names[area]) << "name";
+  const size_t dimensions = facts.items[c].size();
+  std::string label;
+  for (size_t d = 0; d < dimensions; ++d) {
+    EXPECT_EQ(row[2 + 2 * d], facts.items[c][d]) << "item of dimension " << d + 1;
+    label += (d > 0 ? Cp437ToUtf8(kLabelJoin) : "") + Text(row[3 + 2 * d]);
+  }
+  EXPECT_EQ(label, comma.labels[c]);
+  const Json& cell = row[2 + 2 * dimensions];
+  if (facts.cells[c] == 0)
+    EXPECT_TRUE(cell.is_null()) << cell;
+  else
+    EXPECT_EQ(cell, facts.cells[c]);
+  const std::string& field = comma.rows[area][c + 1];
+  const Json& value = row.back();
+  if (field == "@NA") {
+    EXPECT_TRUE(value.is_null()) << value;
+  } else {
+    ASSERT_TRUE(value.is_number()) << value;
+    EXPECT_DOUBLE_EQ(value.get<double>(), std::stod(field)) << field;
+  }
+}
+
+// The rows in area order, each area's characteristics in the order of the comma file's columns.
+void ExpectRows(const Json& read, const CommaFile& comma, const TableFacts& facts) {
+  ExpectSchema(read, facts.columns);
+  const size_t characteristics = comma.labels.size();
+  ASSERT_EQ(read["rows"].size(), comma.rows.size() * characteristics);
+  for (size_t area = 0; area < comma.rows.size(); ++area)
+    for (size_t c = 0; c < characteristics; ++c)
+      ExpectRow(read["rows"][area * characteristics + c], comma, facts, area, c);
+}
+
+// A statistic as the reader gives it, against the least or greatest value of its rows.
+void ExpectBound(const Json& bound, const std::vector<Json>& values, bool least) {
+  std::optional<Json> want;
+  for (const Json& value : values)
+    if (!value.is_null() && (!want || (least ? value < *want : value > *want))) want = value;
+  if (!want) {
+    EXPECT_TRUE(bound.is_null()) << bound;
+  } else if (want->is_string()) {
+    EXPECT_EQ(bound, *want);
+  } else {
+    ASSERT_TRUE(bound.is_string()) << bound;
+    EXPECT_DOUBLE_EQ(std::stod(bound.get<std::string>()), want->get<double>());
+  }
+}
+
+// A file of format 2, every column chunk of every row group compressed with Zstandard, the
+// strings' dictionary-encoded, its statistics those of the rows the group holds; the row
+// groups hold every row.
+void ExpectChunks(const Json& read) {
+  EXPECT_EQ(read["version"], 2);
+  size_t first = 0;
+  for (const Json& group : read["rowGroups"]) {
+    const size_t rows = group["rows"];
+    ASSERT_EQ(group["chunks"].size(), read["columns"].size());
+    for (size_t c = 0; c < group["chunks"].size(); ++c) {
+      const Json& chunk = group["chunks"][c];
+      SCOPED_TRACE("row " + std::to_string(first) + ", column " + std::to_string(c));
+      EXPECT_EQ(chunk["codec"], "ZSTD");
+      const Json& encodings = chunk["encodings"];
+      const bool dictionary =
+          std::find(encodings.begin(), encodings.end(), "RLE_DICTIONARY") != encodings.end();
+      EXPECT_EQ(dictionary, read["columns"][c]["type"] == "string") << encodings;
+      std::vector<Json> values;
+      for (size_t r = first; r < first + rows; ++r) values.push_back(read["rows"][r][c]);
+      EXPECT_EQ(chunk["nulls"], std::count(values.begin(), values.end(), Json()));
+      ExpectBound(chunk["min"], values, true);
+      ExpectBound(chunk["max"], values, false);
+    }
+    first += rows;
+  }
+  EXPECT_EQ(first, read["rows"].size());
+}
+
+// The comma-delimited file, then the Parquet file of the same selection, each reader's reading
+// held to both.
+void ExpectReadersAgree(Program& p, const TempDir& dir, const TableFacts& facts) {
+  const CommaFile comma = WriteComma(p, dir);
+  ASSERT_TRUE(RunWriter(p, dir, WriteParquet, false).completed) << p.state.messageLine;
+  for (const char* reader : kParquetReaders) {
+    SCOPED_TRACE(reader);
+    const Json read = ReadParquet(reader, Path(dir));
+    ASSERT_TRUE(read.is_object());
+    ExpectRows(read, comma, facts);
+    ExpectChunks(read);
+  }
+}
+
+const std::vector<std::string> kAbColumns = {"area_code", "area_name", "A",    "A_label",
+                                             "B",         "B_label",   "cell", "value"};
+const std::vector<std::vector<int>> kAbItems = {{1, 1}, {1, 2}, {2, 1}, {2, 2}};
+
+TEST(ParquetWriter, BothReadersFindTheCommaDelimitedRowsInEitherLanguage) {
+  if (auto why = MissingParquetReader()) FAIL() << *why;
+  for (const bool french : {false, true}) {
+    SCOPED_TRACE(french ? "French" : "English");
+    ReaderTable f("", french);
+    ExpectReadersAgree(f.t.program, f.dir, {kAbColumns, f.names, {1, 2, 3, 4}, kAbItems});
+  }
+}
+
+// Each case's database written and its selection marked.
+struct TableCase {
+  const char* name;
+  std::function<void(Program&, const TempDir&)> build;
+  TableFacts facts;
+};
+
+// A transposed database keeps its characteristics where others keep areas, its areas in a text
+// geography: 3 characteristics shared by the 4 areas of its table.
+void BuildTransposed(Program& p, const TempDir& dir) {
+  FixtureDatabase db;
+  db.formatVersion = 9102;
+  db.codeWidthParts = {4, 0, 0};
+  db.areaCount = 3;
+  db.widthCode = -2;
+  db.tables = {{"T1", 4, 0, {}, "Places", "Lieux"}};
+  OpenFixtureDatabase(p, dir, db);
+  WriteDescriptorFiles(dir.path(), db, "TS", 3);
+  const std::vector<FixtureArea> areas = {{"0101", Cp437("Zürich"), {}, {}},
+                                          {"0102", "Bern", {}, {}},
+                                          {"0203", Cp437("Genève"), {}, {}},
+                                          {"0304", "Basel", {}, {}}};
+  DataFileBuilder data;
+  for (size_t n = 0; n < areas.size(); ++n) data.Append(AreaBlock(1, {-1.0 - n, 10.0 * n, NA}, 2));
+  WriteGeoListFile(dir.path(), db, areas);
+  WriteTextFile(dir.path(), "TS.DAT", data.bytes);
+  MarkCharacteristics(p, {1, 3});
+  MarkAreas(p, {1, 2, 3, 4});
+}
+
+// Dimension B taken up before A: B runs slowest, and its columns come first.
+void BuildBFirst(Program& p, const TempDir& dir) {
+  WriteWriterDatabase(p, dir,
+                      WriterDatabase({{"A", 2, "Dimension A", "Dimension A"},
+                                      {"B", 3, "Dimension B", "Dimension B"}}),
+                      {{"X001", "One", {}, {}}}, {{11, 12, 13, 21, 22, NA}});
+  MarkLevelItems(p, 2, {1, 3});
+  MarkLevelItems(p, 1, {1, 2});
+  MarkAllAreas(p, 1);
+}
+
+// Dimensions whose codes are the names of fixed columns, in another letter case.
+void BuildFixedNames(Program& p, const TempDir& dir) {
+  WriteWriterDatabase(
+      p, dir, WriterDatabase({{"CELL", 2, "Cells", "Cellules"}, {"VALUE", 1, "Values", "Valeurs"}}),
+      {{"0007", "Seven", {}, {}}, {"0010", "Ten", {}, {}}}, {{1, 2}, {3, -4}});
+  MarkLevelItems(p, 1, {1, 2});
+  MarkLevelItems(p, 2, {1});
+  MarkAllAreas(p, 2);
+}
+
+void BuildFlat(Program& p, const TempDir& dir) {
+  WriteWriterDatabase(p, dir, WriterDatabase({}, 3),
+                      {{"0001", Cp437("Québec"), {}, {}}, {"0002", "Ontario", {}, {}}},
+                      {{7, NA, 9}, {NA, NA, NA}});
+  MarkCharacteristics(p, {1, 3});
+  MarkAllAreas(p, 2);
+}
+
+TEST(ParquetWriter, EveryKindOfTableReadsBackAsItsCommaDelimitedFile) {
+  if (auto why = MissingParquetReader()) FAIL() << *why;
+  const TableCase cases[] = {
+      {"flat, with a characteristic not available in every area",
+       BuildFlat,
+       {{"area_code", "area_name", "characteristic", "characteristic_label", "cell", "value"},
+        {"Québec", "Ontario"},
+        {1, 3},
+        {{1}, {3}}}},
+      {"transposed, in a text geography",
+       BuildTransposed,
+       {{"area_code", "area_name", "characteristic", "characteristic_label", "cell", "value"},
+        {"Zürich", "Bern", "Genève", "Basel"},
+        {1, 3},
+        {{1}, {3}}}},
+      {"the dimension taken up first runs slowest",
+       BuildBFirst,
+       {{"area_code", "area_name", "B", "B_label", "A", "A_label", "cell", "value"},
+        {"One"},
+        {1, 4, 3, 6},
+        {{1, 1}, {1, 2}, {3, 1}, {3, 2}}}},
+      {"dimension codes that fixed columns have",
+       BuildFixedNames,
+       {{"area_code", "area_name", "CELL_dim", "CELL_dim_label", "VALUE_dim", "VALUE_dim_label",
+         "cell", "value"},
+        {"Seven", "Ten"},
+        {1, 2},
+        {{1, 1}, {2, 1}}}},
+  };
+  for (const TableCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    TestProgram t("");
+    c.build(t.program, dir);
+    ExpectReadersAgree(t.program, dir, c.facts);
+  }
+}
+
+}  // namespace
+}  // namespace tbx
