@@ -78,7 +78,7 @@ CommaFile WriteComma(Program& p, const TempDir& dir) {
 // What the table itself says of the rows, beyond the comma-delimited file.
 struct TableFacts {
   std::vector<std::string> columns;     // the Parquet file's
-  std::vector<std::string> names;       // of the areas, UTF-8
+  std::vector<std::string> names;       // of the areas, UTF-8, when they are known
   std::vector<int32_t> cells;           // per characteristic; 0 for null
   std::vector<std::vector<int>> items;  // per characteristic, its item of each dimension
 };
@@ -111,7 +111,7 @@ void ExpectRow(const Json& row, const CommaFile& comma, const TableFacts& facts,
   SCOPED_TRACE("area " + std::to_string(area + 1) + ", characteristic " + std::to_string(c + 1));
   ASSERT_EQ(row.size(), facts.columns.size());
   EXPECT_EQ(row[0], comma.rows[area][0]) << "code";
-  EXPECT_EQ(row[1], facts.names[area]) << "name";
+  if (!facts.names.empty()) EXPECT_EQ(row[1], facts.names.at(area)) << "name";
   const size_t dimensions = facts.items[c].size();
   std::string label;
   for (size_t d = 0; d < dimensions; ++d) {
@@ -187,11 +187,18 @@ void ExpectChunks(const Json& read) {
   EXPECT_EQ(first, read["rows"].size());
 }
 
-// The comma-delimited file, then the Parquet file of the same selection, each reader's reading
-// held to both.
-void ExpectReadersAgree(Program& p, const TempDir& dir, const TableFacts& facts) {
+bool WriteParquetFile(Program& p, const TempDir& dir) {
+  const bool completed = RunWriter(p, dir, WriteParquet, false).completed;
+  EXPECT_TRUE(completed) << p.state.messageLine;
+  return completed;
+}
+
+// The comma-delimited file, then the Parquet file of the same selection (by writeParquet), each
+// reader's reading held to both.
+void ExpectReadersAgree(Program& p, const TempDir& dir, const TableFacts& facts,
+                        const std::function<bool()>& writeParquet = nullptr) {
   const CommaFile comma = WriteComma(p, dir);
-  ASSERT_TRUE(RunWriter(p, dir, WriteParquet, false).completed) << p.state.messageLine;
+  ASSERT_TRUE(writeParquet ? writeParquet() : WriteParquetFile(p, dir));
   for (const char* reader : kParquetReaders) {
     SCOPED_TRACE(reader);
     const Json read = ReadParquet(reader, Path(dir));
@@ -308,6 +315,234 @@ TEST(ParquetWriter, EveryKindOfTableReadsBackAsItsCommaDelimitedFile) {
     TestProgram t("");
     c.build(t.program, dir);
     ExpectReadersAgree(t.program, dir, c.facts);
+  }
+}
+
+// The facts of a table whose every cell is selected, its dimensions taken up in table order:
+// characteristic c is cell c + 1, its items those of c counted in the dimensions' sizes.
+TableFacts EveryCell(const std::vector<std::string>& dimensions, const std::vector<int>& sizes) {
+  TableFacts facts;
+  facts.columns = {"area_code", "area_name"};
+  for (const std::string& code : dimensions) {
+    facts.columns.push_back(code);
+    facts.columns.push_back(code + "_label");
+  }
+  facts.columns.insert(facts.columns.end(), {"cell", "value"});
+  int count = 1;
+  for (const int size : sizes) count *= size;
+  for (int c = 0; c < count; ++c) {
+    facts.cells.push_back(c + 1);
+    std::vector<int> items(sizes.size());
+    for (size_t d = sizes.size(), rest = c; d-- > 0; rest /= sizes[d])
+      items[d] = rest % sizes[d] + 1;
+    facts.items.push_back(items);
+  }
+  return facts;
+}
+
+// The names of the demo's areas are not in the comma-delimited file: each area's rows share
+// one, which is not empty.
+void ExpectAreaNames(const std::string& path, size_t characteristics) {
+  for (const char* reader : kParquetReaders) {
+    const Json rows = ReadParquet(reader, path)["rows"];
+    for (size_t r = 0; r < rows.size(); ++r) {
+      EXPECT_NE(rows[r][1], "") << reader << ", row " << r;
+      if (r % characteristics != 0)
+        EXPECT_EQ(rows[r][1], rows[r - 1][1]) << reader << ", row " << r;
+    }
+  }
+}
+
+TEST(ParquetWriter, EveryTableOfTheDemoDataReadsBackAsItsCommaDelimitedFile) {
+  if (auto why = MissingParquetReader()) FAIL() << *why;
+  const struct {
+    const char* database;
+    const char* table;
+    std::vector<std::string> dimensions;
+    std::vector<int> sizes;
+  } tables[] = {{"GAP", "1", {"YR", "IND"}, {11, 3}},
+                {"INC", "1", {"GRP"}, {11}},
+                {"INC", "2", {"GRP"}, {11}},
+                {"POP", "1", {"YR", "AGE", "SEX"}, {15, 19, 2}},
+                {"ZIP", "1", {"characteristic"}, {2}}};
+  for (const auto& table : tables) {
+    SCOPED_TRACE(std::string(table.database) + " table " + table.table);
+    TempDir dir;
+    TestProgram t("");
+    Session session(SessionOf(t.program));
+    ASSERT_TRUE(session.OpenDataPath(kDemoDataDir).ok());
+    ASSERT_TRUE(session.ChooseDatabase(table.database).ok());
+    ASSERT_TRUE(session.ChooseTable(table.table).ok());
+    ASSERT_TRUE(session.MarkCharacteristics("all").ok());
+    ASSERT_TRUE(session.MarkAreas("all").ok());
+    TableFacts facts = EveryCell(table.dimensions, table.sizes);
+    ExpectReadersAgree(t.program, dir, facts);
+    ExpectAreaNames(Path(dir), facts.cells.size());
+  }
+}
+
+Json Selection(const Json& read) {
+  return Json::parse(read["metadata"].value("selection", "null"), nullptr, false);
+}
+
+TEST(ParquetWriter, TheFooterSaysWhereTheTableCameFromInBothLanguages) {
+  if (auto why = MissingParquetReader()) FAIL() << *why;
+  for (const bool french : {false, true}) {
+    SCOPED_TRACE(french ? "French" : "English");
+    ReaderTable f("", french);
+    ASSERT_TRUE(WriteParquetFile(f.t.program, f.dir));
+    for (const char* reader : kParquetReaders) {
+      SCOPED_TRACE(reader);
+      const Json read = ReadParquet(reader, Path(f.dir));
+      Json metadata = read["metadata"];
+      metadata.erase("selection");
+      EXPECT_EQ(metadata, (Json{{"database_code", "TS"},
+                                {"database_title_en", "Test database"},
+                                {"database_title_fr", "Base d'essai"},
+                                {"product", ""},
+                                {"table_code", "T1"},
+                                {"table_title_en", "Writer table"},
+                                {"table_title_fr", "Tableau d'essai"},
+                                {"data_path", f.dir.path()},
+                                {"language", french ? "fr" : "en"},
+                                {"date", "2024-06-15"}}));
+      EXPECT_EQ(Selection(read),
+                (Json{{"areas", 2},
+                      {"order", "code"},
+                      {"dimensions",
+                       {{{"code", "A"}, {"title", "Dimension A"}, {"items", {1, 2}}},
+                        {{"code", "B"}, {"title", "Dimension B"}, {"items", {1, 2}}}}}}));
+      // The labels are in the text language.
+      EXPECT_EQ(read["rows"][0][3], french ? "TSA élément 1" : "TSA item 1");
+    }
+  }
+}
+
+// Esc before the first area leaves a file of no row; after it, a file of that area's rows.
+TEST(ParquetWriter, EscLeavesAFileOfTheAreasWritten) {
+  if (auto why = MissingParquetReader()) FAIL() << *why;
+  for (int escapeAt = 1; escapeAt <= 2; ++escapeAt) {
+    SCOPED_TRACE("Esc at poll " + std::to_string(escapeAt));
+    ReaderTable f;
+    RunReport report;
+    EXPECT_FALSE(
+        RunWriter(f.t.program, f.dir, StoppedAt(WriteParquet, escapeAt, report), false).completed);
+    const int areas = escapeAt - 1;
+    EXPECT_EQ(report.rowsWritten, areas);
+    for (const char* reader : kParquetReaders) {
+      SCOPED_TRACE(reader);
+      const Json read = ReadParquet(reader, Path(f.dir));
+      EXPECT_EQ(read["columns"].size(), kAbColumns.size());
+      ASSERT_EQ(read["rows"].size(), 4u * areas);
+      EXPECT_EQ(Selection(read)["areas"], areas);
+      for (size_t c = 0; c < read["rows"].size(); ++c) {
+        EXPECT_EQ(read["rows"][c][0], "0022");
+        EXPECT_EQ(read["rows"][c].back(), f.values[0][c]);
+      }
+      ExpectChunks(read);
+    }
+  }
+}
+
+// A driver that has no cell number for a column (the worksheet's computed ones) gives 0 for it:
+// its rows' cell is null.
+TEST(ParquetWriter, ACellTheDriverHasNoNumberForIsNull) {
+  if (auto why = MissingParquetReader()) FAIL() << *why;
+  SinkSetup setup;
+  setup.codeWidth = 4;
+  setup.notes.dimensions = {{"characteristic", "Characteristic", {1, 2}, {"Total", "Share"}}};
+  setup.notes.cells = {7, 0};
+  SinkTable table;
+  table.columnLabels = {"Total", "Share"};
+  table.rowLabels = {"0022 - Ottawa"};
+  table.value = [](int, int column) { return column == 0 ? 10.0 : 0.25; };
+  MemoryStream out;
+  SinkFiles files;
+  files.output = &out;
+  EXPECT_TRUE(DriveSinkFromTable(table, setup, nullptr, nullptr, ParquetSink(files)).completed);
+  ASSERT_EQ(out.Flush(), 0);
+  TempDir dir;
+  WriteTextFile(dir.path(), "SHEET.parquet", out.Bytes());
+  for (const char* reader : kParquetReaders)
+    EXPECT_EQ(ReadParquet(reader, dir.path() + "SHEET.parquet")["rows"],
+              (Json{{"0022", "Ottawa", 1, "Total", 7, 10},
+                    {"0022", "Ottawa", 2, "Share", nullptr, 0.25}}))
+        << reader;
+}
+
+// A line of /proc/self/status, in kB.
+int64_t StatusKb(const std::string& field) {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.starts_with(field + ":")) return std::stoll(line.substr(field.size() + 1));
+  return -1;
+}
+
+// The Parquet file written in a child process, whose peak of resident memory is brought down to
+// what it holds before the run: what the run added to it, in bytes; -1 when the run failed.
+int64_t PeakGrowthOfWriting(Program& p, const TempDir& dir) {
+  int pipe[2];
+  if (::pipe(pipe) != 0) return -1;
+  const pid_t child = fork();
+  if (child == 0) {
+    ::close(pipe[0]);
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const int64_t before = StatusKb("VmHWM");
+    DosFiles& files = p.machine.files;
+    OutputRun run;
+    run.startedAt = kWriterRunTime;
+    bool completed = OpenChecked(files, Path(dir), kOutputFile, 1) == 0 && WriteParquet(p, run);
+    completed = CloseFile(files, kOutputFile) == 0 && completed;
+    const int64_t growth = completed && before > 0 ? (StatusKb("VmHWM") - before) * 1024 : -1;
+    const bool sent = ::write(pipe[1], &growth, sizeof growth) == sizeof growth;
+    _exit(sent ? 0 : 1);
+  }
+  ::close(pipe[1]);
+  int64_t growth = -1;
+  if (child < 0 || ::read(pipe[0], &growth, sizeof growth) != sizeof growth) growth = -1;
+  ::close(pipe[0]);
+  int status = 0;
+  if (child > 0) waitpid(child, &status, 0);
+  return growth;
+}
+
+// As many areas as a geography of 16-bit ordinals has, each of two cells: the rows come in
+// several row groups, each full but the last, and the writer's memory stays within bounds.
+TEST(ParquetWriter, ALargeTableComesInRowGroupsWithinBoundedMemory) {
+  if (auto why = MissingParquetReader()) FAIL() << *why;
+  constexpr int kAreas = 65535;
+  TempDir dir;
+  TestProgram t("");
+  std::vector<FixtureArea> areas;
+  std::vector<std::vector<double>> blocks;
+  for (int n = 0; n < kAreas; ++n) {
+    char code[8], name[16];
+    std::snprintf(code, sizeof code, "%04X", n);
+    std::snprintf(name, sizeof name, "Area %05d", n);
+    areas.push_back({code, name, {}, {}});
+    blocks.push_back({n * 0.5, n % 7 == 0 ? NA : -n});
+  }
+  WriteWriterDatabase(t.program, dir, WriterDatabase({}, 2), areas, blocks);
+  MarkCharacteristics(t.program, {1, 2});
+  MarkAllAreas(t.program, kAreas);
+  int64_t growth = -1;
+  TableFacts facts{
+      {"area_code", "area_name", "characteristic", "characteristic_label", "cell", "value"},
+      {},
+      {1, 2},
+      {{1}, {2}}};
+  for (const FixtureArea& area : areas) facts.names.push_back(area.name);
+  ExpectReadersAgree(t.program, dir, facts, [&] {
+    growth = PeakGrowthOfWriting(t.program, dir);
+    return growth >= 0;
+  });
+  EXPECT_LT(growth, 16 << 20);
+  const int64_t rows = 2 * kAreas;
+  for (const char* reader : kParquetReaders) {
+    const Json groups = ReadParquet(reader, Path(dir))["rowGroups"];
+    ASSERT_EQ(groups.size(), (rows + kParquetRowGroupRows - 1) / kParquetRowGroupRows) << reader;
+    for (size_t g = 0; g + 1 < groups.size(); ++g)
+      EXPECT_EQ(groups[g]["rows"], kParquetRowGroupRows) << reader;
   }
 }
 
