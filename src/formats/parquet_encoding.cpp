@@ -3,19 +3,13 @@
 #include <algorithm>
 #include <functional>
 
+#include "formats/thrift_compact.h"
+
 namespace tbx {
 namespace {
 
 // Bit-packed groups under one header, so that the header stays one byte.
 constexpr size_t kMaxGroups = 63;
-
-void AppendVarint(std::string& out, uint64_t value) {
-  while (value >= 0x80) {
-    out += static_cast<char>((value & 0x7F) | 0x80);
-    value >>= 7;
-  }
-  out += static_cast<char>(value);
-}
 
 // How many values from i on equal the one at i.
 size_t RunAt(const std::vector<uint32_t>& values, size_t i) {

@@ -13,7 +13,6 @@
 //   date       the day of the run, YYYY-MM-DD
 #include "formats/parquet_writer.h"
 
-#include <cctype>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -38,11 +37,6 @@ constexpr int32_t kUtf8 = 0;  // the converted type of a string column
 
 const std::vector<std::string> kFixedColumns = {"area_code", "area_name", "cell", "value"};
 
-std::string Lower(std::string text) {
-  for (char& ch : text) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  return text;
-}
-
 // Each dimension's column name: its code, followed by "_dim" while a column before it has the
 // name or the name of its label column (letter case aside, as SQL takes names).
 std::vector<std::string> DimensionNames(const SinkNotes& notes) {
@@ -51,9 +45,10 @@ std::vector<std::string> DimensionNames(const SinkNotes& notes) {
   std::vector<std::string> names;
   for (const NotesDimension& d : notes.dimensions) {
     std::string name = Cp437ToUtf8(d.code);
-    while (taken.contains(Lower(name)) || taken.contains(Lower(name + "_label"))) name += "_dim";
-    taken.insert(Lower(name));
-    taken.insert(Lower(name + "_label"));
+    while (taken.contains(LowerCase(name)) || taken.contains(LowerCase(name + "_label")))
+      name += "_dim";
+    taken.insert(LowerCase(name));
+    taken.insert(LowerCase(name + "_label"));
     names.push_back(name);
   }
   return names;

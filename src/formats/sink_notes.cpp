@@ -157,14 +157,15 @@ AreaParts SplitAreaLabel(const std::string& label, int codeWidth) {
   return {WithoutTrailingBlanks(label.substr(0, width)), rest};
 }
 
+std::string LowerCase(std::string text) {
+  for (char& ch : text) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return text;
+}
+
 std::string UniqueName(const std::string& name, std::unordered_set<std::string>& taken) {
-  auto lower = [](std::string text) {
-    for (char& ch : text) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    return text;
-  };
   std::string unique = name;
-  for (int n = 2; taken.contains(lower(unique)); ++n) unique = name + " " + std::to_string(n);
-  taken.insert(lower(unique));
+  for (int n = 2; taken.contains(LowerCase(unique)); ++n) unique = name + " " + std::to_string(n);
+  taken.insert(LowerCase(unique));
   return unique;
 }
 

@@ -84,6 +84,9 @@ struct AreaParts {
 };
 AreaParts SplitAreaLabel(const std::string& label, int codeWidth);
 
+// The text with its ASCII letters in lower case, as names are compared letter case aside.
+std::string LowerCase(std::string text);
+
 // name, or name with " 2", " 3"... when taken holds it already, letter case aside (taken
 // holds the names given so far in lower case); the name given is added to taken.
 std::string UniqueName(const std::string& name, std::unordered_set<std::string>& taken);

@@ -2,17 +2,17 @@
 
 namespace tbx {
 
-void ThriftWriter::Varint(uint64_t value) {
+void AppendVarint(std::string& out, uint64_t value) {
   while (value >= 0x80) {
-    out_ += static_cast<char>((value & 0x7F) | 0x80);
+    out += static_cast<char>((value & 0x7F) | 0x80);
     value >>= 7;
   }
-  out_ += static_cast<char>(value);
+  out += static_cast<char>(value);
 }
 
 // Small magnitudes of either sign in few bytes: 0, -1, 1, -2... as 0, 1, 2, 3...
 void ThriftWriter::ZigzagVarint(int64_t value) {
-  Varint((static_cast<uint64_t>(value) << 1) ^ static_cast<uint64_t>(value >> 63));
+  AppendVarint(out_, (static_cast<uint64_t>(value) << 1) ^ static_cast<uint64_t>(value >> 63));
 }
 
 // A field whose number follows the one before by 1 to 15 says so in the high half of its type
@@ -59,7 +59,7 @@ void ThriftWriter::BeginList(int16_t field, ThriftType element, size_t count) {
     out_ += static_cast<char>((count << 4) | static_cast<int>(element));
   } else {
     out_ += static_cast<char>(0xF0 | static_cast<int>(element));
-    Varint(count);
+    AppendVarint(out_, count);
   }
 }
 
@@ -68,7 +68,7 @@ void ThriftWriter::ElementI32(int32_t value) {
 }
 
 void ThriftWriter::ElementBinary(std::string_view bytes) {
-  Varint(bytes.size());
+  AppendVarint(out_, bytes.size());
   out_ += bytes;
 }
 

@@ -23,6 +23,10 @@ enum class ThriftType : uint8_t {
   kStruct = 12,
 };
 
+// A number in 7-bit groups, the lowest first, each but the last with its top bit set (the
+// varints of Thrift's compact protocol and of Parquet's hybrid encoding alike).
+void AppendVarint(std::string& out, uint64_t value);
+
 // Writes one struct, the outermost, and the structs within it: its fields in the order of their
 // numbers, each struct closed by End. Enumerations are written as I32.
 class ThriftWriter {
@@ -49,7 +53,6 @@ class ThriftWriter {
 
  private:
   void FieldHeader(int16_t field, ThriftType type);
-  void Varint(uint64_t value);
   void ZigzagVarint(int64_t value);
 
   std::string out_;
