@@ -221,6 +221,28 @@ TEST(ParquetWriter, BothReadersFindTheCommaDelimitedRowsInEitherLanguage) {
   }
 }
 
+// The facts of a table whose every cell is selected, its dimensions taken up in table order:
+// characteristic c is cell c + 1, its items those of c counted in the dimensions' sizes.
+TableFacts EveryCell(const std::vector<std::string>& dimensions, const std::vector<int>& sizes) {
+  TableFacts facts;
+  facts.columns = {"area_code", "area_name"};
+  for (const std::string& code : dimensions) {
+    facts.columns.push_back(code);
+    facts.columns.push_back(code + "_label");
+  }
+  facts.columns.insert(facts.columns.end(), {"cell", "value"});
+  int count = 1;
+  for (const int size : sizes) count *= size;
+  for (int c = 0; c < count; ++c) {
+    facts.cells.push_back(c + 1);
+    std::vector<int> items(sizes.size());
+    for (size_t d = sizes.size(), rest = c; d-- > 0; rest /= sizes[d])
+      items[d] = rest % sizes[d] + 1;
+    facts.items.push_back(items);
+  }
+  return facts;
+}
+
 // Each case's database written and its selection marked.
 struct TableCase {
   const char* name;
@@ -280,6 +302,27 @@ void BuildFlat(Program& p, const TempDir& dir) {
   MarkAllAreas(p, 2);
 }
 
+// More areas than a byte of a dictionary index tells apart, each in a run of 9 rows: runs of
+// indexes wider than a byte.
+constexpr int kManyAreas = 300;
+
+void BuildManyAreas(Program& p, const TempDir& dir) {
+  std::vector<std::vector<double>> blocks;
+  for (int n = 0; n < kManyAreas; ++n) {
+    std::vector<double>& block = blocks.emplace_back();
+    for (int c = 0; c < 9; ++c) block.push_back(n % 5 == c ? NA : n * 10 + c);
+  }
+  WriteWriterDatabase(p, dir, WriterDatabase({}, 9), SequentialAreas(kManyAreas), blocks);
+  MarkCharacteristics(p, {1, 2, 3, 4, 5, 6, 7, 8, 9});
+  MarkAllAreas(p, kManyAreas);
+}
+
+TableFacts ManyAreasFacts() {
+  TableFacts facts = EveryCell({"characteristic"}, {9});
+  for (const FixtureArea& area : SequentialAreas(kManyAreas)) facts.names.push_back(area.name);
+  return facts;
+}
+
 TEST(ParquetWriter, EveryKindOfTableReadsBackAsItsCommaDelimitedFile) {
   if (auto why = MissingParquetReader()) FAIL() << *why;
   const TableCase cases[] = {
@@ -289,6 +332,7 @@ TEST(ParquetWriter, EveryKindOfTableReadsBackAsItsCommaDelimitedFile) {
         {"Québec", "Ontario"},
         {1, 3},
         {{1}, {3}}}},
+      {"many areas of many characteristics", BuildManyAreas, ManyAreasFacts()},
       {"transposed, in a text geography",
        BuildTransposed,
        {{"area_code", "area_name", "characteristic", "characteristic_label", "cell", "value"},
@@ -316,28 +360,6 @@ TEST(ParquetWriter, EveryKindOfTableReadsBackAsItsCommaDelimitedFile) {
     c.build(t.program, dir);
     ExpectReadersAgree(t.program, dir, c.facts);
   }
-}
-
-// The facts of a table whose every cell is selected, its dimensions taken up in table order:
-// characteristic c is cell c + 1, its items those of c counted in the dimensions' sizes.
-TableFacts EveryCell(const std::vector<std::string>& dimensions, const std::vector<int>& sizes) {
-  TableFacts facts;
-  facts.columns = {"area_code", "area_name"};
-  for (const std::string& code : dimensions) {
-    facts.columns.push_back(code);
-    facts.columns.push_back(code + "_label");
-  }
-  facts.columns.insert(facts.columns.end(), {"cell", "value"});
-  int count = 1;
-  for (const int size : sizes) count *= size;
-  for (int c = 0; c < count; ++c) {
-    facts.cells.push_back(c + 1);
-    std::vector<int> items(sizes.size());
-    for (size_t d = sizes.size(), rest = c; d-- > 0; rest /= sizes[d])
-      items[d] = rest % sizes[d] + 1;
-    facts.items.push_back(items);
-  }
-  return facts;
 }
 
 // The names of the demo's areas are not in the comma-delimited file: each area's rows share
