@@ -70,8 +70,6 @@ struct ParquetFile {
   int32_t areas = 0;
   std::string rowGroups;  // the footer's RowGroup structs, encoded as each group is written
   size_t rowGroupCount = 0;
-  bool started = false;
-  bool ended = false;
 
   ParquetColumn& Cell() { return columns[columns.size() - 2]; }
   ParquetColumn& Value() { return columns.back(); }
@@ -104,7 +102,6 @@ void Start(ParquetFile& f, const SinkSetup& setup) {
   AddColumn(f, "value", ParquetType::kDouble, true);
   f.items.assign(names.size(), 0);
   Put(f, kMagic);
-  f.started = true;
 }
 
 void WriteRowGroup(ParquetFile& f) {
@@ -258,10 +255,8 @@ void WriteFooter(ParquetFile& f) {
 }
 
 void Finish(ParquetFile& f) {
-  if (!f.started || f.ended) return;
   WriteRowGroup(f);
   WriteFooter(f);
-  f.ended = true;
 }
 
 }  // namespace
