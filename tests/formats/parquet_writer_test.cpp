@@ -7,12 +7,9 @@
 #include "formats/parquet_writer.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -29,6 +26,7 @@
 #include "support/data_file_builder.h"
 #include "support/extraction_fixture.h"
 #include "support/independent_reader.h"
+#include "support/peak_memory.h"
 #include "support/random_session.h"
 #include "support/writer_fixture.h"
 
@@ -492,40 +490,17 @@ TEST(ParquetWriter, ACellTheDriverHasNoNumberForIsNull) {
         << reader;
 }
 
-// A line of /proc/self/status, in kB.
-int64_t StatusKb(const std::string& field) {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.starts_with(field + ":")) return std::stoll(line.substr(field.size() + 1));
-  return -1;
-}
-
-// The Parquet file written in a child process, whose peak of resident memory is brought down to
-// what it holds before the run: what the run added to it, in bytes; -1 when the run failed.
-int64_t PeakGrowthOfWriting(Program& p, const TempDir& dir) {
-  int pipe[2];
-  if (::pipe(pipe) != 0) return -1;
-  const pid_t child = fork();
-  if (child == 0) {
-    ::close(pipe[0]);
-    std::ofstream("/proc/self/clear_refs") << "5";
-    const int64_t before = StatusKb("VmHWM");
+// The Parquet file written while its peak of memory is measured.
+bool WriteMeasured(Program& p, const TempDir& dir, int64_t& peak) {
+  peak = PeakMemoryOf([&] {
     DosFiles& files = p.machine.files;
     OutputRun run;
     run.startedAt = kWriterRunTime;
-    bool completed = OpenChecked(files, Path(dir), kOutputFile, 1) == 0 && WriteParquet(p, run);
-    completed = CloseFile(files, kOutputFile) == 0 && completed;
-    const int64_t growth = completed && before > 0 ? (StatusKb("VmHWM") - before) * 1024 : -1;
-    const bool sent = ::write(pipe[1], &growth, sizeof growth) == sizeof growth;
-    _exit(sent ? 0 : 1);
-  }
-  ::close(pipe[1]);
-  int64_t growth = -1;
-  if (child < 0 || ::read(pipe[0], &growth, sizeof growth) != sizeof growth) growth = -1;
-  ::close(pipe[0]);
-  int status = 0;
-  if (child > 0) waitpid(child, &status, 0);
-  return growth;
+    const bool completed =
+        OpenChecked(files, Path(dir), kOutputFile, 1) == 0 && WriteParquet(p, run);
+    return CloseFile(files, kOutputFile) == 0 && completed;
+  });
+  return peak >= 0;
 }
 
 // As many areas as a geography of 16-bit ordinals has, each of two cells: the rows come in
@@ -547,18 +522,15 @@ TEST(ParquetWriter, ALargeTableComesInRowGroupsWithinBoundedMemory) {
   WriteWriterDatabase(t.program, dir, WriterDatabase({}, 2), areas, blocks);
   MarkCharacteristics(t.program, {1, 2});
   MarkAllAreas(t.program, kAreas);
-  int64_t growth = -1;
+  int64_t peak = -1;
   TableFacts facts{
       {"area_code", "area_name", "characteristic", "characteristic_label", "cell", "value"},
       {},
       {1, 2},
       {{1}, {2}}};
   for (const FixtureArea& area : areas) facts.names.push_back(area.name);
-  ExpectReadersAgree(t.program, dir, facts, [&] {
-    growth = PeakGrowthOfWriting(t.program, dir);
-    return growth >= 0;
-  });
-  EXPECT_LT(growth, 16 << 20);
+  ExpectReadersAgree(t.program, dir, facts, [&] { return WriteMeasured(t.program, dir, peak); });
+  EXPECT_LT(peak, 16 << 20);
   const int64_t rows = 2 * kAreas;
   for (const char* reader : kParquetReaders) {
     const Json groups = ReadParquet(reader, Path(dir))["rowGroups"];
