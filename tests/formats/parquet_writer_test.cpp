@@ -22,6 +22,7 @@
 #include "output/run_streams.h"
 #include "retrieval/cell_labels.h"
 #include "retrieval/extraction.h"
+#include "session/list_text.h"
 #include "session/session.h"
 #include "support/data_file_builder.h"
 #include "support/extraction_fixture.h"
@@ -44,14 +45,8 @@ std::string Path(const TempDir& dir) {
   return dir.path() + "OUT.PRN";
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  for (size_t at = 0; at < text.size();) {
-    const size_t end = std::min(text.find("\r\n", at), text.size());
-    lines.push_back(text.substr(at, end - at));
-    at = end + 2;
-  }
-  return lines;
+void DropLineEnd(std::string& text) {
+  if (!text.empty() && text.back() == '\r') text.pop_back();
 }
 
 // The selection's comma-delimited file, whose rows (the code, then the values) and label file
@@ -67,9 +62,13 @@ CommaFile WriteComma(Program& p, const TempDir& dir) {
   CommaFile file;
   file.rows = CsvRows(comma.output);
   if (!file.rows.empty()) file.rows.erase(file.rows.begin());
-  for (std::vector<std::string>& row : file.rows)
-    if (!row.back().empty() && row.back().back() == '\r') row.back().pop_back();
-  for (const std::string& label : Lines(comma.labels)) file.labels.push_back(Cp437ToUtf8(label));
+  for (std::vector<std::string>& row : file.rows) DropLineEnd(row.back());
+  std::vector<std::string> labels = SplitList(comma.labels, '\n');
+  labels.pop_back();  // after the last line's end
+  for (std::string& label : labels) {
+    DropLineEnd(label);
+    file.labels.push_back(Cp437ToUtf8(label));
+  }
   return file;
 }
 
