@@ -37,6 +37,7 @@ libncurses-dev       file:/usr/include/ncursesw/curses.h
 libreadstat-dev      file:/usr/include/readstat.h
 libxlsxwriter-dev    file:/usr/include/xlsxwriter.h
 libsqlite3-dev       file:/usr/include/sqlite3.h
+libzstd-dev          file:/usr/include/zstd.h
 nlohmann-json3-dev   file:/usr/include/nlohmann/json.hpp
 libpng-dev           file:/usr/include/png.h
 nettle-dev           file:/usr/include/nettle/sha2.h

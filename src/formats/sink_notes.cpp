@@ -50,9 +50,12 @@ SinkNotes CommonNotes(const ProgramState& s, const DatabaseDefinition& definitio
   SinkNotes notes;
   notes.databaseCode = definition.dbCode;
   notes.databaseTitle = s.databaseTitle;
+  notes.databaseTitles = definition.databaseTitles;
   notes.productTitle = ProductTitle(s);
   notes.tableCode = s.activeTableCode;
   notes.tableTitle = s.activeTableTitle;
+  if (s.activeTable > 0 && static_cast<size_t>(s.activeTable) < definition.tables.size())
+    notes.tableTitles = definition.tables[s.activeTable].tableTitles;
   notes.dataPath = s.dataPath.empty() ? CurrentDirectory() : s.dataPath;
   notes.textEnglish = s.textEnglish;
   notes.date = LocalDay(startedAt);
@@ -77,6 +80,18 @@ NotesDimension LabelledDimension(const DataContext& data, const CellLabels& labe
   return d;
 }
 
+// The cell numbers of the run's cells, in the order they come: the odometer turned once round
+// from its first cell.
+std::vector<int32_t> CellNumbers(const CellOdometer& cells) {
+  CellOdometer o = cells;
+  RestartOdometer(o);
+  size_t count = PositionCount(o) > 0 ? 1 : 0;
+  for (int k = 1; k <= PositionCount(o); ++k) count *= o.items[k].size();
+  std::vector<int32_t> numbers(count);
+  TakeCellIndexes(o, numbers.data(), static_cast<int>(count));
+  return numbers;
+}
+
 }  // namespace
 
 SinkNotes SelectionNotes(const DataContext& data, const ExtractionRun& run, bool nameOrder,
@@ -84,6 +99,7 @@ SinkNotes SelectionNotes(const DataContext& data, const ExtractionRun& run, bool
   SinkNotes notes = CommonNotes(data.state, data.definition, startedAt);
   notes.areaCount = data.selection.geoSelectedCount;
   notes.order = nameOrder ? NotesOrder::Names : NotesOrder::Codes;
+  notes.cells = CellNumbers(run.cells);
   if (!run.labels) return notes;
   for (int k = 1; k <= PositionCount(run.labels->odometer); ++k)
     notes.dimensions.push_back(LabelledDimension(data, *run.labels, k, notes));
@@ -101,6 +117,7 @@ SinkNotes WorksheetNotes(const ProgramState& state, const DatabaseDefinition& de
     d.itemLabels.push_back(w.colLabels[c]);
   }
   notes.dimensions.push_back(std::move(d));
+  notes.cells.assign(w.colCount, 0);
   return notes;
 }
 
@@ -140,14 +157,15 @@ AreaParts SplitAreaLabel(const std::string& label, int codeWidth) {
   return {WithoutTrailingBlanks(label.substr(0, width)), rest};
 }
 
+std::string LowerCase(std::string text) {
+  for (char& ch : text) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return text;
+}
+
 std::string UniqueName(const std::string& name, std::unordered_set<std::string>& taken) {
-  auto lower = [](std::string text) {
-    for (char& ch : text) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    return text;
-  };
   std::string unique = name;
-  for (int n = 2; taken.contains(lower(unique)); ++n) unique = name + " " + std::to_string(n);
-  taken.insert(lower(unique));
+  for (int n = 2; taken.contains(LowerCase(unique)); ++n) unique = name + " " + std::to_string(n);
+  taken.insert(LowerCase(unique));
   return unique;
 }
 

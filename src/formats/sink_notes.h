@@ -12,9 +12,10 @@
 #include <unordered_set>
 #include <vector>
 
+#include "core/database_records.h"
+
 namespace tbx {
 
-struct DatabaseDefinition;
 struct DataContext;
 struct ExtractionRun;
 struct ProgramState;
@@ -33,12 +34,18 @@ enum class NotesOrder { Codes, Names, Worksheet };
 struct SinkNotes {
   std::string databaseCode;
   std::string databaseTitle;
+  Titles databaseTitles;     // in both languages
   std::string productTitle;  // the first line of the data path's product description, or ""
   std::string tableCode;
   std::string tableTitle;
+  Titles tableTitles;
   std::string dataPath;
   bool textEnglish = true;
   std::vector<NotesDimension> dimensions;
+  // Per characteristic, in the order of a row's values (the dimensions' items turning as the
+  // cells do, the last dimension fastest): the table's own cell number, from 1; 0 where the
+  // driver has none (a column the worksheet computed).
+  std::vector<int32_t> cells;
   int32_t areaCount = 0;
   NotesOrder order = NotesOrder::Codes;
   std::string date;  // the day of the run, YYYY-MM-DD
@@ -48,7 +55,8 @@ struct SinkNotes {
 // by the run's time.
 SinkNotes SelectionNotes(const DataContext& data, const ExtractionRun& run, bool nameOrder,
                          std::time_t startedAt);
-// The worksheet's: one dimension, characteristic, of its columns.
+// The worksheet's: one dimension, characteristic, of its columns, none of them with a cell
+// number (the worksheet keeps no record of the cells its columns came from).
 SinkNotes WorksheetNotes(const ProgramState& state, const DatabaseDefinition& definition,
                          const Worksheet& worksheet, std::time_t startedAt);
 
@@ -75,6 +83,9 @@ struct AreaParts {
   std::string name;
 };
 AreaParts SplitAreaLabel(const std::string& label, int codeWidth);
+
+// The text with its ASCII letters in lower case, as names are compared letter case aside.
+std::string LowerCase(std::string text);
 
 // name, or name with " 2", " 3"... when taken holds it already, letter case aside (taken
 // holds the names given so far in lower case); the name given is added to taken.

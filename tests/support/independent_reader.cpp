@@ -1,5 +1,7 @@
 #include "support/independent_reader.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -97,6 +99,23 @@ Rows ReadJsonStat(const std::string& path) {
   return CsvRows(
       CommandOutput("node " + Quoted(kReaderDir + "/jsonstat_cells.js") + " " + Quoted(path))
           .value_or(""));
+}
+
+std::optional<std::string> MissingParquetReader() {
+  if (!Succeeds("node --version")) return "node is not installed, so no Parquet reader can run";
+  for (const char* package : {"@duckdb/node-api", "hyparquet", "hyparquet-compressors"})
+    if (!std::filesystem::exists(kReaderDir + "/node_modules/" + package + "/package.json"))
+      return std::string(package) + " is missing: tools/setup.sh installs it";
+  return std::nullopt;
+}
+
+nlohmann::json ReadParquet(const std::string& reader, const std::string& path) {
+  const std::optional<std::string> out = CommandOutput(
+      "node " + Quoted(kReaderDir + "/parquet_table.mjs") + " " + reader + " " + Quoted(path));
+  if (!out) return nlohmann::json();
+  const nlohmann::json read = nlohmann::json::parse(*out, nullptr, false);
+  if (read.is_discarded()) ADD_FAILURE() << reader << " answered:\n" << *out;
+  return read.is_discarded() ? nlohmann::json() : read;
 }
 
 Rows LinesOf(const Rows& rows, const std::string& kind) {

@@ -3,6 +3,7 @@
 // dBASE tables; for today's formats, the readers below. Tests skip where one is missing; CI
 // installs them all.
 #pragma once
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -66,6 +67,16 @@ struct ReaderTable {
   std::string Label(size_t c) const;
   bool french = false;
 };
+
+// The two readers of the Parquet files, both pinned in tests/readers and run through
+// tests/readers/parquet_table.mjs: DuckDB's Node package and hyparquet (with
+// hyparquet-compressors for Zstandard). Why one cannot run here, or nothing when both can.
+std::optional<std::string> MissingParquetReader();
+inline const char* const kParquetReaders[] = {"duckdb", "hyparquet"};
+
+// What a reader found in a Parquet file: its columns, rows, key-value metadata and row groups,
+// as parquet_table.mjs gives them; a file it cannot read fails the test and gives null.
+nlohmann::json ReadParquet(const std::string& reader, const std::string& path);
 
 // The readers of the statistics packages' files: pandas (Debian's python3-pandas) for Stata,
 // GNU PSPP for SPSS. Why one cannot run here, or nothing when both can.
