@@ -33,6 +33,7 @@ constexpr std::array kFormatNames = {
         .name = "sav", .format = kStatsFormat, .extension = ".SAV", .extensionChooses = true},
     FormatName{"sqlite", kSqliteFormat, "", false},
     FormatName{"jsonstat", kJsonStatFormat, "", false},
+    FormatName{"parquet", kParquetFormat, "", false},
 };
 
 // The extensions that say which format a file holds; the others say nothing of it.

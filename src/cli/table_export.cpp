@@ -85,9 +85,8 @@ CliStatus NameRefusal(const Program& p, const FormatName& format, const std::str
                             "de son fichier des libellés", name);
   const std::string_view foreign = ForeignExtension(s, format, name);
   if (foreign.empty()) return {};
+  // Every extension that tells a format is one format's own.
   const std::string owner(FormatOfExtension(s, foreign));
-  if (owner.empty())
-    return ExtensionRefused(p, format, foreign, "another format", "d'un autre format", name);
   return ExtensionRefused(p, format, foreign, owner + " files", "des fichiers " + owner, name);
 }
 

@@ -42,13 +42,15 @@ constexpr int16_t kOutputOtherItem = 10;
 
 // Item n writes kOtherFormats[n - 1]; item 0 goes back to the menu that opened it.
 const MenuDescription kOtherFormatsMenu{{"Other formats", "Autres formats"},
-                                        {"RESQJ", "RESQJ"},
+                                        {"RESQJP", "RESQJP"},
                                         {{"Return to previous menu", "Retour au menu précédent"},
                                          {"Excel workbook (.xlsx)", "Classeur Excel (.xlsx)"},
                                          {"Stata or SPSS file", "Fichier Stata ou SPSS"},
                                          {"SQLite database", "Base de données SQLite"},
-                                         {"JSON-stat file", "Fichier JSON-stat"}}};
-constexpr int kOtherFormats[] = {kXlsxFormat, kStatsFormat, kSqliteFormat, kJsonStatFormat};
+                                         {"JSON-stat file", "Fichier JSON-stat"},
+                                         {"Parquet file (.parquet)", "Fichier Parquet (.parquet)"}}};
+constexpr int kOtherFormats[] = {kXlsxFormat,   kStatsFormat,    kSqliteFormat,
+                                 kJsonStatFormat, kParquetFormat};
 constexpr int kOtherFormatsColumnStep = 15;  // right of the menu that opens it
 
 const MenuDescription kPackageMenu{

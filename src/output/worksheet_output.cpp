@@ -6,6 +6,7 @@
 
 #include "formats/jsonstat_writer.h"
 #include "formats/lotus_records.h"
+#include "formats/parquet_writer.h"
 #include "formats/selection_output.h"
 #include "formats/sqlite_writer.h"
 #include "formats/stats_writer.h"
@@ -105,6 +106,8 @@ TableSink SinkOf(Program& p, const SheetShape& shape, OutputRun& run, const Sink
       return SqliteSink(files, run.fileName);
     case kJsonStatFormat:
       return JsonStatSink(files);
+    case kParquetFormat:
+      return ParquetSink(files);
     default:
       return WorksheetPrintImageSink(files, p.state, shape.areasAsColumns);
   }

@@ -43,6 +43,8 @@ std::string DefaultExtension(const ProgramState& s, int format) {
       return ".SQLITE";
     case kJsonStatFormat:
       return ".JSON";
+    case kParquetFormat:
+      return ".parquet";
     default:
       return "";
   }
@@ -60,9 +62,9 @@ bool HasLabelFile(int format) {
 }
 
 bool IsBinaryExtension(std::string_view extension) {
-  constexpr std::string_view kBinary[] = {".WKS", ".WK1", ".DBF",   ".XLSX",
-                                          ".DTA", ".SAV", ".SQLITE"};
-  return std::find(std::begin(kBinary), std::end(kBinary), extension) != std::end(kBinary);
+  constexpr std::string_view kBinary[] = {".WKS", ".WK1",    ".DBF",    ".XLSX",
+                                          ".DTA", ".SAV",    ".SQLITE", ".PARQUET"};
+  return std::ranges::any_of(kBinary, [&](std::string_view b) { return SameDosName(b, extension); });
 }
 
 std::string NameWithExtension(const std::string& answer, std::string_view extension) {

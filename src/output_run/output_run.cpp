@@ -3,6 +3,7 @@
 #include "formats/jsonstat_writer.h"
 #include "formats/lotus_records.h"
 #include "formats/mapping_data.h"
+#include "formats/parquet_writer.h"
 #include "formats/sqlite_writer.h"
 #include "formats/stats_writer.h"
 #include "formats/xlsx_writer.h"
@@ -72,6 +73,8 @@ TableSink SelectionSink(const SessionContext& r, const OutputRun& run, const Sin
       return StatsSink(files, StatsPackageOf(run.fileName));
     case kSqliteFormat:
       return SqliteSink(files, run.fileName);
+    case kParquetFormat:
+      return ParquetSink(files);
     default:
       return JsonStatSink(files);
   }

@@ -113,7 +113,7 @@ TEST(CliMessages, AnExtensionOfAnotherFormatIsRefused) {
       {"--format subset", "SUB.xlsx",
        "Output in subset cannot end in .xlsx, the extension of xlsx files: SUB.xlsx"},
       {"--format csv", "a.Parquet",
-       "Output in csv cannot end in .Parquet, the extension of another format: a.Parquet"},
+       "Output in csv cannot end in .Parquet, the extension of parquet files: a.Parquet"},
       {"--format xlsx", "a.b.dbf",
        "Output in xlsx cannot end in .dbf, the extension of dbf files: a.b.dbf"},
       {"--format dbf", "a.txt",
