@@ -13,10 +13,10 @@ DEMO = ROOT / "data" / "demo"
 TBX = BUILD / "tbx"
 
 
-def run_tbx(*args, cwd=None):
-    """The command line, which must succeed."""
-    done = subprocess.run([str(TBX), *map(str, args)], cwd=cwd, capture_output=True, text=True)
-    assert done.returncode == 0, f"tbx {' '.join(map(str, args))}: {done.stderr}"
+def run_tbx(*args, status=0):
+    """The command line, which must end with that exit status."""
+    done = subprocess.run([str(TBX), *map(str, args)], capture_output=True, text=True)
+    assert done.returncode == status, f"tbx {' '.join(map(str, args))}: {done.stderr}"
     return done.stdout
 
 
