@@ -55,6 +55,7 @@ def test_long_frame_holds_the_same_cells_labelled_by_dimension(case):
     areas, cells = selection.counts
     assert len(long) == areas * cells
     assert list(long["area_code"].astype(str)[::cells]) == list(expected.index)
+    assert [a.code for a in selection.areas] == list(expected.index)
     names_of = {a.code: a.name for a in selection.table.areas}
     assert all(long["area_name"].astype(str) == long["area_code"].astype(str).map(names_of))
     # each characteristic's labels, joined as a full label joins them, head its column

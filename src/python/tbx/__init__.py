@@ -216,8 +216,8 @@ class Selection:
 
     def __init__(self, table, chars, areas):
         self.table = table
-        self.chars = chars
-        self.areas = areas
+        #: The marks as the command line takes them: (chars, areas).
+        self.marks = (chars, areas)
         self._session = table.database.data_path._new_session()
         self._session.choose_table(table.database.code, str(table.number))
         self._session.mark(chars, areas)
@@ -231,6 +231,11 @@ class Selection:
     def dimensions(self):
         """The dimensions of the marked cells in the order they run, with the marked items."""
         return _dimensions(self._session.contents()[0])
+
+    @property
+    def areas(self):
+        """The marked areas, in code order."""
+        return [Area(code, name) for code, name in self._session.contents()[1]]
 
     def to_pandas(self, layout="wide", order="code"):
         """The cells as a pandas.DataFrame; "not available" is NaN in float64 columns.
@@ -268,7 +273,7 @@ class Selection:
 
     def __repr__(self):
         return (f"tbx.Selection({self.table.database.code!r}, {self.table.code!r}, "
-                f"chars={self.chars!r}, areas={self.areas!r})")
+                f"chars={self.marks[0]!r}, areas={self.marks[1]!r})")
 
 
 from .archive import ArchiveResult, ConvertedTable, FailedTable, convert_archive  # noqa: E402

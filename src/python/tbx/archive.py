@@ -34,8 +34,8 @@ class FailedTable:
 
 @dataclass
 class ArchiveResult:
-    """What convert_archive wrote and what failed, each in the order of the data paths, their
-    databases and tables."""
+    """What convert_archive wrote and what failed: the tables written, and the data paths,
+    databases and tables that were not, each with its error."""
     written: list = field(default_factory=list)
     failed: list = field(default_factory=list)
 
