@@ -81,7 +81,7 @@ struct SelectionCells {
 
 struct WriteRequest {
   std::string path;
-  std::string format;  // a name of OutputFormatNames()
+  std::string format;  // a name of OutputFormatNames(); "" the one the path's extension names
   bool provenance = false;
   bool utf8Text = false;
   bool nameOrder = false;
@@ -111,8 +111,12 @@ class PythonSession {
   void Mark(const std::string& characteristics, const std::string& areas);
   SelectionCounts Counts();
 
+  // What the marks select, no value read past the first area's.
   SelectionContents Contents();
+  // Every value of the selection, the areas in code or in name order.
   SelectionCells ReadCells(bool nameOrder);
+  // The selection written as the command line writes it (std::invalid_argument for a format
+  // not known, or a name whose extension chooses the format's other variant).
   WriteDone Write(const WriteRequest& request);
 
  private:
