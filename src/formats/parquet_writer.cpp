@@ -37,23 +37,6 @@ constexpr int32_t kUtf8 = 0;  // the converted type of a string column
 
 const std::vector<std::string> kFixedColumns = {"area_code", "area_name", "cell", "value"};
 
-// Each dimension's column name: its code, followed by "_dim" while a column before it has the
-// name or the name of its label column (letter case aside, as SQL takes names).
-std::vector<std::string> DimensionNames(const SinkNotes& notes) {
-  std::unordered_set<std::string> taken;
-  for (const std::string& name : kFixedColumns) taken.insert(name);
-  std::vector<std::string> names;
-  for (const NotesDimension& d : notes.dimensions) {
-    std::string name = Cp437ToUtf8(d.code);
-    while (taken.contains(LowerCase(name)) || taken.contains(LowerCase(name + "_label")))
-      name += "_dim";
-    taken.insert(LowerCase(name));
-    taken.insert(LowerCase(name + "_label"));
-    names.push_back(name);
-  }
-  return names;
-}
-
 struct ParquetFile {
   OutputStream* out = nullptr;
   SinkNotes notes;
@@ -90,7 +73,7 @@ void Start(ParquetFile& f, const SinkSetup& setup) {
   f.codeWidth = setup.codeWidth;
   AddColumn(f, "area_code", ParquetType::kByteArray, false);
   AddColumn(f, "area_name", ParquetType::kByteArray, false);
-  const std::vector<std::string> names = DimensionNames(f.notes);
+  const std::vector<std::string> names = DimensionColumnNames(f.notes);
   for (size_t d = 0; d < names.size(); ++d) {
     AddColumn(f, names[d], ParquetType::kInt32, false);
     AddColumn(f, names[d] + "_label", ParquetType::kByteArray, false);
@@ -260,6 +243,21 @@ void Finish(ParquetFile& f) {
 }
 
 }  // namespace
+
+std::vector<std::string> DimensionColumnNames(const SinkNotes& notes) {
+  std::unordered_set<std::string> taken;
+  for (const std::string& name : kFixedColumns) taken.insert(name);
+  std::vector<std::string> names;
+  for (const NotesDimension& d : notes.dimensions) {
+    std::string name = Cp437ToUtf8(d.code);
+    while (taken.contains(LowerCase(name)) || taken.contains(LowerCase(name + "_label")))
+      name += "_dim";
+    taken.insert(LowerCase(name));
+    taken.insert(LowerCase(name + "_label"));
+    names.push_back(name);
+  }
+  return names;
+}
 
 TableSink ParquetSink(const SinkFiles& files) {
   const auto file = std::make_shared<ParquetFile>();

@@ -14,6 +14,8 @@
 // memory a table takes does not grow with it.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "formats/table_sink.h"
 
@@ -23,5 +25,10 @@ namespace tbx {
 constexpr int32_t kParquetRowGroupRows = 1 << 15;
 
 TableSink ParquetSink(const SinkFiles& files);
+
+// The name of each dimension's columns in the long layout (UTF-8): its code, followed by "_dim"
+// while a column before it has the name or the name of its label column (letter case aside,
+// as SQL takes names). The frames of the Python module take the same.
+std::vector<std::string> DimensionColumnNames(const SinkNotes& notes);
 
 }  // namespace tbx
