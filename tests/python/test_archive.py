@@ -2,12 +2,19 @@
 to its partition, each file the one `tbx export --all` writes of it, and the tables that
 cannot be written listed with their errors while the others are written."""
 
+import os
+
 import pytest
 from distributed import Client, LocalCluster
 
 import tbx
 from conftest import DEMO, damage, run_tbx
 from packing import copy_database
+
+
+# One time for every file of these runs, the workers' and the command line's, so that the
+# files that state when they were written can be compared byte for byte.
+os.environ["SOURCE_DATE_EPOCH"] = "1718445600"
 
 
 @pytest.fixture(scope="module")
@@ -38,7 +45,15 @@ def tables_of(shelf):
 
 # format, its partitions' extension, the tables too large for it, and the exit status of
 # the command line's --all over the demo data
-FORMATS = [("dif", ".dif", set(), 0), ("csv", ".csv", {("POP", "T1")}, 7)]
+FORMATS = [("dif", ".dif", set(), 0), ("csv", ".csv", {("POP", "T1")}, 7),
+           ("parquet", ".parquet", set(), 0)]
+
+
+def single_file(folder, fmt, db, table):
+    """The command line's file of a table in the folder of its --all."""
+    if fmt == "parquet":
+        return folder / f"database={db}" / f"table={table}" / "part-0.parquet"
+    return folder / f"{db}_{table}{'.PRN' if fmt == 'csv' else '.DIF'}"
 
 
 @pytest.mark.parametrize("fmt, extension, too_large, status", FORMATS)
@@ -60,13 +75,16 @@ def test_every_table_is_written_to_its_partition(client, shelf, tmp_path, fmt, e
     assert files == sorted(f"database={db}/table={t}/part-0{e}" for db, t in written
                            for e in [extension] + labels)
     # each partition is the command line's file of the table
+    # (a file states the data path it came from: the copies' go to a folder of their own, and
+    # ZIP was written from the demo, whose code its copy found taken)
     run_tbx("export", "--all", "--data", DEMO, "--format", fmt, "--out", tmp_path / "all",
             status=status)
-    run_tbx("export", "--all", "--data", shelf[1], "--format", fmt, "--out", tmp_path / "all")
+    run_tbx("export", "--all", "--data", shelf[1], "--format", fmt, "--out", tmp_path / "copies")
+    demo = {db.code for db in tbx.open(DEMO).databases}
     for (db, table), w in written.items():
         assert w.path == str(out / f"database={db}" / f"table={table}" / f"part-0{extension}")
         assert w.areas > 0
-        single = tmp_path / "all" / f"{db}_{table}{'.PRN' if fmt == 'csv' else '.DIF'}"
+        single = single_file(tmp_path / ("all" if db in demo else "copies"), fmt, db, table)
         assert open(w.path, "rb").read() == single.read_bytes(), (db, table)
 
 
