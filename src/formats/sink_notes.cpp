@@ -140,14 +140,29 @@ AreaParts SplitAreaLabel(const std::string& label, int codeWidth) {
   return {WithoutTrailingBlanks(label.substr(0, width)), rest};
 }
 
+std::string LowerAscii(std::string text) {
+  for (char& ch : text) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return text;
+}
+
+std::string UniqueName(const std::string& name,
+                       const std::function<bool(const std::string&)>& isTaken,
+                       std::string_view join, size_t longest) {
+  std::string unique = name.substr(0, longest);
+  for (int n = 2; isTaken(unique); ++n) {
+    const std::string suffix = std::string(join) + std::to_string(n);
+    std::string start = name.substr(0, longest - std::min(longest, suffix.size()));
+    if (start.size() < name.size())  // no join doubled where the name was cut
+      while (!join.empty() && start.ends_with(join)) start.resize(start.size() - join.size());
+    unique = start + suffix;
+  }
+  return unique;
+}
+
 std::string UniqueName(const std::string& name, std::unordered_set<std::string>& taken) {
-  auto lower = [](std::string text) {
-    for (char& ch : text) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    return text;
-  };
-  std::string unique = name;
-  for (int n = 2; taken.contains(lower(unique)); ++n) unique = name + " " + std::to_string(n);
-  taken.insert(lower(unique));
+  std::string unique = UniqueName(
+      name, [&taken](const std::string& candidate) { return taken.contains(LowerAscii(candidate)); });
+  taken.insert(LowerAscii(unique));
   return unique;
 }
 

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -79,6 +80,13 @@ AreaParts SplitAreaLabel(const std::string& label, int codeWidth);
 // name, or name with " 2", " 3"... when taken holds it already, letter case aside (taken
 // holds the names given so far in lower case); the name given is added to taken.
 std::string UniqueName(const std::string& name, std::unordered_set<std::string>& taken);
+// The same over names kept elsewhere: name, or name with join and 2, 3... while isTaken holds
+// it, cut short before the join where the whole would pass `longest` bytes (names of ASCII).
+std::string UniqueName(const std::string& name, const std::function<bool(const std::string&)>& isTaken,
+                       std::string_view join = " ", size_t longest = SIZE_MAX);
+
+// Letters A to Z in lower case; every other byte stays as it is.
+std::string LowerAscii(std::string text);
 
 // Whether a value is one these files keep as missing (an empty cell, NULL, null, the
 // system-missing value): one not available, or an infinity or NaN, which none of them holds.
