@@ -3,6 +3,8 @@
 // id, size and dimensions follow it, once the areas written are known (all of them, or those
 // written before Esc stopped the run). The area dimension comes first, slowest, with the
 // areas' codes as its category ids; then the table's dimensions in the order the cells run.
+// The source is the database, the notes name the table and the language and say that a null
+// is a value not available; no status is given.
 // The members stand as a JSON library that keeps its objects by key writes them (each object's
 // members in the order of their names), the values between the members known before the rows
 // and the others. The areas wait for their dimension as their own bytes, end to end, so a run
@@ -112,6 +114,16 @@ void Put(JsonStatFile& f, std::string_view text) {
   f.out->Write(text);
 }
 
+// What a reader is told beside the label: the table, the language of the texts and what a
+// null is.
+Json Note(const SinkNotes& n) {
+  return Json::array(
+      {NotesText(n, "Table ", "Tableau ") + Cp437ToUtf8(n.tableCode) + NotesText(n, ": ", " : ") +
+           Cp437ToUtf8(n.tableTitle),
+       NotesText(n, "Language of the texts: English", "Langue des textes : français"),
+       NotesText(n, "A value of null is not available.", "Une valeur null n'est pas disponible.")});
+}
+
 void Start(JsonStatFile& f, const SinkSetup& setup) {
   f.notes = setup.notes;
   f.codeWidth = setup.codeWidth;
@@ -119,6 +131,8 @@ void Start(JsonStatFile& f, const SinkSetup& setup) {
   const Json head{{"version", "2.0"},
                   {"class", "dataset"},
                   {"label", Cp437ToUtf8(setup.title)},
+                  {"source", Cp437ToUtf8(f.notes.databaseTitle)},
+                  {"note", Note(f.notes)},
                   {"updated", f.notes.date}};
   const std::string text = head.dump();
   Put(f, text.substr(0, text.size() - 1) + ",\"value\":[");

@@ -27,11 +27,13 @@ std::string TrimmedLine(const std::string& text) {
   return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
 }
 
-// The first line with text of PRODUCT.E or PRODUCT.F on the data path, the one of the text
-// language first.
+// The first line with text of the product description on the data path: PRODUCT.E or
+// PRODUCT.F, the one of the text language first, or PRODUCT as it stands.
 std::string ProductTitle(const ProgramState& s) {
-  for (const char extension : std::string(s.textEnglish ? "EF" : "FE")) {
-    std::ifstream in(ResolveHostPath(s.dataPath + "PRODUCT." + extension));
+  const std::string path = s.dataPath + "PRODUCT";
+  for (const std::string& name : {path + (s.textEnglish ? ".E" : ".F"),
+                                  path + (s.textEnglish ? ".F" : ".E"), path}) {
+    std::ifstream in(ResolveHostPath(name));
     for (std::string line; std::getline(in, line);)
       if (!TrimmedLine(line).empty()) return TrimmedLine(line);
   }
@@ -51,6 +53,7 @@ SinkNotes CommonNotes(const ProgramState& s, const DatabaseDefinition& definitio
   notes.databaseCode = definition.dbCode;
   notes.databaseTitle = s.databaseTitle;
   notes.productTitle = ProductTitle(s);
+  if (notes.productTitle.empty()) notes.productTitle = s.databaseTitle;  // a disc of no description
   notes.tableCode = s.activeTableCode;
   notes.tableTitle = s.activeTableTitle;
   notes.dataPath = s.dataPath.empty() ? CurrentDirectory() : s.dataPath;

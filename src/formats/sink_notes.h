@@ -34,7 +34,8 @@ enum class NotesOrder { Codes, Names, Worksheet };
 struct SinkNotes {
   std::string databaseCode;
   std::string databaseTitle;
-  std::string productTitle;  // the first line of the data path's product description, or ""
+  // The first line of the data path's product description; the database's title without one.
+  std::string productTitle;
   std::string tableCode;
   std::string tableTitle;
   std::string dataPath;

@@ -1,6 +1,6 @@
 // The JSON-stat dataset read by jsonstat-toolkit: every value found by its area and its
 // characteristic categories is the comma-delimited file's, the cells not available are null,
-// French labels keep their accents; the value array runs the first dimension taken up
+// French labels keep their accents, the source and the notes are in the text language; the value array runs the first dimension taken up
 // slowest; Esc leaves a dataset of the areas written; each value is the shortest text that
 // reads back as it; 65,535 areas take a few megabytes.
 #include "output/output_menu.h"
@@ -58,6 +58,7 @@ TEST(JsonStatWriter, EveryValueFoundByItsCategoriesIsTheCommaDelimitedValue) {
   ReaderTable f("", true);
   ASSERT_TRUE(Write(f.t.program, f.dir).completed);
   const Rows lines = ReadJsonStat(Path(f.dir));
+  EXPECT_FALSE(nlohmann::json::parse(ReadWholeFile(Path(f.dir))).contains("status"));
   const WrittenFiles comma = RunWriter(f.t.program, f.dir, FormatWriter(kCommaFormat), true);
   const Rows commaRows = CsvRows(comma.output);
 
@@ -87,10 +88,15 @@ TEST(JsonStatWriter, EveryValueFoundByItsCategoriesIsTheCommaDelimitedValue) {
                                               {"A", "2", "TSA élément 2"},
                                               {"B", "1", "TSB élément 1"},
                                               {"B", "2", "TSB élément 2"}}));
-  const Rows extension = LinesOf(lines, "extension");
-  EXPECT_NE(
-      std::find(extension.begin(), extension.end(), std::vector<std::string>{"database", "TS"}),
-      extension.end());
+  EXPECT_EQ(LinesOf(lines, "source"), Rows{{"Base d'essai"}});
+  EXPECT_EQ(LinesOf(lines, "note"), (Rows{{"Tableau T1 : Tableau d'essai"},
+                                         {"Langue des textes : français"},
+                                         {"Une valeur null n'est pas disponible."}}));
+  // No product description on the data path: the database is the product.
+  EXPECT_EQ(LinesOf(lines, "extension"), (Rows{{"database", "TS"},
+                                              {"databaseTitle", "Base d'essai"},
+                                              {"product", "Base d'essai"},
+                                              {"table", "T1"}}));
 }
 
 // Dimension B taken up before A runs slowest: the values of B's first item come first, A's
