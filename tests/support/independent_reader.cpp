@@ -89,6 +89,24 @@ Rows ReadWorkbookSheet(const std::string& path, int sheet) {
   return CsvRows(CommandOutput(command).value_or(""));
 }
 
+Rows ReadExcelFrame(const std::string& path) {
+  constexpr char kFrameLister[] = R"(import csv, math, sys, pandas
+frame = pandas.read_excel(sys.argv[1])
+out = csv.writer(sys.stdout, lineterminator='\n')
+out.writerow(['columns'] + [str(c) for c in frame.columns])
+out.writerow(['types'] + [str(t) for t in frame.dtypes])
+def text(v):
+    if isinstance(v, float):
+        return '' if math.isnan(v) else repr(v)
+    return str(v)
+for row in frame.itertuples(index=False):
+    out.writerow(['row'] + [text(v) for v in row])
+)";
+  return CsvRows(CommandOutput(PythonWith("pandas").value_or("python3") + " -c " +
+                               Quoted(kFrameLister) + " " + Quoted(path))
+                     .value_or(""));
+}
+
 Rows QueryDatabase(const std::string& path, const std::string& sql) {
   return CsvRows(CommandOutput("sqlite3 -csv " + Quoted(path) + " " + Quoted(sql)).value_or(""));
 }

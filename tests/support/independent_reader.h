@@ -39,6 +39,11 @@ std::optional<std::string> MissingModernReader();
 // openpyxl's lines for a sheet (from 1) of a workbook; see xlsx_sheet.py.
 Rows ReadWorkbookSheet(const std::string& path, int sheet);
 
+// pandas.read_excel with its defaults on a workbook (its first sheet), as lines of CSV:
+// "columns" and the frame's column names, "types" and their dtypes, then "row" and each row's
+// values: a text as it is, a number as Python writes it, "" for an empty cell.
+Rows ReadExcelFrame(const std::string& path);
+
 // The sqlite3 shell's answer to a query on a database file, one row per line.
 Rows QueryDatabase(const std::string& path, const std::string& sql);
 
