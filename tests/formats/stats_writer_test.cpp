@@ -44,8 +44,8 @@ StatsFileRead ReadStata(const std::string& path, int) {
   return ReadStataFile(path);
 }
 
-const Package kStata{"OUT.DTA", ReadStata};
-const Package kSpss{"OUT.SAV", ReadSpssFile};
+const Package kStata{"OUT.dta", ReadStata};
+const Package kSpss{"OUT.sav", ReadSpssFile};
 
 WrittenFiles Write(ReaderTable& f, const Package& package,
                    const SelectionWriter& writer = WriteStats) {
