@@ -150,15 +150,17 @@ std::string LowerAscii(std::string text) {
 
 std::string UniqueName(const std::string& name,
                        const std::function<bool(const std::string&)>& isTaken,
-                       std::string_view join, size_t longest) {
+                       std::string_view join, size_t longest, int* next) {
   std::string unique = name.substr(0, longest);
-  for (int n = 2; isTaken(unique); ++n) {
+  int n = next != nullptr ? std::max(*next, 2) : 2;
+  for (; isTaken(unique); ++n) {
     const std::string suffix = std::string(join) + std::to_string(n);
     std::string start = name.substr(0, longest - std::min(longest, suffix.size()));
     if (start.size() < name.size())  // no join doubled where the name was cut
       while (!join.empty() && start.ends_with(join)) start.resize(start.size() - join.size());
     unique = start + suffix;
   }
+  if (next != nullptr) *next = n;
   return unique;
 }
 

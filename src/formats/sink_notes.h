@@ -83,8 +83,12 @@ AreaParts SplitAreaLabel(const std::string& label, int codeWidth);
 std::string UniqueName(const std::string& name, std::unordered_set<std::string>& taken);
 // The same over names kept elsewhere: name, or name with join and 2, 3... while isTaken holds
 // it, cut short before the join where the whole would pass `longest` bytes (names of ASCII).
-std::string UniqueName(const std::string& name, const std::function<bool(const std::string&)>& isTaken,
-                       std::string_view join = " ", size_t longest = SIZE_MAX);
+// With next, the numbers start there, and next is left after the one given: the caller that
+// keeps one per name numbers many copies of a name without trying each number again.
+std::string UniqueName(const std::string& name,
+                       const std::function<bool(const std::string&)>& isTaken,
+                       std::string_view join = " ", size_t longest = SIZE_MAX,
+                       int* next = nullptr);
 
 // Letters A to Z in lower case; every other byte stays as it is.
 std::string LowerAscii(std::string text);
