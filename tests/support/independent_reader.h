@@ -76,18 +76,22 @@ struct ReaderTable {
 // GNU PSPP for SPSS. Why one cannot run here, or nothing when both can.
 std::optional<std::string> MissingStatsReader();
 
-// A Stata or SPSS file as its reader gives it back: the file label, each variable's name and
-// label, and the observations, each value as text: a string as it is, a number with all its
-// digits, "" for a missing value.
+// A Stata or SPSS file as its reader gives it back: the file label, each variable's name,
+// label and type (the dtype pandas gives its column; PSPP's print format), the file's notes
+// (Stata's, or SPSS's document lines) and the observations, each value as text: a string as it
+// is, a number with all its digits, "" for a missing value.
 struct StatsFileRead {
   std::string fileLabel;
   std::vector<std::string> names;
   std::vector<std::string> labels;
+  std::vector<std::string> types;
+  std::vector<std::string> notes;
   Rows values;
 };
 StatsFileRead ReadStataFile(const std::string& path);
-// PSPP lists the numbers v1 .. v(numbers) with all their digits. Its syntax and its answer are
-// written beside the file.
+// PSPP lists the values with all their digits when numbers > 0 (the number variables follow the
+// code and the name), in their own formats otherwise. Its syntax and its answer are written
+// beside the file.
 StatsFileRead ReadSpssFile(const std::string& path, int numbers);
 
 }  // namespace tbx
