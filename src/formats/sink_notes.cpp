@@ -165,8 +165,10 @@ std::string UniqueName(const std::string& name,
 }
 
 std::string UniqueName(const std::string& name, std::unordered_set<std::string>& taken) {
-  std::string unique = UniqueName(
-      name, [&taken](const std::string& candidate) { return taken.contains(LowerAscii(candidate)); });
+  auto isTaken = [&taken](const std::string& candidate) {
+    return taken.contains(LowerAscii(candidate));
+  };
+  std::string unique = UniqueName(name, isTaken);
   taken.insert(LowerAscii(unique));
   return unique;
 }

@@ -248,10 +248,10 @@ void BeginFile(StatsFile& f, const SinkSetup& setup) {
   readstat_set_data_writer(w, WriteBytes);
   readstat_writer_set_file_timestamp(w, setup.startedAt);
   readstat_writer_set_file_label(w, PackageText(f.title, fileLabel).c_str());
-  f.variables.push_back(AddString(f, "code", std::min(f.codeBytes, kMaxStringBytes),
-                                  NotesText(n, "Geographic area code", "Code du lieu géographique")));
-  f.variables.push_back(AddString(f, "name", std::min(f.nameBytes, kMaxStringBytes),
-                                  NotesText(n, "Geographic area name", "Nom du lieu géographique")));
+  const std::string codeLabel = NotesText(n, "Geographic area code", "Code du lieu géographique");
+  const std::string nameLabel = NotesText(n, "Geographic area name", "Nom du lieu géographique");
+  f.variables.push_back(AddString(f, "code", std::min(f.codeBytes, kMaxStringBytes), codeLabel));
+  f.variables.push_back(AddString(f, "name", std::min(f.nameBytes, kMaxStringBytes), nameLabel));
   AddSourceNotes(f, n);
   const std::vector<std::string> names =
       VariableNames(f.labels, stata ? kStataNameLength : kSpssNameLength);

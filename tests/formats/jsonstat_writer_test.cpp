@@ -1,8 +1,9 @@
 // The JSON-stat dataset read by jsonstat-toolkit: every value found by its area and its
 // characteristic categories is the comma-delimited file's, the cells not available are null,
-// French labels keep their accents, the source and the notes are in the text language; the value array runs the first dimension taken up
-// slowest; Esc leaves a dataset of the areas written; each value is the shortest text that
-// reads back as it; 65,535 areas take a few megabytes.
+// French labels keep their accents, the source and the notes are in the text language; the
+// value array runs the first dimension taken up slowest; Esc leaves a dataset of the areas
+// written; each value is the shortest text that reads back as it; 65,535 areas take a few
+// megabytes.
 #include "output/output_menu.h"
 #include "formats/jsonstat_writer.h"
 

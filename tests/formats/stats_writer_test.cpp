@@ -210,8 +210,9 @@ TEST(StatsWriter, LongLabelsAreCutAfterAWholeCharacter) {
     EXPECT_EQ(read.names[2], name);
     if (stata) {
       EXPECT_EQ(read.fileLabel, "a" + Letters(79));
-      const auto whole = std::find(read.notes.begin(), read.notes.end(), name + ": " + Letters(300));
-      EXPECT_NE(whole, read.notes.end()) << "kept in a note";
+      const std::string whole = name + ": " + Letters(300);
+      EXPECT_NE(std::find(read.notes.begin(), read.notes.end(), whole), read.notes.end())
+          << "kept in a note";
       continue;
     }
     EXPECT_EQ(w.output.substr(kSpssFileLabelAt, 64), "a" + Letters(31) + " ");
