@@ -27,11 +27,13 @@ std::string TrimmedLine(const std::string& text) {
   return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
 }
 
-// The first line with text of PRODUCT.E or PRODUCT.F on the data path, the one of the text
-// language first.
+// The first line with text of the product description on the data path: PRODUCT.E or
+// PRODUCT.F, the one of the text language first, or PRODUCT as it stands.
 std::string ProductTitle(const ProgramState& s) {
-  for (const char extension : std::string(s.textEnglish ? "EF" : "FE")) {
-    std::ifstream in(ResolveHostPath(s.dataPath + "PRODUCT." + extension));
+  const std::string path = s.dataPath + "PRODUCT";
+  for (const std::string& name : {path + (s.textEnglish ? ".E" : ".F"),
+                                  path + (s.textEnglish ? ".F" : ".E"), path}) {
+    std::ifstream in(ResolveHostPath(name));
     for (std::string line; std::getline(in, line);)
       if (!TrimmedLine(line).empty()) return TrimmedLine(line);
   }
@@ -52,6 +54,7 @@ SinkNotes CommonNotes(const ProgramState& s, const DatabaseDefinition& definitio
   notes.databaseTitle = s.databaseTitle;
   notes.databaseTitles = definition.databaseTitles;
   notes.productTitle = ProductTitle(s);
+  if (notes.productTitle.empty()) notes.productTitle = s.databaseTitle;  // a disc of no description
   notes.tableCode = s.activeTableCode;
   notes.tableTitle = s.activeTableTitle;
   if (s.activeTable > 0 && static_cast<size_t>(s.activeTable) < definition.tables.size())
@@ -162,9 +165,27 @@ std::string LowerCase(std::string text) {
   return text;
 }
 
+std::string UniqueName(const std::string& name,
+                       const std::function<bool(const std::string&)>& isTaken,
+                       std::string_view join, size_t longest, int* next) {
+  std::string unique = name.substr(0, longest);
+  int n = next != nullptr ? std::max(*next, 2) : 2;
+  for (; isTaken(unique); ++n) {
+    const std::string suffix = std::string(join) + std::to_string(n);
+    std::string start = name.substr(0, longest - std::min(longest, suffix.size()));
+    if (start.size() < name.size())  // no join doubled where the name was cut
+      while (!join.empty() && start.ends_with(join)) start.resize(start.size() - join.size());
+    unique = start + suffix;
+  }
+  if (next != nullptr) *next = n;
+  return unique;
+}
+
 std::string UniqueName(const std::string& name, std::unordered_set<std::string>& taken) {
-  std::string unique = name;
-  for (int n = 2; taken.contains(LowerCase(unique)); ++n) unique = name + " " + std::to_string(n);
+  auto isTaken = [&taken](const std::string& candidate) {
+    return taken.contains(LowerCase(candidate));
+  };
+  std::string unique = UniqueName(name, isTaken);
   taken.insert(LowerCase(unique));
   return unique;
 }

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -34,8 +35,9 @@ enum class NotesOrder { Codes, Names, Worksheet };
 struct SinkNotes {
   std::string databaseCode;
   std::string databaseTitle;
-  Titles databaseTitles;     // in both languages
-  std::string productTitle;  // the first line of the data path's product description, or ""
+  Titles databaseTitles;  // in both languages
+  // The first line of the data path's product description; the database's title without one.
+  std::string productTitle;
   std::string tableCode;
   std::string tableTitle;
   Titles tableTitles;
@@ -90,6 +92,14 @@ std::string LowerCase(std::string text);
 // name, or name with " 2", " 3"... when taken holds it already, letter case aside (taken
 // holds the names given so far in lower case); the name given is added to taken.
 std::string UniqueName(const std::string& name, std::unordered_set<std::string>& taken);
+// The same over names kept elsewhere: name, or name with join and 2, 3... while isTaken holds
+// it, cut short before the join where the whole would pass `longest` bytes (names of ASCII).
+// With next, the numbers start there, and next is left after the one given: the caller that
+// keeps one per name numbers many copies of a name without trying each number again.
+std::string UniqueName(const std::string& name,
+                       const std::function<bool(const std::string&)>& isTaken,
+                       std::string_view join = " ", size_t longest = SIZE_MAX,
+                       int* next = nullptr);
 
 // Whether a value is one these files keep as missing (an empty cell, NULL, null, the
 // system-missing value): one not available, or an infinity or NaN, which none of them holds.

@@ -76,7 +76,7 @@ std::optional<bool> AskGeographicOrder(Program& p) {
   return r.chosen == 1;
 }
 
-// Asks which package the file is for and sets the default extension (".DTA" or ".SAV");
+// Asks which package the file is for and sets the default extension (".dta" or ".sav");
 // false when the user left the choice with Esc (messageLine " ": nothing to report).
 bool AskStatsExtension(Program& p, std::string& extension) {
   PushScreen(p.machine, p.screenStack);
@@ -88,7 +88,7 @@ bool AskStatsExtension(Program& p, std::string& extension) {
     p.state.messageLine.assign(1, ' ');  // left: nothing to report
     return false;
   }
-  extension = r.chosen == 1 ? ".SAV" : ".DTA";
+  extension = r.chosen == 1 ? ".sav" : ".dta";
   return true;
 }
 

@@ -35,14 +35,14 @@ std::string DefaultExtension(const ProgramState& s, int format) {
     case kGraphFormat:
     case kMapFormat:
       return ".DAT";
-    case kXlsxFormat:
-      return ".XLSX";
+    case kXlsxFormat:  // the formats of today, in the letters their users' tools write
+      return ".xlsx";
     case kStatsFormat:
-      return ".DTA";
+      return ".dta";
     case kSqliteFormat:
-      return ".SQLITE";
+      return ".sqlite";
     case kJsonStatFormat:
-      return ".JSON";
+      return ".json";
     case kParquetFormat:
       return ".parquet";
     default:

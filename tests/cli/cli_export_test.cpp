@@ -50,10 +50,10 @@ TEST(CliExport, EveryFormatWritesTheFilesTheMenusWrite) {
       {"graph", "G@OUT.DAT<Enter>", "--out OUT.DAT"},
       {"map", "M@OUT.DAT<Enter>CANADA<Enter>", "--out OUT.DAT --map-file CANADA"},
       {"subset", "X@SUB<Enter>", "--out SUB"},
-      {"xlsx", "OE@OUT.XLSX<Enter><Enter>", "--out OUT"},
-      {"dta", "OSS@OUT.DTA<Enter><Enter>", "--out OUT"},
+      {"xlsx", "OE@OUT.xlsx<Enter><Enter>", "--out OUT"},
+      {"dta", "OSS@OUT.dta<Enter><Enter>", "--out OUT"},
       {"sav", "OSP@OUT.SAV<Enter>N", "--out OUT.SAV --order name"},
-      {"sqlite", "OQ@OUT.SQLITE<Enter><Enter>", "--out OUT"},
+      {"sqlite", "OQ@OUT.sqlite<Enter><Enter>", "--out OUT"},
       {"jsonstat", "OJ@OUT.JSON<Enter><Enter>", "--out OUT.JSON"},
       // in French, the texts and the extension of the code list with it
       {"csv", "v@OUT.PRN<Enter><Enter>", "--out OUT --lang fr", "f"},

@@ -118,7 +118,7 @@ TEST(CliMessages, AnExtensionOfAnotherFormatIsRefused) {
        "Output in xlsx cannot end in .dbf, the extension of dbf files: a.b.dbf"},
       {"--format dbf", "a.txt",
        "Output in dbf cannot end in .txt, the extension of its label file: a.txt"},
-      {"--format sav", "a.dta", "The file name's extension must be .SAV"},
+      {"--format sav", "a.dta", "The file name's extension must be .sav"},
       {"--format wks", "a.wks", "The file name's extension must be .WKS, in capitals"},
       {"--format dbf --lang fr", "a.json",
        "Une sortie en dbf ne peut finir par .json, l'extension des fichiers jsonstat: a.json"},

@@ -419,7 +419,7 @@ TEST(ParquetWriter, TheFooterSaysWhereTheTableCameFromInBothLanguages) {
       EXPECT_EQ(metadata, (Json{{"database_code", "TS"},
                                 {"database_title_en", "Test database"},
                                 {"database_title_fr", "Base d'essai"},
-                                {"product", ""},
+                                {"product", french ? "Base d'essai" : "Test database"},
                                 {"table_code", "T1"},
                                 {"table_title_en", "Writer table"},
                                 {"table_title_fr", "Tableau d'essai"},

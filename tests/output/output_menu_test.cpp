@@ -353,7 +353,7 @@ TEST_F(OutputMenuTest, TheOtherFormatsMenuWritesItsFormatAndIsRememberedByBoth) 
   std::vector<std::string> files = Files();
   OutputMenu(t.program);
   EXPECT_TRUE(t.backend.finished());
-  files.insert(files.begin(), "OUT.SQLITE");
+  files.insert(files.begin(), "OUT.sqlite");
   EXPECT_EQ(Files(), files);
   EXPECT_EQ(t.program.state.lastOutputFormat, kOtherFormatChosen);
   EXPECT_EQ(t.program.state.lastOtherFormat, 3);

@@ -40,6 +40,11 @@ std::optional<std::string> MissingModernReader();
 // openpyxl's lines for a sheet (from 1) of a workbook; see xlsx_sheet.py.
 Rows ReadWorkbookSheet(const std::string& path, int sheet);
 
+// pandas.read_excel with its defaults on a workbook (its first sheet), as lines of CSV:
+// "columns" and the frame's column names, "types" and their dtypes, then "row" and each row's
+// values: a text as it is, a number as Python writes it, "" for an empty cell.
+Rows ReadExcelFrame(const std::string& path);
+
 // The sqlite3 shell's answer to a query on a database file, one row per line.
 Rows QueryDatabase(const std::string& path, const std::string& sql);
 
@@ -82,18 +87,22 @@ nlohmann::json ReadParquet(const std::string& reader, const std::string& path);
 // GNU PSPP for SPSS. Why one cannot run here, or nothing when both can.
 std::optional<std::string> MissingStatsReader();
 
-// A Stata or SPSS file as its reader gives it back: the file label, each variable's name and
-// label, and the observations, each value as text: a string as it is, a number with all its
-// digits, "" for a missing value.
+// A Stata or SPSS file as its reader gives it back: the file label, each variable's name,
+// label and type (the dtype pandas gives its column; PSPP's print format), the file's notes
+// (Stata's, or SPSS's document lines) and the observations, each value as text: a string as it
+// is, a number with all its digits, "" for a missing value.
 struct StatsFileRead {
   std::string fileLabel;
   std::vector<std::string> names;
   std::vector<std::string> labels;
+  std::vector<std::string> types;
+  std::vector<std::string> notes;
   Rows values;
 };
 StatsFileRead ReadStataFile(const std::string& path);
-// PSPP lists the numbers v1 .. v(numbers) with all their digits. Its syntax and its answer are
-// written beside the file.
+// PSPP lists the values with all their digits when numbers > 0 (the number variables follow the
+// code and the name), in their own formats otherwise. Its syntax and its answer are written
+// beside the file.
 StatsFileRead ReadSpssFile(const std::string& path, int numbers);
 
 }  // namespace tbx
