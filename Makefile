@@ -33,6 +33,7 @@ test: build
 bench: build
 	cmake --build $(BUILD) -j $(JOBS) --target tbx_bench
 	$(BUILD)/bench/tbx_bench
+	PYTHONPATH=$(BUILD)/python TBX_BUILD=$(BUILD) /usr/bin/python3 bench/python_frames.py
 
 # A long session of random keys over the demo databases (KEYS, SEED); it reports figures and
 # fails when a screen or a file is left behind. Not part of the test run either.

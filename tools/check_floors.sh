@@ -18,7 +18,7 @@ done <"$doc"
 [ "${#floor[@]}" -gt 0 ] || { echo "no floors found in $doc"; exit 1; }
 
 mapfile -t narrow < <(grep -m1 'never include `core/program.h`' "$doc" | grep -o '`[a-z_]*/`' | tr -d '`/')
-screenless=(cli session)
+screenless=(cli python session)
 screens=(ui selection output menus worksheet startup)
 faults=0
 for folder in $(printf '%s\n' "${!floor[@]}" | sort); do

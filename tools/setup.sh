@@ -37,12 +37,15 @@ libncurses-dev       file:/usr/include/ncursesw/curses.h
 libreadstat-dev      file:/usr/include/readstat.h
 libxlsxwriter-dev    file:/usr/include/xlsxwriter.h
 libsqlite3-dev       file:/usr/include/sqlite3.h
+libzstd-dev          file:/usr/include/zstd.h
 nlohmann-json3-dev   file:/usr/include/nlohmann/json.hpp
 libpng-dev           file:/usr/include/png.h
 nettle-dev           file:/usr/include/nettle/sha2.h
 console-setup-linux  file:/usr/share/consolefonts/Uni2-VGA16.psf.gz
 libcli11-dev         file:/usr/include/CLI/CLI.hpp
 libgtest-dev         file:/usr/include/gtest/gtest.h
+python3-dev          file:/usr/include/python3.*/Python.h
+pybind11-dev         file:/usr/include/pybind11/pybind11.h
 "
 test_packages="
 libbenchmark-dev     file:/usr/include/benchmark/benchmark.h
@@ -54,6 +57,8 @@ sqlite3              cmd:sqlite3
 pspp                 cmd:pspp
 python3-pandas       dir:/usr/lib/python3/dist-packages/pandas
 python3-openpyxl     dir:/usr/lib/python3/dist-packages/openpyxl
+python3-pytest       dir:/usr/lib/python3/dist-packages/pytest
+python3-distributed  dir:/usr/lib/python3/dist-packages/distributed
 nodejs               cmd:node
 npm                  cmd:npm
 clang                cmd:clang++

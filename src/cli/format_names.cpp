@@ -31,11 +31,12 @@ constexpr std::array kFormatNames = {
     FormatName{"subset", kSubsetFormat, "", false},
     FormatName{"xlsx", kXlsxFormat, "", false},
     FormatName{
-        .name = "dta", .format = kStatsFormat, .extension = ".DTA", .extensionChooses = true},
+        .name = "dta", .format = kStatsFormat, .extension = ".dta", .extensionChooses = true},
     FormatName{
-        .name = "sav", .format = kStatsFormat, .extension = ".SAV", .extensionChooses = true},
+        .name = "sav", .format = kStatsFormat, .extension = ".sav", .extensionChooses = true},
     FormatName{"sqlite", kSqliteFormat, "", false},
     FormatName{"jsonstat", kJsonStatFormat, "", false},
+    FormatName{"parquet", kParquetFormat, "", false},
 };
 
 // The extensions that say which format a file holds; the others say nothing of it.

@@ -12,7 +12,6 @@
 
 #include "cli/selection_marks.h"
 #include "cli/worker_signals.h"
-#include "formats/lotus_records.h"
 #include "output_run/output_names.h"
 #include "formats/text_columns.h"
 #include "machine/cp437.h"
@@ -86,9 +85,8 @@ CliStatus NameRefusal(const Program& p, const FormatName& format, const std::str
                             "de son fichier des libellés", name);
   const std::string_view foreign = ForeignExtension(s, format, name);
   if (foreign.empty()) return {};
+  // Every extension that tells a format is one format's own.
   const std::string owner(FormatOfExtension(s, foreign));
-  if (owner.empty())
-    return ExtensionRefused(p, format, foreign, "another format", "d'un autre format", name);
   return ExtensionRefused(p, format, foreign, owner + " files", "des fichiers " + owner, name);
 }
 
@@ -157,8 +155,17 @@ std::string SafeFilePart(const std::string& text) {
   return part;
 }
 
+// Where a table's file goes in the folder: DB_TABLE, or for a Parquet dataset the partition
+// of a Hive layout, database=DB/table=TABLE/part-0, which the data tools read as columns.
+std::string TableFileName(const std::string& folder, const std::string& database,
+                          const std::string& table, bool partitioned) {
+  if (!partitioned) return folder + "/" + SafeFilePart(database) + "_" + SafeFilePart(table);
+  return folder + "/database=" + SafeFilePart(database) + "/table=" + SafeFilePart(table) +
+         "/part-0";
+}
+
 CliStatus ListTables(const CliSettings& settings, const std::string& database,
-                     const std::string& folder, std::vector<TableJob>& jobs) {
+                     const std::string& folder, bool partitioned, std::vector<TableJob>& jobs) {
   CliProgram cli(settings);
   const Program& p = cli.program;
   if (CliStatus status = ReadCatalogue(cli); !status.ok()) return status;
@@ -176,8 +183,8 @@ CliStatus ListTables(const CliSettings& settings, const std::string& database,
     for (int t = 1; t <= p.definition.tableCount; ++t) {
       const std::string code = Cp437ToUtf8(Trimmed(p.definition.tables[t].tableCode));
       const std::string shown = code.empty() ? std::to_string(t) : code;
-      jobs.push_back({name, t, name + " " + shown,
-                      folder + "/" + SafeFilePart(name) + "_" + SafeFilePart(shown)});
+      jobs.push_back(
+          {name, t, name + " " + shown, TableFileName(folder, name, shown, partitioned)});
     }
   }
   return {};
@@ -194,6 +201,9 @@ JobOutcome RunJob(const CliSettings& settings, const ExportRequest& each, const 
   request.database = job.database;
   request.table = std::to_string(job.table);
   request.outFile = job.outFile;
+  // a partition's folders, which nothing but the partition's file is put in
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(job.outFile).parent_path(), ec);
   const ExportResult r = ExportTable(settings, request);
   if (!r.status.ok())
     return {r.status.code, job.label + ": " + Cp437ToUtf8(r.status.message), true};
@@ -344,7 +354,9 @@ CliStatus ExportAllTables(const CliSettings& settings, const ExportRequest& each
   std::filesystem::create_directories(folder, ec);
   if (ec) return {kExitOpenError, Cp437(folder + ": " + ec.message())};
   std::vector<TableJob> tables;
-  if (CliStatus status = ListTables(settings, each.database, folder, tables); !status.ok())
+  const bool partitioned = each.format->format == kParquetFormat;
+  if (CliStatus status = ListTables(settings, each.database, folder, partitioned, tables);
+      !status.ok())
     return status;
   CliSettings quiet = settings;
   quiet.progress = false;  // the summary lines say how it goes

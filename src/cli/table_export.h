@@ -35,7 +35,9 @@ struct ExportResult {
 ExportResult ExportTable(const CliSettings& settings, const ExportRequest& request);
 
 // Every table of each.database (every database of the data path when it is "") into the
-// folder each.outFile, one file per table named by database and table code, in each.format,
+// folder each.outFile, one file per table named by database and table code (in Parquet, a
+// dataset partitioned as data tools read it: database=DB/table=TABLE/part-0.parquet, each
+// file put in place only once whole), in each.format,
 // written by jobs processes side by side, each table's characteristics and areas all. A
 // summary line per file goes to out, in the catalogue's order; the status is the first
 // failure's. A signal that ends the run (SIGINT, SIGTERM, SIGHUP, SIGQUIT) goes on to the

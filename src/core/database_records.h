@@ -7,10 +7,17 @@
 
 namespace tbx {
 
+// A title as the definition gives it, in both languages.
+struct Titles {
+  std::string english;
+  std::string french;
+};
+
 struct DimensionDef {
   std::string dimensionCode;  // name part of the dimension's descriptor files
   int16_t itemCount = 0;
   std::string dimensionTitle;  // in the text language
+  Titles dimensionTitles;
 };
 
 struct TableDef {
@@ -19,6 +26,7 @@ struct TableDef {
   int16_t tableCellOffset = 0;
   std::vector<int16_t> tableDimensions;  // dimension numbers in table order
   std::string tableTitle;                // in the text language
+  Titles tableTitles;
   double scaleFactor = 1.0;
 };
 
@@ -33,7 +41,8 @@ struct DatabaseDefinition {
   int16_t widthCode = 0;
   double defaultScaleFactor = 0;
   std::string dbCode;
-  std::string databaseTitle;
+  std::string databaseTitle;  // in the text language
+  Titles databaseTitles;
   // Index 0 is unused in both arrays, so dimension and table numbers index them directly.
   std::vector<DimensionDef> dimensions;
   std::vector<TableDef> tables;

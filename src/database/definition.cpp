@@ -43,13 +43,14 @@ std::string FileNamePartItem(DosFiles& files) {
   return part;
 }
 
-std::string PickTitle(DosFiles& files, std::string english, bool textEnglish) {
-  std::string french = InputString(files, kDefinitionFile);
-  return textEnglish ? std::move(english) : std::move(french);
+// The French title after the English one, both kept in titles; the one of the text language.
+std::string PickTitle(DosFiles& files, std::string english, bool textEnglish, Titles& titles) {
+  titles = {std::move(english), InputString(files, kDefinitionFile)};
+  return textEnglish ? titles.english : titles.french;
 }
 
-std::string ReadTitles(DosFiles& files, bool textEnglish) {
-  return PickTitle(files, InputString(files, kDefinitionFile), textEnglish);
+std::string ReadTitles(DosFiles& files, bool textEnglish, Titles& titles) {
+  return PickTitle(files, InputString(files, kDefinitionFile), textEnglish, titles);
 }
 
 void ReadNewHeader(DosFiles& files, DatabaseDefinition& definition, bool textEnglish) {
@@ -61,7 +62,7 @@ void ReadNewHeader(DosFiles& files, DatabaseDefinition& definition, bool textEng
   definition.storageMode = InputInt16(files, kDefinitionFile);
   definition.widthCode = InputInt16(files, kDefinitionFile);
   definition.dbCode = FileNamePartItem(files);
-  definition.databaseTitle = ReadTitles(files, textEnglish);
+  definition.databaseTitle = ReadTitles(files, textEnglish, definition.databaseTitles);
 }
 
 void ReadOldHeader(DosFiles& files, DatabaseDefinition& definition, bool textEnglish) {
@@ -81,14 +82,14 @@ void ReadOldHeader(DosFiles& files, DatabaseDefinition& definition, bool textEng
     InputNumber(files, kDefinitionFile);  // carries nothing the program uses
     definition.nameWidth = static_cast<int16_t>(InputInt16(files, kDefinitionFile) - 2);
   }
-  definition.databaseTitle = ReadTitles(files, textEnglish);
+  definition.databaseTitle = ReadTitles(files, textEnglish, definition.databaseTitles);
 }
 
 void ReadDimension(DosFiles& files, DimensionDef& dimension, bool textEnglish) {
   dimension.dimensionCode = FileNamePartItem(files);
   dimension.itemCount = InputInt16(files, kDefinitionFile);
   RequireInRange(dimension.itemCount, 0, 32767);
-  dimension.dimensionTitle = ReadTitles(files, textEnglish);
+  dimension.dimensionTitle = ReadTitles(files, textEnglish, dimension.dimensionTitles);
 }
 
 std::vector<int16_t> ReadTableDimensions(DosFiles& files, int16_t dimensionCount) {
@@ -109,7 +110,7 @@ void ReadNewTable(DosFiles& files, const DatabaseDefinition& definition, TableDe
   RequireInRange(table.cellsPerArea, 0, INT16_MAX);
   if (definition.dimensionCount > 0)
     table.tableDimensions = ReadTableDimensions(files, definition.dimensionCount);
-  table.tableTitle = ReadTitles(files, textEnglish);
+  table.tableTitle = ReadTitles(files, textEnglish, table.tableTitles);
   table.scaleFactor = InputNumber(files, kDefinitionFile);
   if (definition.formatVersion == 9105) {  // holds the table's offset where others hold its size
     table.tableCellOffset = table.cellsPerArea;
@@ -129,7 +130,7 @@ void ReadScaleAndTitles(DosFiles& files, const DatabaseDefinition& definition, T
   } else {
     table.scaleFactor = definition.defaultScaleFactor;
   }
-  table.tableTitle = PickTitle(files, std::move(item), textEnglish);
+  table.tableTitle = PickTitle(files, std::move(item), textEnglish, table.tableTitles);
 }
 
 void ReadOldTable(DosFiles& files, const DatabaseDefinition& definition, TableDef& table,
@@ -145,7 +146,7 @@ void ReadOldTable(DosFiles& files, const DatabaseDefinition& definition, TableDe
   if (version == 8603) {
     ReadScaleAndTitles(files, definition, table, textEnglish);
   } else {
-    table.tableTitle = ReadTitles(files, textEnglish);
+    table.tableTitle = ReadTitles(files, textEnglish, table.tableTitles);
     table.scaleFactor = definition.defaultScaleFactor;
   }
 }

@@ -28,16 +28,18 @@ std::string TrimmedLine(const std::string& text) {
   return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
 }
 
-// The product description on the data path, PRODUCT.E or PRODUCT.F, the one of the text
-// language first: its file name and its lines without the blanks at their ends.
+// The product description on the data path: PRODUCT.E or PRODUCT.F, the one of the text
+// language first, or PRODUCT as it stands; its file name and its lines without the blanks at
+// their ends.
 struct ProductFile {
   std::string name;
   std::vector<std::string> lines;
 };
 
 std::optional<ProductFile> ReadProductFile(const ProgramState& s) {
-  for (const char extension : std::string(s.textEnglish ? "EF" : "FE")) {
-    const std::string name = std::string("PRODUCT.") + extension;
+  for (const std::string name : {std::string("PRODUCT") + (s.textEnglish ? ".E" : ".F"),
+                                 std::string("PRODUCT") + (s.textEnglish ? ".F" : ".E"),
+                                 std::string("PRODUCT")}) {
     std::ifstream in(ResolveHostPath(s.dataPath + name));
     if (!in) continue;
     ProductFile file{name, {}};
@@ -96,11 +98,15 @@ SinkNotes CommonNotes(const ProgramState& s, const DatabaseDefinition& definitio
   SinkNotes notes;
   notes.databaseCode = definition.dbCode;
   notes.databaseTitle = s.databaseTitle;
+  notes.databaseTitles = definition.databaseTitles;
   const std::optional<ProductFile> product = ReadProductFile(s);
   notes.productTitle = ProductTitle(product);
+  if (notes.productTitle.empty()) notes.productTitle = s.databaseTitle;  // a disc of no description
   notes.productSource = SourceOf(product);
   notes.tableCode = s.activeTableCode;
   notes.tableTitle = s.activeTableTitle;
+  if (s.activeTable > 0 && static_cast<size_t>(s.activeTable) < definition.tables.size())
+    notes.tableTitles = definition.tables[s.activeTable].tableTitles;
   notes.dataPath = s.dataPath.empty() ? CurrentDirectory() : s.dataPath;
   notes.textEnglish = s.textEnglish;
   notes.date = LocalDay(startedAt);
@@ -125,6 +131,18 @@ NotesDimension LabelledDimension(const DataContext& data, const CellLabels& labe
   return d;
 }
 
+// The cell numbers of the run's cells, in the order they come: the odometer turned once round
+// from its first cell.
+std::vector<int32_t> CellNumbers(const CellOdometer& cells) {
+  CellOdometer o = cells;
+  RestartOdometer(o);
+  size_t count = PositionCount(o) > 0 ? 1 : 0;
+  for (int k = 1; k <= PositionCount(o); ++k) count *= o.items[k].size();
+  std::vector<int32_t> numbers(count);
+  TakeCellIndexes(o, numbers.data(), static_cast<int>(count));
+  return numbers;
+}
+
 }  // namespace
 
 std::string ProductSource(const ProgramState& s) {
@@ -136,6 +154,7 @@ SinkNotes SelectionNotes(const DataContext& data, const ExtractionRun& run, bool
   SinkNotes notes = CommonNotes(data.state, data.definition, startedAt);
   notes.areaCount = data.selection.geoSelectedCount;
   notes.order = nameOrder ? NotesOrder::Names : NotesOrder::Codes;
+  notes.cells = CellNumbers(run.cells);
   if (!run.labels) return notes;
   for (int k = 1; k <= PositionCount(run.labels->odometer); ++k)
     notes.dimensions.push_back(LabelledDimension(data, *run.labels, k, notes));
@@ -153,6 +172,7 @@ SinkNotes WorksheetNotes(const ProgramState& state, const DatabaseDefinition& de
     d.itemLabels.push_back(w.colLabels[c]);
   }
   notes.dimensions.push_back(std::move(d));
+  notes.cells.assign(w.colCount, 0);
   return notes;
 }
 
@@ -193,14 +213,33 @@ AreaParts SplitAreaLabel(const std::string& label, int codeWidth) {
   return {WithoutTrailingBlanks(label.substr(0, width)), rest};
 }
 
+std::string LowerCase(std::string text) {
+  for (char& ch : text) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return text;
+}
+
+std::string UniqueName(const std::string& name,
+                       const std::function<bool(const std::string&)>& isTaken,
+                       std::string_view join, size_t longest, int* next) {
+  std::string unique = name.substr(0, longest);
+  int n = next != nullptr ? std::max(*next, 2) : 2;
+  for (; isTaken(unique); ++n) {
+    const std::string suffix = std::string(join) + std::to_string(n);
+    std::string start = name.substr(0, longest - std::min(longest, suffix.size()));
+    if (start.size() < name.size())  // no join doubled where the name was cut
+      while (!join.empty() && start.ends_with(join)) start.resize(start.size() - join.size());
+    unique = start + suffix;
+  }
+  if (next != nullptr) *next = n;
+  return unique;
+}
+
 std::string UniqueName(const std::string& name, std::unordered_set<std::string>& taken) {
-  auto lower = [](std::string text) {
-    for (char& ch : text) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    return text;
+  auto isTaken = [&taken](const std::string& candidate) {
+    return taken.contains(LowerCase(candidate));
   };
-  std::string unique = name;
-  for (int n = 2; taken.contains(lower(unique)); ++n) unique = name + " " + std::to_string(n);
-  taken.insert(lower(unique));
+  std::string unique = UniqueName(name, isTaken);
+  taken.insert(LowerCase(unique));
   return unique;
 }
 

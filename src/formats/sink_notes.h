@@ -7,14 +7,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
 
+#include "core/database_records.h"
+
 namespace tbx {
 
-struct DatabaseDefinition;
 struct DataContext;
 struct ExtractionRun;
 struct ProgramState;
@@ -33,13 +35,20 @@ enum class NotesOrder { Codes, Names, Worksheet };
 struct SinkNotes {
   std::string databaseCode;
   std::string databaseTitle;
-  std::string productTitle;  // the first line of the data path's product description, or ""
+  Titles databaseTitles;  // in both languages
+  // The first line of the data path's product description; the database's title without one.
+  std::string productTitle;
   std::string productSource;  // where it says the figures come from (ProductSource)
   std::string tableCode;
   std::string tableTitle;
+  Titles tableTitles;
   std::string dataPath;
   bool textEnglish = true;
   std::vector<NotesDimension> dimensions;
+  // Per characteristic, in the order of a row's values (the dimensions' items turning as the
+  // cells do, the last dimension fastest): the table's own cell number, from 1; 0 where the
+  // driver has none (a column the worksheet computed).
+  std::vector<int32_t> cells;
   int32_t areaCount = 0;
   NotesOrder order = NotesOrder::Codes;
   std::string date;  // the day of the run, YYYY-MM-DD
@@ -49,7 +58,8 @@ struct SinkNotes {
 // by the run's time.
 SinkNotes SelectionNotes(const DataContext& data, const ExtractionRun& run, bool nameOrder,
                          std::time_t startedAt);
-// The worksheet's: one dimension, characteristic, of its columns.
+// The worksheet's: one dimension, characteristic, of its columns, none of them with a cell
+// number (the worksheet keeps no record of the cells its columns came from).
 SinkNotes WorksheetNotes(const ProgramState& state, const DatabaseDefinition& definition,
                          const Worksheet& worksheet, std::time_t startedAt);
 
@@ -86,9 +96,20 @@ struct AreaParts {
 };
 AreaParts SplitAreaLabel(const std::string& label, int codeWidth);
 
+// The text with its ASCII letters in lower case, as names are compared letter case aside.
+std::string LowerCase(std::string text);
+
 // name, or name with " 2", " 3"... when taken holds it already, letter case aside (taken
 // holds the names given so far in lower case); the name given is added to taken.
 std::string UniqueName(const std::string& name, std::unordered_set<std::string>& taken);
+// The same over names kept elsewhere: name, or name with join and 2, 3... while isTaken holds
+// it, cut short before the join where the whole would pass `longest` bytes (names of ASCII).
+// With next, the numbers start there, and next is left after the one given: the caller that
+// keeps one per name numbers many copies of a name without trying each number again.
+std::string UniqueName(const std::string& name,
+                       const std::function<bool(const std::string&)>& isTaken,
+                       std::string_view join = " ", size_t longest = SIZE_MAX,
+                       int* next = nullptr);
 
 // Whether a value is one these files keep as missing (an empty cell, NULL, null, the
 // system-missing value): one not available, or an infinity or NaN, which none of them holds.

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "database/data_file_writer.h"
 #include "formats/sink_notes.h"
 #include "formats/text_columns.h"
+#include "formats/variable_names.h"
 #include "machine/cp437.h"
 #include "machine/fatal.h"
 #include "retrieval/extraction.h"
@@ -38,9 +40,22 @@ constexpr LabelRoom kStataLabel{80, 320}, kSpssLabel{255, 255}, kSpssFileLabel{6
 constexpr size_t kMaxStringBytes = 2045;  // a Stata str2045
 
 // SPSS shows a number in a format of at most 40 positions and 16 places: F (plain) where the
-// values fit it, else E with as many digits as the values have.
+// values fit it, else E with as many digits as the values have. A column of whole values that
+// a Stata long holds is an integer column: a long in Stata, F without places in SPSS.
 constexpr int kSpssWidest = 40, kSpssMostPlaces = 16, kSpssNarrowest = 8;
 constexpr int kSpssExponentRoom = 8;  // the sign, the first digit, the point and "E+000"
+constexpr double kLeastLong = -2147483647, kMostLong = 2147483620;
+constexpr size_t kSpssDocumentLine = 80;  // the bytes of a line of an SPSS file's documents
+
+// What a column's values take, measured before the file begins: the room of the widest (for
+// SPSS's format) and whether every one is a whole number that a long holds (at least one value
+// given).
+struct ColumnRoom {
+  NumberRoom room;
+  bool valued = false;
+  bool whole = true;
+  bool Integer() const { return valued && whole; }
+};
 
 // The end of a Stata file after its data, when ReadStat does not write it: no long strings,
 // no value labels.
@@ -50,7 +65,6 @@ constexpr std::string_view kStataSectionsAfterData[] = {
 constexpr int kStataMapEntries = 14;
 constexpr int kStataStrlsEntry = 10;      // the map's entry of the first section after the data
 constexpr int64_t kSpssCaseCountAt = 80;  // the file header's number of cases
-constexpr size_t kSpssDocumentLine = 80;  // the bytes of a line of the file's documents
 
 struct WriterFree {
   void operator()(readstat_writer_t* writer) const { readstat_writer_free(writer); }
@@ -64,7 +78,7 @@ struct StatsFile {
   std::vector<std::string> labels;  // of the columns, in CP437
   size_t codeWidth = 0;
   size_t codeBytes = 1, nameBytes = 1;  // the longest code and name, in UTF-8
-  std::vector<NumberRoom> columnRooms;  // SPSS: what each column's values take, measured first
+  std::vector<ColumnRoom> columnRooms;  // what each column's values take, measured first
   int32_t rowsAnnounced = 0;            // the number of observations the file starts with
   std::vector<readstat_variable_t*> variables;  // code, name, then the values
   size_t nextVariable = 0;
@@ -130,23 +144,6 @@ std::string PackageText(const std::string& cp437, LabelRoom room) {
   return Utf8Prefix(Cp437ToUtf8(WithoutTrailingBlanks(cp437)), room.chars, room.bytes);
 }
 
-// Where the figures come from, as the package keeps notes: one Stata note, or SPSS document
-// lines of at most 80 bytes, broken between words where they can be.
-std::vector<std::string> SourceNotes(const SinkNotes& notes, Package package) {
-  if (notes.productSource.empty()) return {};
-  std::string rest = "Source: " + Cp437ToUtf8(notes.productSource);
-  if (package == Package::Stata) return {rest};
-  std::vector<std::string> lines;
-  while (!rest.empty()) {
-    std::string line = Utf8Prefix(rest, SIZE_MAX, kSpssDocumentLine);
-    if (line.size() < rest.size() && line.rfind(' ') != std::string::npos)
-      line.resize(line.rfind(' '));
-    rest = Trimmed(rest.substr(line.size()));
-    lines.push_back(line);
-  }
-  return lines;
-}
-
 // A row's code and name, each as the file holds it.
 AreaParts StoredArea(const std::string& label, size_t codeWidth) {
   const AreaParts area = SplitAreaLabel(label, static_cast<int>(codeWidth));
@@ -162,15 +159,23 @@ void MeasureArea(StatsFile& f, const std::string& label) {
 void MeasureValue(StatsFile& f, int column, double value) {
   if (IsMissingValue(value)) return;
   if (f.columnRooms.size() <= static_cast<size_t>(column)) f.columnRooms.resize(column + 1);
-  NumberRoom& room = f.columnRooms[column];
-  const NumberRoom needs = NumberRoomOf(value);
-  room = {std::max(room.wholeWidth, needs.wholeWidth), std::max(room.places, needs.places),
-          std::max(room.digits, needs.digits)};
+  ColumnRoom& c = f.columnRooms[column];
+  if (f.package == Package::Spss) {  // the room of its format
+    NumberRoom& room = c.room;
+    const NumberRoom needs = NumberRoomOf(value);
+    room = {std::max(room.wholeWidth, needs.wholeWidth), std::max(room.places, needs.places),
+            std::max(room.digits, needs.digits)};
+  }
+  c.valued = true;
+  c.whole = c.whole && value == std::trunc(value) && value >= kLeastLong && value <= kMostLong;
 }
 
-// Every place of a column's values shown, and at least the run's decimals.
-std::string SpssFormat(const NumberRoom& room, int decimals) {
-  const int places = std::max(room.places, std::clamp(decimals, 0, kSpssMostPlaces));
+// Every place of a column's values shown, and at least the run's decimals but in an integer
+// column.
+std::string SpssFormat(const ColumnRoom& column, int decimals) {
+  const NumberRoom& room = column.room;
+  const int places =
+      column.Integer() ? 0 : std::max(room.places, std::clamp(decimals, 0, kSpssMostPlaces));
   const int width = std::max(room.wholeWidth, 1) + (places > 0 ? places + 1 : 0);
   if (places <= kSpssMostPlaces && width <= kSpssWidest)
     return "F" + std::to_string(std::max(width, kSpssNarrowest)) + "." + std::to_string(places);
@@ -179,39 +184,87 @@ std::string SpssFormat(const NumberRoom& room, int decimals) {
          std::to_string(digits - 1);
 }
 
-readstat_variable_t* AddString(StatsFile& f, const char* name, size_t width) {
-  return readstat_add_variable(f.writer.get(), name, READSTAT_TYPE_STRING, width);
+readstat_variable_t* AddString(StatsFile& f, const char* name, size_t width,
+                               const std::string& label) {
+  readstat_variable_t* v = readstat_add_variable(f.writer.get(), name, READSTAT_TYPE_STRING, width);
+  readstat_variable_set_label(v, label.c_str());
+  return v;
+}
+
+// A text in lines of at most an SPSS document's line, each cut after a blank where it has one,
+// the later ones indented.
+std::vector<std::string> DocumentLines(const std::string& utf8) {
+  std::vector<std::string> lines;
+  for (std::string rest = utf8;;) {
+    const std::string indent(lines.empty() ? 0 : 2, ' ');
+    const size_t room = kSpssDocumentLine - indent.size();
+    if (rest.size() <= room) {
+      lines.push_back(indent + rest);
+      return lines;
+    }
+    std::string part = Utf8Prefix(rest, SIZE_MAX, room);
+    const size_t blank = part.rfind(' ');
+    if (blank != std::string::npos && blank > 0) part.resize(blank + 1);
+    rest.erase(0, part.size());
+    lines.push_back(indent + WithoutTrailingBlanks(part));
+  }
+}
+
+// Where the file comes from, a note each in Stata, in document lines in SPSS: the notes of
+// the table but the number of its areas, which the file's own count of observations states.
+void AddSourceNotes(StatsFile& f, const SinkNotes& notes) {
+  for (const NotesLine& line : NotesLines(notes, notes.areaCount)) {
+    if (line.key == "areas") continue;
+    const std::string text = line.label + NotesText(notes, ": ", " : ") + line.value;
+    if (f.package == Package::Stata)
+      readstat_add_note(f.writer.get(), text.c_str());
+    else
+      for (const std::string& part : DocumentLines(text))
+        readstat_add_note(f.writer.get(), part.c_str());
+  }
+}
+
+// A value column: a long (Stata) for an integer column, else a double, shown in SPSS with
+// every place of its values.
+readstat_variable_t* AddValueColumn(StatsFile& f, const std::string& name, size_t column,
+                                    int decimals) {
+  const ColumnRoom room = column < f.columnRooms.size() ? f.columnRooms[column] : ColumnRoom{};
+  const bool stataLong = f.package == Package::Stata && room.Integer();
+  readstat_variable_t* v = readstat_add_variable(
+      f.writer.get(), name.c_str(), stataLong ? READSTAT_TYPE_INT32 : READSTAT_TYPE_DOUBLE, 0);
+  readstat_variable_set_measure(v, READSTAT_MEASURE_SCALE);
+  if (f.package == Package::Spss)
+    readstat_variable_set_format(v, SpssFormat(room, decimals).c_str());
+  return v;
 }
 
 // The variables, then the start of the file with the number of observations it will hold.
 void BeginFile(StatsFile& f, const SinkSetup& setup) {
   readstat_writer_t* w = f.writer.get();
-  const LabelRoom label = f.package == Package::Stata ? kStataLabel : kSpssLabel;
-  const LabelRoom fileLabel = f.package == Package::Stata ? kStataLabel : kSpssFileLabel;
+  const bool stata = f.package == Package::Stata;
+  const LabelRoom label = stata ? kStataLabel : kSpssLabel;
+  const LabelRoom fileLabel = stata ? kStataLabel : kSpssFileLabel;
+  const SinkNotes& n = setup.notes;
   readstat_set_data_writer(w, WriteBytes);
   readstat_writer_set_file_timestamp(w, setup.startedAt);
   readstat_writer_set_file_label(w, PackageText(f.title, fileLabel).c_str());
-  for (const std::string& note : SourceNotes(setup.notes, f.package))
-    readstat_add_note(w, note.c_str());
-  f.variables.push_back(AddString(f, "code", std::min(f.codeBytes, kMaxStringBytes)));
-  f.variables.push_back(AddString(f, "name", std::min(f.nameBytes, kMaxStringBytes)));
+  const std::string codeLabel = NotesText(n, "Geographic area code", "Code du lieu géographique");
+  const std::string nameLabel = NotesText(n, "Geographic area name", "Nom du lieu géographique");
+  f.variables.push_back(AddString(f, "code", std::min(f.codeBytes, kMaxStringBytes), codeLabel));
+  f.variables.push_back(AddString(f, "name", std::min(f.nameBytes, kMaxStringBytes), nameLabel));
+  AddSourceNotes(f, n);
+  const std::vector<std::string> names =
+      VariableNames(f.labels, stata ? kStataNameLength : kSpssNameLength);
   for (size_t i = 0; i < f.labels.size(); ++i) {
-    const std::string name = "v" + std::to_string(i + 1);
-    readstat_variable_t* v = readstat_add_variable(w, name.c_str(), READSTAT_TYPE_DOUBLE, 0);
+    readstat_variable_t* v = AddValueColumn(f, names[i], i, setup.numbers.decimals);
     const std::string full = PackageText(f.labels[i], {SIZE_MAX, SIZE_MAX});
     const std::string kept = PackageText(f.labels[i], label);
     readstat_variable_set_label(v, kept.c_str());
     // Stata keeps a note of any length: the whole of a label cut short goes into one.
-    if (kept != full && f.package == Package::Stata)
-      readstat_add_note(w, (name + ": " + full).c_str());
-    readstat_variable_set_measure(v, READSTAT_MEASURE_SCALE);
-    if (f.package == Package::Spss) {
-      const NumberRoom room = i < f.columnRooms.size() ? f.columnRooms[i] : NumberRoom{};
-      readstat_variable_set_format(v, SpssFormat(room, setup.numbers.decimals).c_str());
-    }
+    if (kept != full && stata) readstat_add_note(w, (names[i] + ": " + full).c_str());
     f.variables.push_back(v);
   }
-  if (f.package == Package::Spss) {
+  if (!stata) {
     if (static_cast<int32_t>(f.labels.size()) > kMaxSpssColumns) return Fail(f);
     readstat_writer_set_compression(w, READSTAT_COMPRESS_NONE);
     Check(f, readstat_begin_writing_sav(w, &f, setup.rows));
@@ -246,8 +299,12 @@ void AddValue(StatsFile& f, double value) {
   if (f.failed || f.nextVariable >= f.variables.size()) return;
   readstat_variable_t* v = f.variables[f.nextVariable++];
   readstat_writer_t* w = f.writer.get();
-  Check(f, IsMissingValue(value) ? readstat_insert_missing_value(w, v)
-                                 : readstat_insert_double_value(w, v, value));
+  if (IsMissingValue(value))
+    Check(f, readstat_insert_missing_value(w, v));
+  else if (readstat_variable_get_type(v) == READSTAT_TYPE_INT32)
+    Check(f, readstat_insert_int32_value(w, v, static_cast<int32_t>(value)));
+  else
+    Check(f, readstat_insert_double_value(w, v, value));
   EndRowWhenFull(f);
 }
 
@@ -309,11 +366,10 @@ TableSink StatsSink(const SinkFiles& files, StatsPackage package) {
     file->rowsAnnounced = setup.rows;
   };
   sink.column = [file](const std::string& label) { file->labels.push_back(label); };
-  // The string variables' widths and SPSS's formats are in the header: the rows are measured
-  // first, the labels alone for Stata (no value is read for them).
+  // The string variables' widths, the value columns' types and SPSS's formats are in the
+  // header: the rows are measured first.
   sink.measureRow = [file](const std::string& label) { MeasureArea(*file, label); };
-  if (file->package == Package::Spss)
-    sink.measure = [file](int column, double value) { MeasureValue(*file, column, value); };
+  sink.measure = [file](int column, double value) { MeasureValue(*file, column, value); };
   sink.beforeRows = [file](const SinkSetup& setup) { BeginFile(*file, setup); };
   sink.row = [file](const std::string& label) { BeginRow(*file, label); };
   sink.cell = [file](double value, const std::string&) { AddValue(*file, value); };

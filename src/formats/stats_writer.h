@@ -1,10 +1,14 @@
 // The statistics packages' files: Stata (.dta, release 118, UTF-8) and SPSS (.sav), written
-// through ReadStat. One observation (case) per area: the string variables code and name, then
-// one numeric variable v1, v2, ... per characteristic with its label as the variable label;
-// a cell not available is the system-missing value, and the table's title is the file label.
-// Texts are written in UTF-8; a label longer than the package keeps (Stata: 80 characters,
-// SPSS: 255 bytes, 64 for the file label) is cut after a whole character, and Stata keeps the
-// whole of a variable's label in a note.
+// through ReadStat. One observation (case) per area: the string variables code and name,
+// labelled in the text language, then one numeric variable per characteristic, named after its
+// label (formats/variable_names.h) and with its label as the variable label: a long (Stata) or
+// F without places (SPSS) where every value is whole and a long holds it, else a double. A
+// cell not available is the system-missing value; the table's title is the file label, and the
+// notes say where the file comes from (Stata's notes, SPSS's document lines): the database,
+// the product, the table, the data path, the language, each dimension's items, the order and
+// the day. Texts are written in UTF-8; a label longer than the package keeps (Stata: 80
+// characters, SPSS: 255 bytes, 64 for the file label) is cut after a whole character, and
+// Stata keeps the whole of a variable's label in a note.
 #pragma once
 #include <string>
 #include <string_view>

@@ -1,11 +1,13 @@
 // The Excel workbook, written by libxlsxwriter into the output's pending file: a sheet named
-// after the table with its title in A1, a bold header row of the characteristic labels under
-// it (frozen, with the code and name columns), a row per area with its code as text and its
-// name, the values as numbers, each shown with every place it has (and at least the run's
-// decimals), and nothing in a not-available cell; then a sheet "Notes" of where the table came
-// from. The rows go to disk as they come (the library's constant-memory mode), so a table of any
-// size takes little memory; the workbook itself is put together when the run ends, or when Esc
-// stops it with the areas written so far.
+// after the table, its first row a bold header of "Code", the name and the characteristic
+// labels (where a reader of tables looks for the columns' names), with an autofilter on it and
+// the panes frozen below it and right of the code and name columns; a row per area with its
+// code as text and its name, the values as numbers, each shown with every place it has (and at
+// least the run's decimals), and nothing in a not-available cell; then a sheet "Notes" of where
+// the table came from, the title among it, and of what a blank cell means. The title and the
+// database are the document's title and subject too. The rows go to disk as they come (the
+// library's constant-memory mode), so a table of any size takes little memory; the workbook
+// itself is put together when the run ends, or when Esc stops it with the areas written so far.
 #include "formats/xlsx_writer.h"
 
 #include <xlsxwriter.h>
@@ -26,7 +28,7 @@
 namespace tbx {
 namespace {
 
-constexpr lxw_row_t kTitleRow = 0, kHeaderRow = 1;
+constexpr lxw_row_t kHeaderRow = 0;
 constexpr lxw_col_t kCodeColumn = 0, kNameColumn = 1, kFirstValueColumn = 2;
 constexpr size_t kSheetNameLength = 31;
 constexpr double kNarrowest = 8, kWidest = 100;  // a column's width, in characters
@@ -122,7 +124,6 @@ void Text(XlsxBook& b, lxw_worksheet* sheet, lxw_row_t row, lxw_col_t column,
 
 void WriteHeader(XlsxBook& b, const SinkSetup& setup) {
   const SinkNotes& n = setup.notes;
-  Text(b, b.sheet, kTitleRow, 0, Cp437ToUtf8(setup.title), b.bold);
   Text(b, b.sheet, kHeaderRow, kCodeColumn, "Code", b.bold);
   Text(b, b.sheet, kHeaderRow, kNameColumn, NotesText(n, "Name", "Nom"), b.bold);
   Check(b, worksheet_set_column(b.sheet, kCodeColumn, kCodeColumn,
@@ -133,7 +134,7 @@ void WriteHeader(XlsxBook& b, const SinkSetup& setup) {
     Check(b, worksheet_set_column(b.sheet, column, column, ColumnWidth(Utf8Length(b.labels[i])),
                                   nullptr));
   }
-  worksheet_freeze_panes(b.sheet, kHeaderRow + 1, 0);
+  worksheet_freeze_panes(b.sheet, kHeaderRow + 1, kFirstValueColumn);
 }
 
 void Open(XlsxBook& b, const SinkSetup& setup) {
@@ -144,7 +145,10 @@ void Open(XlsxBook& b, const SinkSetup& setup) {
   options.use_zip64 = LXW_TRUE;  // a large table's sheet can pass 4 GB before it is packed
   b.book = workbook_new_opt(b.files.path.c_str(), &options);
   if (b.book) {
+    std::string title = Cp437ToUtf8(setup.title), subject = Cp437ToUtf8(b.notes.databaseTitle);
     lxw_doc_properties properties{};
+    properties.title = title.data();
+    properties.subject = subject.data();
     properties.created = setup.startedAt;
     Check(b, workbook_set_properties(b.book, &properties));
     b.sheet = workbook_add_worksheet(b.book, DataSheetName(setup).c_str());
@@ -197,7 +201,10 @@ void WriteNotesSheet(XlsxBook& b) {
   Check(b, worksheet_set_column(notes, 0, 0, 24, nullptr));
   Check(b, worksheet_set_column(notes, 1, 1, 60, nullptr));
   lxw_row_t row = 0;
-  for (const NotesLine& line : NotesLines(b.notes, b.rowsWritten)) {
+  std::vector<NotesLine> lines = NotesLines(b.notes, b.rowsWritten);
+  lines.push_back({"blank_cell", NotesText(b.notes, "Blank cell", "Cellule vide"),
+                   NotesText(b.notes, "Not available", "Non disponible")});
+  for (const NotesLine& line : lines) {
     Text(b, notes, row, 0, line.label, b.bold);
     Text(b, notes, row++, 1, line.value);
   }
@@ -208,6 +215,8 @@ void Close(XlsxBook& b) {
   if (b.sheet) {
     Check(b, worksheet_set_column(b.sheet, kNameColumn, kNameColumn, ColumnWidth(b.longestName),
                                   nullptr));
+    const auto lastColumn = static_cast<lxw_col_t>(kNameColumn + b.labels.size());
+    Check(b, worksheet_autofilter(b.sheet, kHeaderRow, kCodeColumn, b.row, lastColumn));
     WriteNotesSheet(b);
   }
   if (b.book) Check(b, workbook_close(b.book));

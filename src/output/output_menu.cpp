@@ -4,21 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "formats/jsonstat_writer.h"
-#include "formats/lotus_records.h"
 #include "formats/selection_output.h"
-#include "formats/sqlite_writer.h"
-#include "formats/stats_writer.h"
-#include "formats/xlsx_writer.h"
 #include "machine/cp437.h"
-#include "machine/dos_files.h"
 #include "machine/keyboard.h"
 #include "output/mapping_output.h"
 #include "output/output_file.h"
-#include "output_run/provenance.h"
-#include "output_run/run_streams.h"
 #include "output/subset_output.h"
-#include "retrieval/data_file.h"
 #include "retrieval/extraction.h"
 #include "ui/help_topics.h"
 #include "ui/popup_menu.h"
@@ -51,15 +42,16 @@ constexpr int16_t kOutputOtherItem = 10;
 
 // Item n writes kOtherFormats[n - 1]; item 0 goes back to the menu that opened it.
 const MenuDescription kOtherFormatsMenu{{"Other formats", "Autres formats"},
-                                        {"RESQJC", "RESQJC"},
+                                        {"RESQJPC", "RESQJPC"},
                                         {{"Return to previous menu", "Retour au menu précédent"},
                                          {"Excel workbook (.xlsx)", "Classeur Excel (.xlsx)"},
                                          {"Stata or SPSS file", "Fichier Stata ou SPSS"},
                                          {"SQLite database", "Base de données SQLite"},
                                          {"JSON-stat file", "Fichier JSON-stat"},
+                                         {"Parquet file (.parquet)", "Fichier Parquet (.parquet)"},
                                          {"CSV for data tools", "CSV pour outils de données"}}};
-constexpr int kOtherFormats[] = {kXlsxFormat, kStatsFormat, kSqliteFormat, kJsonStatFormat,
-                                 kCsvFormat};
+constexpr int kOtherFormats[] = {kXlsxFormat,     kStatsFormat,   kSqliteFormat,
+                                 kJsonStatFormat, kParquetFormat, kCsvFormat};
 constexpr int kOtherFormatsColumnStep = 15;  // right of the menu that opens it
 
 const MenuDescription kPackageMenu{
@@ -85,7 +77,7 @@ std::optional<bool> AskGeographicOrder(Program& p) {
   return r.chosen == 1;
 }
 
-// Asks which package the file is for and sets the default extension (".DTA" or ".SAV");
+// Asks which package the file is for and sets the default extension (".dta" or ".sav");
 // false when the user left the choice with Esc (messageLine " ": nothing to report).
 bool AskStatsExtension(Program& p, std::string& extension) {
   PushScreen(p.machine, p.screenStack);
@@ -97,7 +89,7 @@ bool AskStatsExtension(Program& p, std::string& extension) {
     p.state.messageLine.assign(1, ' ');  // left: nothing to report
     return false;
   }
-  extension = r.chosen == 1 ? ".SAV" : ".DTA";
+  extension = r.chosen == 1 ? ".sav" : ".dta";
   return true;
 }
 

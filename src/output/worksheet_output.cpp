@@ -7,6 +7,7 @@
 #include "formats/csv_writer.h"
 #include "formats/jsonstat_writer.h"
 #include "formats/lotus_records.h"
+#include "formats/parquet_writer.h"
 #include "formats/selection_output.h"
 #include "formats/sqlite_writer.h"
 #include "formats/stats_writer.h"
@@ -106,6 +107,8 @@ TableSink SinkOf(Program& p, const SheetShape& shape, OutputRun& run, const Sink
       return SqliteSink(files, run.fileName);
     case kJsonStatFormat:
       return JsonStatSink(files);
+    case kParquetFormat:
+      return ParquetSink(files);
     case kCsvFormat:
       return CsvSink(files);
     default:

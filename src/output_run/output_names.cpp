@@ -35,16 +35,18 @@ std::string DefaultExtension(const ProgramState& s, int format) {
     case kGraphFormat:
     case kMapFormat:
       return ".DAT";
-    case kXlsxFormat:
-      return ".XLSX";
+    case kXlsxFormat:  // the formats of today, in the letters their users' tools write
+      return ".xlsx";
     case kStatsFormat:
-      return ".DTA";
+      return ".dta";
     case kSqliteFormat:
-      return ".SQLITE";
+      return ".sqlite";
     case kJsonStatFormat:
-      return ".JSON";
+      return ".json";
+    case kParquetFormat:
+      return ".parquet";
     case kCsvFormat:
-      return ".csv";  // the name data tools look for
+      return ".csv";
     default:
       return "";
   }
@@ -68,9 +70,9 @@ bool HasLabelFile(int format) {
 }
 
 bool IsBinaryExtension(std::string_view extension) {
-  constexpr std::string_view kBinary[] = {".WKS", ".WK1", ".DBF",   ".XLSX",
-                                          ".DTA", ".SAV", ".SQLITE"};
-  return std::find(std::begin(kBinary), std::end(kBinary), extension) != std::end(kBinary);
+  constexpr std::string_view kBinary[] = {".WKS", ".WK1",    ".DBF",    ".XLSX",
+                                          ".DTA", ".SAV",    ".SQLITE", ".PARQUET"};
+  return std::ranges::any_of(kBinary, [&](std::string_view b) { return SameDosName(b, extension); });
 }
 
 std::string NameWithExtension(const std::string& answer, std::string_view extension) {

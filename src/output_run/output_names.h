@@ -14,8 +14,8 @@ namespace tbx {
 // interface language for the code list); "" for the subset database.
 std::string DefaultExtension(const ProgramState& state, int format);
 
-// The files written byte by byte (WKS, WK1, DBF, and the workbook, Stata, SPSS and SQLite
-// files), which never go to the printer.
+// The files written byte by byte (WKS, WK1, DBF, and the workbook, Stata, SPSS, SQLite and
+// Parquet files), which never go to the printer; the extension in any case.
 bool IsBinaryExtension(std::string_view extension);
 
 // Whether a format's file is text that can go to the standard output, as a stream read in

@@ -6,6 +6,7 @@
 #include "formats/jsonstat_writer.h"
 #include "formats/lotus_records.h"
 #include "formats/mapping_data.h"
+#include "formats/parquet_writer.h"
 #include "formats/sqlite_writer.h"
 #include "formats/stats_writer.h"
 #include "formats/xlsx_writer.h"
@@ -84,6 +85,8 @@ TableSink SelectionSink(const SessionContext& r, const OutputRun& run, const Sin
       return StatsSink(files, StatsPackageOf(run.fileName));
     case kSqliteFormat:
       return SqliteSink(files, run.fileName);
+    case kParquetFormat:
+      return ParquetSink(files);
     case kCsvFormat:
       return CsvSink(files);
     default:

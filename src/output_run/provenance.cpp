@@ -165,7 +165,8 @@ std::string FormatName(int format, const std::string& fileName) {
                                     "Excel workbook",
                                     "Stata",
                                     "SQLite",
-                                    "JSON-stat"};
+                                    "JSON-stat",
+                                    "Parquet"};
   if (format == kStatsFormat && UpperAscii(fileName).ends_with(".SAV")) return "SPSS";
   if (format == kCsvFormat) return "CSV";
   return format > 0 && format < static_cast<int>(std::size(kNames)) ? kNames[format] : "";

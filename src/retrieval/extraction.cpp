@@ -16,9 +16,9 @@ constexpr int32_t kMaxLotusColumns = 254;
 constexpr int32_t kMaxLotusAreas = 8191;
 constexpr int32_t kMaxWksAreas = 2047;
 constexpr int32_t kMaxSubsetAreas = 16380;
-// A workbook sheet has 1,048,576 rows and 16,384 columns: the title and the header take two
-// rows, the code and the name two columns. A Stata file holds 32,767 variables.
-constexpr int32_t kMaxXlsxAreas = 1048574;
+// A workbook sheet has 1,048,576 rows and 16,384 columns: the header takes a row, the code and
+// the name two columns. A Stata file holds 32,767 variables.
+constexpr int32_t kMaxXlsxAreas = 1048575;
 constexpr int32_t kMaxXlsxColumns = 16382;
 constexpr int32_t kMaxStataColumns = 32765;
 // Cells are read a stretch at a time, so that the per-cell work runs in tight loops.

@@ -36,7 +36,8 @@ constexpr int kXlsxFormat = 10;
 constexpr int kStatsFormat = 11;  // Stata or SPSS, as the file name's extension says
 constexpr int kSqliteFormat = 12;
 constexpr int kJsonStatFormat = 13;
-constexpr int kCsvFormat = 15;  // the CSV for data tools (14 is kept for the Parquet file)
+constexpr int kParquetFormat = 14;
+constexpr int kCsvFormat = 15;  // the CSV for data tools
 
 // The order value of a format for the user's choice of code order or name order. The
 // formats that show areas side by side with their names (print image, Lotus, and the formats

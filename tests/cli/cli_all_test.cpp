@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -14,6 +17,7 @@
 #include "cli/exit_codes.h"
 #include "cli_fixture.h"
 #include "support/file_watch.h"
+#include "support/writer_fixture.h"
 
 namespace tbx {
 namespace {
@@ -93,36 +97,88 @@ std::vector<pid_t> ProcessesNaming(const std::string& text) {
 
 // A TERM to the parent while its workers write: each worker has begun its output (one of them
 // waits for ever on a data file that is a FIFO no one writes), and none is left behind, nor
-// any file being written, once the parent has ended by the signal.
+// any file being written, once the parent has ended by the signal. In a Parquet dataset the
+// file being written is in its partition's folder, and a partition written before the signal
+// is whole.
 TEST(CliAll, ATermToTheParentEndsEveryWorkerAndLeavesNoReplacement) {
-  TempDir dir;
-  std::filesystem::copy(kDemo, dir.path() + "data");
-  ASSERT_EQ(mkfifo((dir.path() + "data/INCT1.DAT").c_str(), 0600), 0);
-  const std::string folder = dir.path() + "out";
-  std::filesystem::create_directory(folder);
-  const int watch = inotify_init1(IN_CLOEXEC);
-  ASSERT_GE(inotify_add_watch(watch, folder.c_str(), IN_CREATE), 0);
-  const std::string data = dir.path() + "data", err = dir.path() + "err.txt";
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (freopen("/dev/null", "w", stdout) && freopen(err.c_str(), "w", stderr))
-      execl(TBX_BINARY, "tbx", "export", "--all", "--data", data.c_str(), "--db", "INC", "--format",
-            "dif", "--out", folder.c_str(), "--jobs", "2", static_cast<char*>(nullptr));
-    _exit(127);
+  const struct {
+    const char* format;
+    std::string watched;  // where the waiting worker writes, in the output folder
+  } cases[] = {{"dif", ""}, {"parquet", "/database=INC/table=T1"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.format);
+    TempDir dir;
+    std::filesystem::copy(kDemo, dir.path() + "data");
+    ASSERT_EQ(mkfifo((dir.path() + "data/INCT1.DAT").c_str(), 0600), 0);
+    const std::string folder = dir.path() + "out";
+    std::filesystem::create_directories(folder + c.watched);
+    const int watch = inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(inotify_add_watch(watch, (folder + c.watched).c_str(), IN_CREATE), 0);
+    const std::string data = dir.path() + "data", err = dir.path() + "err.txt";
+    const pid_t pid = fork();
+    if (pid == 0) {
+      if (freopen("/dev/null", "w", stdout) && freopen(err.c_str(), "w", stderr))
+        execl(TBX_BINARY, "tbx", "export", "--all", "--data", data.c_str(), "--db", "INC",
+              "--format", c.format, "--out", folder.c_str(), "--jobs", "2",
+              static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    const bool writing = WaitForEventOn(watch, ".tbx-");
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(watch);
+    const std::vector<pid_t> left = ProcessesNaming(folder);
+    for (pid_t worker : left) kill(worker, SIGKILL);
+    ASSERT_TRUE(writing) << "no worker began its output";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "status " << status;
+    EXPECT_TRUE(left.empty()) << left.size() << " workers left running";
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+      const std::string name = entry.path().filename().string();
+      EXPECT_FALSE(name.starts_with(".tbx-")) << entry.path();
+      if (entry.is_regular_file() && name.ends_with(".parquet"))
+        EXPECT_TRUE(CommandOutput("node " + std::string(TBX_SOURCE_DIR) +
+                                  "/tests/readers/parquet_table.mjs duckdb '" +
+                                  entry.path().string() + "'"))
+            << entry.path() << " is not whole";
+    }
+    EXPECT_NE(ReadWholeFile(err).find("tbx: interrupted"), std::string::npos)
+        << ReadWholeFile(err);
   }
-  const bool writing = WaitForEventOn(watch, ".tbx-");
-  kill(pid, SIGTERM);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  close(watch);
-  const std::vector<pid_t> left = ProcessesNaming(folder);
-  for (pid_t worker : left) kill(worker, SIGKILL);
-  ASSERT_TRUE(writing) << "no worker began its output";
-  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "status " << status;
-  EXPECT_TRUE(left.empty()) << left.size() << " workers left running";
-  for (const auto& entry : std::filesystem::directory_iterator(folder))
-    EXPECT_FALSE(entry.path().filename().string().starts_with(".tbx-")) << entry.path();
-  EXPECT_NE(ReadWholeFile(err).find("tbx: interrupted"), std::string::npos) << ReadWholeFile(err);
+}
+
+// The demo data as a Parquet dataset that DuckDB reads whole: one partition per table, named
+// database=DB/table=TABLE, the partition columns as text, a row per area and cell.
+TEST(CliAll, AParquetDatasetIsReadWholeByDuckDb) {
+  TempDir out;
+  const CliRun r = RunCli(
+      out.path(), "export --all --data '" + kDemo + "' --format parquet --out set --jobs 3");
+  ASSERT_EQ(r.status, kExitOk) << r.err;
+  const std::optional<std::string> read = CommandOutput(
+      "node " + std::string(TBX_SOURCE_DIR) + "/tests/readers/parquet_dataset.mjs '" +
+      out.path() + "set'");
+  ASSERT_TRUE(read);
+  const nlohmann::json dataset = nlohmann::json::parse(*read);
+  const std::regex line(R"((\w+) (\w+) -> set/database=(\w+)/table=(\w+)/part-0\.parquet: )"
+                        R"((\d+) areas, (\d+) cells each)");
+  std::istringstream lines(r.out);
+  size_t n = 0;
+  for (std::string text; std::getline(lines, text); ++n) {
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(text, m, line)) << text;
+    ASSERT_LT(n, dataset["tables"].size());
+    const nlohmann::json& table = dataset["tables"][n];
+    EXPECT_EQ(table["database"], m[1].str());
+    EXPECT_EQ(table["table"], m[2].str());
+    EXPECT_EQ(table["rows"].get<long>(), std::stol(m[5]) * std::stol(m[6])) << text;
+  }
+  EXPECT_EQ(n, 5u);
+  EXPECT_EQ(n, dataset["tables"].size());
+  for (const nlohmann::json& column : dataset["columns"])
+    if (column["name"] == "database" || column["name"] == "table")
+      EXPECT_EQ(column["type"], "VARCHAR");
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(out.path() + "set"))
+    if (entry.is_regular_file()) EXPECT_EQ(entry.path().filename(), "part-0.parquet");
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ TEST(CliStandardOutput, ATextFormatPipedIsItsFileByteForByte) {
       {"--format dif", "OUT.DIF"},
       {"--format prn --order name", "OUT.PRN"},
       {"--format loc", "OUT.LOC"},
-      {"--format jsonstat", "OUT.JSON"},
+      {"--format jsonstat", "OUT.json"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments);

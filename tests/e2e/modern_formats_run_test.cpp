@@ -55,12 +55,12 @@ double Figure(size_t area, size_t cell) {
 void ExpectWorkbook(const std::string& path) {
   SCOPED_TRACE(path);
   const Rows rows = ReadBack(path);
-  ASSERT_EQ(rows.size(), 5u);
+  ASSERT_EQ(rows.size(), 4u);
   for (size_t area = 0; area < 3; ++area) {
-    ASSERT_EQ(rows[area + 2].size(), 6u);
-    EXPECT_EQ(rows[area + 2][0], kCodes[area]);
+    ASSERT_EQ(rows[area + 1].size(), 6u);
+    EXPECT_EQ(rows[area + 1][0], kCodes[area]);
     for (size_t c = 0; c < 4; ++c) {
-      const std::string& field = rows[area + 2][c + 2];
+      const std::string& field = rows[area + 1][c + 2];
       if (Figure(area, c) == NA)
         EXPECT_EQ(field, "");
       else

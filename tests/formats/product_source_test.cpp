@@ -92,7 +92,8 @@ TEST(ProductSource, EveryFormatWithNotesCarriesIt) {
     SCOPED_TRACE("the JSON-stat dataset's note");
     ASSERT_TRUE(RunWriter(p, f.dir, FormatWriter(kJsonStatFormat), false).completed);
     const nlohmann::json dataset = nlohmann::json::parse(ReadWholeFile(dir + "OUT.PRN"));
-    EXPECT_EQ(dataset["note"], nlohmann::json::array({kSource}));
+    ASSERT_FALSE(dataset["note"].empty());
+    EXPECT_EQ(dataset["note"].back(), "Source: " + kSource);
   }
   {
     SCOPED_TRACE("the SPSS file's documents, read by PSPP");

@@ -76,5 +76,28 @@ TEST(SinkNotes, ASelectionsNotes) {
   EXPECT_EQ(notes.dimensions[1].itemNumbers, (std::vector<int>{1, 2}));
 }
 
+// The product description of the text language, else of the other one, else PRODUCT as it
+// stands (a data path whose folder's name holds a point); a disc of none: the database's title.
+TEST(SinkNotes, TheProductIsTheDescriptionsFirstLineOrTheDatabase) {
+  const struct {
+    std::vector<std::string> files;
+    const char* product;
+  } cases[] = {{{"PRODUCT.E", "PRODUCT.F", "PRODUCT"}, "PRODUCT.E"},
+               {{"PRODUCT.F", "PRODUCT"}, "PRODUCT.F"},
+               {{"PRODUCT"}, "PRODUCT"},
+               {{}, "Test database"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.product);
+    TempDir dir;
+    TestProgram t("");
+    Program& p = t.program;
+    WriteWriterDatabase(p, dir, WriterDatabase({}, 1), {{"0022", "Ottawa", {}, {}}}, {{1}});
+    for (const std::string& file : c.files) WriteTextFile(dir.path(), file, "\r\n" + file + "\r\n");
+    ExtractionRun run;
+    ASSERT_TRUE(StartExtraction(DataOf(p), kCodesOnly, true, run).ok());
+    EXPECT_EQ(SelectionNotes(DataOf(p), run, false, kWriterRunTime).productTitle, c.product);
+  }
+}
+
 }  // namespace
 }  // namespace tbx

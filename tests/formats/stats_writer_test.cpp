@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "host/screen_dump.h"
 #include "retrieval/extraction.h"
 #include "startup/startup.h"
+#include "host/run_clock.h"
 #include "support/binary_output.h"
 #include "support/data_file_builder.h"
 #include "support/extraction_fixture.h"
@@ -44,8 +46,8 @@ StatsFileRead ReadStata(const std::string& path, int) {
   return ReadStataFile(path);
 }
 
-const Package kStata{"OUT.DTA", ReadStata};
-const Package kSpss{"OUT.SAV", ReadSpssFile};
+const Package kStata{"OUT.dta", ReadStata};
+const Package kSpss{"OUT.sav", ReadSpssFile};
 
 WrittenFiles Write(ReaderTable& f, const Package& package,
                    const SelectionWriter& writer = WriteStats) {
@@ -76,18 +78,68 @@ void ExpectObservations(const ReaderTable& f, const StatsFileRead& read, size_t 
   }
 }
 
-TEST(StatsWriter, VariablesLabelsAndValuesAsTheReadersSeeThem) {
+// The names made from the labels, which the variables keep whole; the code and the name
+// labelled, and the file's source in its notes, in the text language; the column of whole
+// values a long in Stata (a long with a cell not available, the first one, comes back from
+// pandas as a float with its NaN), F without places in SPSS though the run shows a decimal.
+TEST(StatsWriter, VariablesLabelsNotesAndValuesAsTheReadersSeeThem) {
+  if (auto why = MissingStatsReader()) FAIL() << *why;
+  for (const bool french : {false, true}) {
+    for (const Package& package : {kStata, kSpss}) {
+      SCOPED_TRACE(std::string(package.file) + (french ? " in French" : ""));
+      ReaderTable f("", french);
+      ASSERT_TRUE(Write(f, package).completed);
+      const StatsFileRead read = ReadBack(f, package);
+      EXPECT_EQ(read.fileLabel, french ? "Tableau d'essai" : "Writer table");
+      const std::string item = french ? "element" : "item";
+      std::vector<std::string> names{"code", "name"};
+      for (const char* cell : {"1_tsb_$_1", "1_tsb_$_2", "2_tsb_$_1", "2_tsb_$_2"}) {
+        std::string name = "tsa_" + item + "_" + cell;
+        name.replace(name.find('$'), 1, item);
+        names.push_back(name);
+      }
+      EXPECT_EQ(read.names, names);
+      std::vector<std::string> labels{"Geographic area code", "Geographic area name"};
+      if (french) labels = {"Code du lieu géographique", "Nom du lieu géographique"};
+      for (size_t c = 0; c < 4; ++c) labels.push_back(f.Label(c));
+      EXPECT_EQ(read.labels, labels);
+      ASSERT_EQ(read.types.size(), 6u);
+      EXPECT_EQ(std::vector<std::string>(read.types.begin() + 2, read.types.end()),
+                package.file == std::string(kStata.file)
+                    ? (std::vector<std::string>{"float64", "int32", "float64", "float64"})
+                    : (std::vector<std::string>{"F8.0", "F8.0", "F10.1", "F25.3"}));
+      auto noted = [&read](const std::string& note) {
+        return std::find(read.notes.begin(), read.notes.end(), note) != read.notes.end();
+      };
+      const std::string day = LocalDay(kWriterRunTime);
+      for (const std::string& note :
+           french ? std::vector<std::string>{"Base de données : Base d'essai",
+                                             "Tableau : Tableau d'essai", "Langue : fr",
+                                             "Dimension B : TSB élément 2", "Date : " + day}
+                  : std::vector<std::string>{"Database: Test database", "Table: Writer table",
+                                             "Language: en", "Dimension B: TSB item 2",
+                                             "Date: " + day})
+        EXPECT_TRUE(noted(note)) << note;
+      EXPECT_FALSE(noted(french ? "Lieux : 2" : "Areas: 2")) << "the file's own count says it";
+      ExpectObservations(f, read, 2);
+    }
+  }
+}
+
+// A column is an integer one when every value is whole and a long holds it; Stata's long holds
+// -2,147,483,647 to 2,147,483,620. A column with no value at all stays a double.
+TEST(StatsWriter, OnlyWholeValuesThatALongHoldsMakeAnIntegerColumn) {
   if (auto why = MissingStatsReader()) FAIL() << *why;
   for (const Package& package : {kStata, kSpss}) {
     SCOPED_TRACE(package.file);
-    ReaderTable f;
+    ReaderTable f("", false, {{2147483620, 2147483621, 1.5, NA}, {-2147483647, 0, 2, NA}});
     ASSERT_TRUE(Write(f, package).completed);
     const StatsFileRead read = ReadBack(f, package);
-    EXPECT_EQ(read.fileLabel, "Writer table");
-    EXPECT_EQ(read.names, (std::vector<std::string>{"code", "name", "v1", "v2", "v3", "v4"}));
-    std::vector<std::string> labels{"", ""};
-    for (size_t c = 0; c < 4; ++c) labels.push_back(f.Label(c));
-    EXPECT_EQ(read.labels, labels);
+    ASSERT_EQ(read.types.size(), 6u);
+    EXPECT_EQ(std::vector<std::string>(read.types.begin() + 2, read.types.end()),
+              package.file == std::string(kStata.file)
+                  ? (std::vector<std::string>{"int32", "float64", "float64", "float64"})
+                  : (std::vector<std::string>{"F11.0", "F12.1", "F8.1", "F8.1"}));
     ExpectObservations(f, read, 2);
   }
 }
@@ -131,7 +183,9 @@ std::string Letters(size_t count) {
 // characters of a variable or file label (and the whole of a variable's label in a note), SPSS 255
 // bytes of a variable label and 64 of the file's, which its header holds padded with blanks (PSPP
 // shows a few bytes fewer of a label with accents that fills the field, so the field is read as it
-// stands). Every "é" is two bytes in UTF-8.
+// stands). Every "é" is two bytes in UTF-8. The name made from it holds 32 letters in Stata, 64
+// in SPSS, and SPSS's documents give the item in lines of 80 bytes at most, cut after whole
+// characters.
 TEST(StatsWriter, LongLabelsAreCutAfterAWholeCharacter) {
   if (auto why = MissingStatsReader()) FAIL() << *why;
   const std::string accents(300, '\x82');
@@ -152,11 +206,24 @@ TEST(StatsWriter, LongLabelsAreCutAfterAWholeCharacter) {
     ASSERT_EQ(read.labels.size(), 3u);
     const bool stata = package.file == std::string(kStata.file);
     EXPECT_EQ(read.labels[2], Letters(stata ? 80 : 127));
+    const std::string name(stata ? 32 : 64, 'e');
+    EXPECT_EQ(read.names[2], name);
     if (stata) {
       EXPECT_EQ(read.fileLabel, "a" + Letters(79));
-      EXPECT_NE(w.output.find("v1: " + Letters(300)), std::string::npos) << "kept in a note";
-    } else
-      EXPECT_EQ(w.output.substr(kSpssFileLabelAt, 64), "a" + Letters(31) + " ");
+      const std::string whole = name + ": " + Letters(300);
+      EXPECT_NE(std::find(read.notes.begin(), read.notes.end(), whole), read.notes.end())
+          << "kept in a note";
+      continue;
+    }
+    EXPECT_EQ(w.output.substr(kSpssFileLabelAt, 64), "a" + Letters(31) + " ");
+    const auto item = std::find(read.notes.begin(), read.notes.end(), "Characteristic:");
+    ASSERT_NE(item, read.notes.end());
+    std::string rest;
+    for (auto line = item + 1; line != read.notes.end() && line->starts_with("  "); ++line) {
+      EXPECT_LE(line->size(), 80u);
+      rest += line->substr(2);
+    }
+    EXPECT_EQ(rest, Letters(300));
   }
 }
 
@@ -259,8 +326,11 @@ TEST(StatsWriter, WorksheetToEitherPackage) {
     WorksheetToFileMenu(p);
     std::swap(p.machine.backend, keys.program.machine.backend);
     const StatsFileRead read = package.read(name, 4);
-    EXPECT_EQ(read.labels,
-              (std::vector<std::string>{"", "", "column 1", "column 2", "column 3", "column 4"}));
+    EXPECT_EQ(read.names, (std::vector<std::string>{"code", "name", "column_1", "column_2",
+                                                    "column_3", "column_4"}));
+    EXPECT_EQ(read.labels, (std::vector<std::string>{"Geographic area code", "Geographic area name",
+                                                     "column 1", "column 2", "column 3",
+                                                     "column 4"}));
     ExpectObservations(f, read, 2);
   }
 }

@@ -1,7 +1,9 @@
-// The Excel workbook read back by openpyxl and by SheetJS: the title, the bold header of the
-// labels, the codes as text, the values as numbers showing every place, the cells not
-// available left empty, the notes sheet; the sheet's name as Excel takes it; Esc; and a
-// selection too large for a sheet refused before any file is named.
+// The Excel workbook read back by openpyxl, by SheetJS and by pandas: the bold header of the
+// labels in the first row, with its autofilter and the panes frozen below it and right of the
+// code and name, the codes as text, the values as numbers showing every place, the cells not
+// available left empty, the notes sheet with the title and what a blank cell is, the title in
+// the document's properties; the sheet's name as Excel takes it; Esc; and a selection too
+// large for a sheet refused before any file is named.
 #include "formats/xlsx_writer.h"
 
 #include <gtest/gtest.h>
@@ -61,20 +63,21 @@ TEST(XlsxWriter, OpenpyxlReadsTheTableTheHeaderAndTheNotes) {
   const Rows lines = ReadWorkbookSheet(Path(f), 1);
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines[0], (std::vector<std::string>{"sheets", "Tableau d'essai", "Notes"}));
-  EXPECT_EQ(LinesOf(lines, "freeze"), Rows{{"A3"}});
+  EXPECT_EQ(LinesOf(lines, "document"), (Rows{{"Tableau d'essai", "Base d'essai"}}));
+  EXPECT_EQ(LinesOf(lines, "freeze"), Rows{{"C2"}});
+  EXPECT_EQ(LinesOf(lines, "filter"), Rows{{"A1:F3"}});
   const Rows rows = LinesOf(lines, "row");
-  ASSERT_EQ(rows.size(), 4u);
-  EXPECT_EQ(rows[0][0], "s:Tableau d'essai");
+  ASSERT_EQ(rows.size(), 3u);
   std::vector<std::string> header{"s:Code", "s:Nom"};
   for (size_t c = 0; c < 4; ++c) header.push_back("s:" + f.Label(c));
-  EXPECT_EQ(rows[1], header);
+  EXPECT_EQ(rows[0], header);
   EXPECT_EQ(header[2], "s:TSA élément 1 ∙ TSB élément 1") << "the accents and the bullet in UTF-8";
-  for (size_t area = 0; area < 2; ++area) ExpectAreaRow(rows[area + 2], f, area);
+  for (size_t area = 0; area < 2; ++area) ExpectAreaRow(rows[area + 1], f, area);
   // The header bold; the values shown with the run's one decimal.
   const Rows styles = LinesOf(lines, "style");
-  ASSERT_EQ(styles.size(), 4u);
-  EXPECT_EQ(styles[1][0], "b|General");
-  EXPECT_EQ(styles[2][2], "|0.0");
+  ASSERT_EQ(styles.size(), 3u);
+  EXPECT_EQ(styles[0][0], "b|General");
+  EXPECT_EQ(styles[1][2], "|0.0");
   // The columns as wide as their labels.
   const Rows widths = LinesOf(lines, "width");
   ASSERT_EQ(widths.size(), 1u);
@@ -94,6 +97,7 @@ TEST(XlsxWriter, OpenpyxlReadsTheTableTheHeaderAndTheNotes) {
   EXPECT_TRUE(has({"s:Dimension B", "s:TSB élément 1"}));
   EXPECT_TRUE(has({"s:Lieux", "s:2"}));
   EXPECT_TRUE(has({"s:Ordre", "s:Code géographique"}));
+  EXPECT_TRUE(has({"s:Cellule vide", "s:Non disponible"}));
   const auto date =
       std::find_if(notes.begin(), notes.end(), [](const auto& row) { return row[0] == "s:Date"; });
   ASSERT_NE(date, notes.end());
@@ -108,10 +112,10 @@ TEST(XlsxWriter, EveryPlaceOfAValueShows) {
   ReaderTable f("", false, {{1, 2, 3, 4}, {.125, 30000.5, 3000.05, 1.25e-40}});
   ASSERT_TRUE(Write(f).completed);
   const Rows styles = LinesOf(ReadWorkbookSheet(Path(f), 1), "style");
-  ASSERT_EQ(styles.size(), 4u);
-  EXPECT_EQ(std::vector<std::string>(styles[2].begin() + 2, styles[2].end()),
+  ASSERT_EQ(styles.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(styles[1].begin() + 2, styles[1].end()),
             (std::vector<std::string>{"|0", "|0", "|0", "|0"}));
-  EXPECT_EQ(std::vector<std::string>(styles[3].begin() + 2, styles[3].end()),
+  EXPECT_EQ(std::vector<std::string>(styles[2].begin() + 2, styles[2].end()),
             (std::vector<std::string>{"|0.000", "|0.0", "|0.00", "|0.00E+00"}));
 }
 
@@ -120,11 +124,11 @@ TEST(XlsxWriter, SheetJsReadsTheSameValuesAndCodes) {
   ReaderTable f;
   ASSERT_TRUE(Write(f).completed);
   const Rows rows = ReadBack(Path(f));
-  ASSERT_EQ(rows.size(), 4u);
-  EXPECT_EQ(rows[0][0], "Writer table");
-  EXPECT_EQ(rows[1][2], f.Label(0));
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0][0], "Code");
+  EXPECT_EQ(rows[0][2], f.Label(0));
   for (size_t area = 0; area < 2; ++area) {
-    const std::vector<std::string>& row = rows[area + 2];
+    const std::vector<std::string>& row = rows[area + 1];
     ASSERT_EQ(row.size(), 6u);
     EXPECT_EQ(row[0], f.codes[area]);
     EXPECT_EQ(row[1], f.names[area]);
@@ -134,6 +138,36 @@ TEST(XlsxWriter, SheetJsReadsTheSameValuesAndCodes) {
         EXPECT_EQ(row[c + 2], "");
       else
         EXPECT_DOUBLE_EQ(std::stod(row[c + 2]), value) << row[c + 2];
+    }
+  }
+}
+
+// pandas.read_excel, given no option, takes the first row for the columns' names: the code
+// comes back as text with its leading zero, the values as numbers, a blank cell as NaN.
+TEST(XlsxWriter, PandasReadsTheHeaderWithItsDefaults) {
+  if (auto why = MissingModernReader()) FAIL() << *why;
+  if (auto why = MissingStatsReader()) FAIL() << *why;
+  ReaderTable f;
+  ASSERT_TRUE(Write(f).completed);
+  const Rows lines = ReadExcelFrame(Path(f));
+  std::vector<std::string> columns{"Code", "Name"};
+  for (size_t c = 0; c < 4; ++c) columns.push_back(f.Label(c));
+  EXPECT_EQ(LinesOf(lines, "columns"), Rows{columns});
+  EXPECT_EQ(LinesOf(lines, "types"),
+            (Rows{{"object", "object", "float64", "int64", "float64", "float64"}}))
+      << "a column of whole values and none blank as integers";
+  const Rows rows = LinesOf(lines, "row");
+  ASSERT_EQ(rows.size(), 2u);
+  for (size_t area = 0; area < 2; ++area) {
+    SCOPED_TRACE("area " + f.codes[area]);
+    ASSERT_EQ(rows[area].size(), 6u);
+    EXPECT_EQ(rows[area][0], f.codes[area]);
+    EXPECT_EQ(rows[area][1], f.names[area]);
+    for (size_t c = 0; c < 4; ++c) {
+      if (f.values[area][c] == NA)
+        EXPECT_EQ(rows[area][c + 2], "");
+      else
+        EXPECT_DOUBLE_EQ(std::stod(rows[area][c + 2]), f.values[area][c]);
     }
   }
 }
@@ -171,21 +205,21 @@ TEST(XlsxWriter, EscLeavesAWorkbookOfTheAreasWritten) {
   EXPECT_FALSE(Write(f, StoppedAt(WriteXlsx, 2, report)).completed);
   EXPECT_EQ(report.rowsWritten, 1);
   const Rows rows = LinesOf(ReadWorkbookSheet(Path(f), 1), "row");
-  ASSERT_EQ(rows.size(), 3u);
-  ExpectAreaRow(rows[2], f, 0);
+  ASSERT_EQ(rows.size(), 2u);
+  ExpectAreaRow(rows[1], f, 0);
   const Rows notes = LinesOf(ReadWorkbookSheet(Path(f), 2), "row");
   EXPECT_NE(std::find(notes.begin(), notes.end(), std::vector<std::string>{"s:Areas", "s:1"}),
             notes.end());
 }
 
-// A sheet holds 1,048,576 rows and 16,384 columns: the title, the header, the code and the
-// name take two of each.
+// A sheet holds 1,048,576 rows and 16,384 columns: the header takes a row, the code and the
+// name two columns.
 TEST(XlsxWriter, ASelectionOverTheSheetsLimitsIsRefusedBeforeAnyFile) {
   const struct {
     int32_t areas;
     int32_t characteristics;
     bool fits;
-  } cases[] = {{1048574, 16382, true}, {1048575, 1, false}, {1, 16383, false}};
+  } cases[] = {{1048575, 16382, true}, {1048576, 1, false}, {1, 16383, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.areas) + " areas, " + std::to_string(c.characteristics));
     SelectionState s;

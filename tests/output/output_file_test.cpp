@@ -42,7 +42,10 @@ TEST(OutputFileNames, DefaultExtensions) {
   } cases[] = {{kDifFormat, ".DIF", ".DIF"},        {kCommaFormat, ".PRN", ".PRN"},
                {kLotusFormat, ".WK1", ".WK1"},      {kCodeListFormat, ".LOC", ".LIE"},
                {kPrintImageFormat, ".PRN", ".PRN"}, {kDbfFormat, ".DBF", ".DBF"},
-               {kGraphFormat, ".DAT", ".DAT"},      {kSubsetFormat, "", ""}};
+               {kGraphFormat, ".DAT", ".DAT"},      {kSubsetFormat, "", ""},
+               // the formats of today, in the letters their users' tools write
+               {kXlsxFormat, ".xlsx", ".xlsx"},     {kStatsFormat, ".dta", ".dta"},
+               {kSqliteFormat, ".sqlite", ".sqlite"}, {kJsonStatFormat, ".json", ".json"}};
   for (const auto& c : cases) {
     s.uiEnglish = true;
     EXPECT_EQ(DefaultExtension(s, c.format), c.english) << c.format;

@@ -3,6 +3,7 @@
 // JSON-stat files the program writes. Each cell is looked up by the ids of its categories, so
 // a value in the wrong place of the value array is found under the wrong categories.
 //   dataset,LABEL,UPDATED            role,geo,ID...
+//   source,SOURCE                    note,NOTE (one line each)
 //   dimension,ID,LABEL               category,DIMENSION ID,ID,LABEL
 //   extension,KEY,VALUE              cell,CATEGORY ID...,VALUE ("null" when there is none)
 // Usage: node jsonstat_cells.js FILE
@@ -27,6 +28,8 @@ try {
   const dataset = JSONstat(JSON.parse(fs.readFileSync(process.argv[2], 'utf8'))).Dataset(0);
   if (!dataset || dataset.class !== 'dataset') throw new Error('no dataset');
   line('dataset', dataset.label, dataset.updated);
+  if (dataset.source !== null) line('source', dataset.source);
+  for (const note of dataset.note || []) line('note', note);
   for (const [role, ids] of Object.entries(dataset.role || {})) if (ids) line('role', role, ...ids);
   const dimensions = dataset.id.map((id) => dataset.Dimension(id));
   dataset.id.forEach((id, d) => {

@@ -2,7 +2,9 @@
 """Prints one sheet of a workbook as CSV lines, read by openpyxl: an outside reader for the
 workbooks the program writes.
   sheets,NAME...             the workbook's sheets, in order
+  document,TITLE,SUBJECT     the workbook's properties
   freeze,CELL                the sheet's frozen panes ("" for none)
+  filter,RANGE               the sheet's autofilter ("" for none)
   width,WIDTH...             the widths of columns A, B, ... up to the last one used
   row,CELL...                each row: n:NUMBER, s:TEXT, or "" for an empty cell
   style,CELL...              each row again: b when bold, then | and the number format
@@ -30,7 +32,9 @@ def main():
     sheet = book.worksheets[int(sys.argv[2]) - 1]
     out = csv.writer(sys.stdout, lineterminator="\n")
     out.writerow(["sheets"] + book.sheetnames)
+    out.writerow(["document", book.properties.title or "", book.properties.subject or ""])
     out.writerow(["freeze", sheet.freeze_panes or ""])
+    out.writerow(["filter", sheet.auto_filter.ref or ""])
     out.writerow(["width"] + [sheet.column_dimensions[get_column_letter(c)].width
                               for c in range(1, sheet.max_column + 1)])
     for row in sheet.iter_rows():

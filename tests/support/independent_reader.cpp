@@ -1,5 +1,8 @@
 #include "support/independent_reader.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -89,6 +92,24 @@ Rows ReadWorkbookSheet(const std::string& path, int sheet) {
   return CsvRows(CommandOutput(command).value_or(""));
 }
 
+Rows ReadExcelFrame(const std::string& path) {
+  constexpr char kFrameLister[] = R"(import csv, math, sys, pandas
+frame = pandas.read_excel(sys.argv[1])
+out = csv.writer(sys.stdout, lineterminator='\n')
+out.writerow(['columns'] + [str(c) for c in frame.columns])
+out.writerow(['types'] + [str(t) for t in frame.dtypes])
+def text(v):
+    if isinstance(v, float):
+        return '' if math.isnan(v) else repr(v)
+    return str(v)
+for row in frame.itertuples(index=False):
+    out.writerow(['row'] + [text(v) for v in row])
+)";
+  return CsvRows(CommandOutput(PythonWith("pandas").value_or("python3") + " -c " +
+                               Quoted(kFrameLister) + " " + Quoted(path))
+                     .value_or(""));
+}
+
 Rows QueryDatabase(const std::string& path, const std::string& sql) {
   return CsvRows(CommandOutput("sqlite3 -csv " + Quoted(path) + " " + Quoted(sql)).value_or(""));
 }
@@ -97,6 +118,23 @@ Rows ReadJsonStat(const std::string& path) {
   return CsvRows(
       CommandOutput("node " + Quoted(kReaderDir + "/jsonstat_cells.js") + " " + Quoted(path))
           .value_or(""));
+}
+
+std::optional<std::string> MissingParquetReader() {
+  if (!Succeeds("node --version")) return "node is not installed, so no Parquet reader can run";
+  for (const char* package : {"@duckdb/node-api", "hyparquet", "hyparquet-compressors"})
+    if (!std::filesystem::exists(kReaderDir + "/node_modules/" + package + "/package.json"))
+      return std::string(package) + " is missing: tools/setup.sh installs it";
+  return std::nullopt;
+}
+
+nlohmann::json ReadParquet(const std::string& reader, const std::string& path) {
+  const std::optional<std::string> out = CommandOutput(
+      "node " + Quoted(kReaderDir + "/parquet_table.mjs") + " " + reader + " " + Quoted(path));
+  if (!out) return nlohmann::json();
+  const nlohmann::json read = nlohmann::json::parse(*out, nullptr, false);
+  if (read.is_discarded()) ADD_FAILURE() << reader << " answered:\n" << *out;
+  return read.is_discarded() ? nlohmann::json() : read;
 }
 
 Rows LinesOf(const Rows& rows, const std::string& kind) {
@@ -135,8 +173,12 @@ std::string AsReaderSees(const std::string& cp437) {
 
 namespace {
 
-// pandas's reading of a Stata file as lines of CSV, each led by what it holds.
-constexpr char kStataLister[] = R"(import csv, math, sys, pandas
+// pandas's reading of a Stata file as lines of CSV, each led by what it holds; pandas reads no
+// notes, so they are read from the file's characteristics as Stata's description of its
+// format lays them out: after <ch>, a 4-byte length, the variable's and the characteristic's
+// names in 129 bytes each and the text ended by a zero; the file's notes are those of "_dta"
+// named note1, note2...
+constexpr char kStataLister[] = R"(import csv, math, re, struct, sys, pandas
 with pandas.read_stata(sys.argv[1], iterator=True) as r:
     frame = r.read(convert_missing=False)
     labels = r.variable_labels()
@@ -144,12 +186,28 @@ with pandas.read_stata(sys.argv[1], iterator=True) as r:
     out.writerow(['label', r.data_label])
     out.writerow(['names'] + list(frame.columns))
     out.writerow(['labels'] + [labels[c] for c in frame.columns])
+    out.writerow(['types'] + [str(frame[c].dtype) for c in frame.columns])
     def text(v):
         if isinstance(v, float):
             return '' if math.isnan(v) else repr(v)
         return v
     for row in frame.itertuples(index=False):
         out.writerow(['row'] + [text(v) for v in row])
+data = open(sys.argv[1], 'rb').read()
+order = '<' if b'<byteorder>LSF' in data[:100] else '>'
+section = data[data.index(b'<characteristics>'):data.index(b'</characteristics>')]
+notes = {}
+at = section.find(b'<ch>')
+while at >= 0:
+    length = struct.unpack(order + 'I', section[at + 4:at + 8])[0]
+    body = section[at + 8:at + 8 + length]
+    variable, name = (body[k:k + 129].split(b'\0')[0].decode() for k in (0, 129))
+    match = re.fullmatch('note([1-9][0-9]*)', name)
+    if variable == '_dta' and match:
+        notes[int(match.group(1))] = body[258:].split(b'\0')[0].decode('utf-8')
+    at = section.find(b'<ch>', at + 8 + length)
+for n in sorted(notes):
+    out.writerow(['note', notes[n]])
 )";
 
 std::string Stripped(const std::string& field) {
@@ -183,41 +241,59 @@ StatsFileRead ReadStataFile(const std::string& path) {
     if (row[0] == "label") read.fileLabel = rest.at(0);
     if (row[0] == "names") read.names = rest;
     if (row[0] == "labels") read.labels = rest;
+    if (row[0] == "types") read.types = rest;
     if (row[0] == "row") read.values.push_back(rest);
+    if (row[0] == "note") read.notes.push_back(rest.at(0));
   }
   return read;
 }
 
-// PSPP answers in tables: the file's information (its label among them), its variables (name,
-// position, label...) and the data list, each table headed by "Table: " and its title.
+// PSPP answers in tables: the file's information (its label and its documents among them), its
+// variables (name, position, label, ..., print format) and the data list, each table headed by
+// "Table: " and its title. The file's own dictionary is read first; the data are then listed
+// with the values shown in E form with all their digits.
 StatsFileRead ReadSpssFile(const std::string& path, int numbers) {
-  std::string syntax = "SYSFILE INFO FILE=" + Quoted(path) + ".\nGET FILE=" + Quoted(path) + ".\n";
-  if (numbers > 0) syntax += "FORMATS v1 TO v" + std::to_string(numbers) + " (E23.16).\n";
-  WriteTextFile("", path + ".sps", syntax + "LIST.\n");
-  CommandOutput("pspp -o " + Quoted(path + ".csv") + " " + Quoted(path + ".sps"));
-  const Rows rows = CsvRows(ReadWholeFile(path + ".csv"));
+  auto run = [&path](const std::string& syntax) {
+    WriteTextFile("", path + ".sps", syntax);
+    CommandOutput("pspp -o " + Quoted(path + ".csv") + " " + Quoted(path + ".sps"));
+    return CsvRows(ReadWholeFile(path + ".csv"));
+  };
   StatsFileRead read;
-  std::string table;
-  bool heading = false;
-  for (const std::vector<std::string>& row : rows) {
-    if (row[0].starts_with("Table: ")) {
-      table = row[0].substr(7);
-      heading = table != "File Information";
-    } else if (row.size() == 1 && row[0].empty()) {
-      table.clear();
-    } else if (heading) {
-      heading = false;
-    } else if (table == "File Information" && row[0] == "Label") {
-      read.fileLabel = row.at(1);
-    } else if (table == "Variables") {
-      read.names.push_back(row.at(0));
-      read.labels.push_back(row.at(2));
-    } else if (table == "Data List") {
-      std::vector<std::string> values;
-      for (const std::string& field : row)
-        values.push_back(Stripped(field) == "." ? "" : Stripped(field));
-      read.values.push_back(values);
+  Rows rows = run("SYSFILE INFO FILE=" + Quoted(path) + ".\n");
+  std::string syntax = "GET FILE=" + Quoted(path) + ".\n";
+  for (int pass = 0; pass < 2; ++pass) {
+    std::string table;
+    bool heading = false;
+    for (const std::vector<std::string>& row : rows) {
+      if (row[0].starts_with("Table: ")) {
+        table = row[0].substr(7);
+        heading = table != "File Information";
+      } else if (row.size() == 1 && row[0].empty()) {
+        table.clear();
+      } else if (heading) {
+        heading = false;
+      } else if (table == "File Information" && row[0] == "Label") {
+        read.fileLabel = row.at(1);
+      } else if (table == "File Information" && row[0] == "Documents") {
+        for (size_t at = 0, end; at <= row.at(1).size(); at = end + 1) {
+          end = std::min(row[1].find('\n', at), row[1].size());
+          read.notes.push_back(row[1].substr(at, end - at));
+        }
+      } else if (table == "Variables") {
+        read.names.push_back(row.at(0));
+        read.labels.push_back(row.at(2));
+        read.types.push_back(row.at(7));
+      } else if (table == "Data List") {
+        std::vector<std::string> values;
+        for (const std::string& field : row)
+          values.push_back(Stripped(field) == "." ? "" : Stripped(field));
+        read.values.push_back(values);
+      }
     }
+    if (pass == 1) break;
+    if (numbers > 0 && read.names.size() >= 3)
+      syntax += "FORMATS " + read.names[2] + " TO " + read.names.back() + " (E23.16).\n";
+    rows = run(syntax + "LIST.\n");
   }
   return read;
 }

@@ -3,6 +3,7 @@
 // dBASE tables; for today's formats, the readers below. Tests skip where one is missing; CI
 // installs them all.
 #pragma once
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,6 +40,11 @@ std::optional<std::string> MissingModernReader();
 // openpyxl's lines for a sheet (from 1) of a workbook; see xlsx_sheet.py.
 Rows ReadWorkbookSheet(const std::string& path, int sheet);
 
+// pandas.read_excel with its defaults on a workbook (its first sheet), as lines of CSV:
+// "columns" and the frame's column names, "types" and their dtypes, then "row" and each row's
+// values: a text as it is, a number as Python writes it, "" for an empty cell.
+Rows ReadExcelFrame(const std::string& path);
+
 // The sqlite3 shell's answer to a query on a database file, one row per line.
 Rows QueryDatabase(const std::string& path, const std::string& sql);
 
@@ -67,6 +73,15 @@ struct ReaderTable {
   bool french = false;
 };
 
+// The two readers of the Parquet files, both pinned in tests/readers and run through
+// tests/readers/parquet_table.mjs: DuckDB's Node package and hyparquet (with
+// hyparquet-compressors for Zstandard). Why one cannot run here, or nothing when both can.
+std::optional<std::string> MissingParquetReader();
+inline const char* const kParquetReaders[] = {"duckdb", "hyparquet"};
+
+// What a reader found in a Parquet file: its columns, rows, key-value metadata and row groups,
+// as parquet_table.mjs gives them; a file it cannot read fails the test and gives null.
+nlohmann::json ReadParquet(const std::string& reader, const std::string& path);
 // pandas's reading of a CSV for data tools with its defaults, against its reading of the
 // workbook of the same selection (tests/readers/csv_matches_xlsx.py): "same\n", or what
 // differs.
@@ -76,18 +91,22 @@ std::string CompareCsvWithWorkbook(const std::string& csvPath, const std::string
 // GNU PSPP for SPSS. Why one cannot run here, or nothing when both can.
 std::optional<std::string> MissingStatsReader();
 
-// A Stata or SPSS file as its reader gives it back: the file label, each variable's name and
-// label, and the observations, each value as text: a string as it is, a number with all its
-// digits, "" for a missing value.
+// A Stata or SPSS file as its reader gives it back: the file label, each variable's name,
+// label and type (the dtype pandas gives its column; PSPP's print format), the file's notes
+// (Stata's, or SPSS's document lines) and the observations, each value as text: a string as it
+// is, a number with all its digits, "" for a missing value.
 struct StatsFileRead {
   std::string fileLabel;
   std::vector<std::string> names;
   std::vector<std::string> labels;
+  std::vector<std::string> types;
+  std::vector<std::string> notes;
   Rows values;
 };
 StatsFileRead ReadStataFile(const std::string& path);
-// PSPP lists the numbers v1 .. v(numbers) with all their digits. Its syntax and its answer are
-// written beside the file.
+// PSPP lists the values with all their digits when numbers > 0 (the number variables follow the
+// code and the name), in their own formats otherwise. Its syntax and its answer are written
+// beside the file.
 StatsFileRead ReadSpssFile(const std::string& path, int numbers);
 
 }  // namespace tbx
