@@ -6,6 +6,7 @@
 //
 // The key-value metadata, UTF-8:
 //   database_code, database_title_en, database_title_fr, product
+//   source     where the product description says the figures come from, when there is one
 //   table_code, table_title_en, table_title_fr, data_path
 //   language   "en" or "fr", the language of the labels and of the titles in the selection
 //   selection  JSON: {"areas": the areas written, "order": "code", "name" or "worksheet",
@@ -187,17 +188,21 @@ std::string SelectionText(const ParquetFile& f) {
 
 std::vector<std::pair<std::string, std::string>> KeyValues(const ParquetFile& f) {
   const SinkNotes& n = f.notes;
-  return {{"database_code", Cp437ToUtf8(n.databaseCode)},
-          {"database_title_en", Cp437ToUtf8(n.databaseTitles.english)},
-          {"database_title_fr", Cp437ToUtf8(n.databaseTitles.french)},
-          {"product", Cp437ToUtf8(n.productTitle)},
-          {"table_code", Cp437ToUtf8(n.tableCode)},
-          {"table_title_en", Cp437ToUtf8(n.tableTitles.english)},
-          {"table_title_fr", Cp437ToUtf8(n.tableTitles.french)},
-          {"data_path", Cp437ToUtf8(n.dataPath)},
-          {"language", n.textEnglish ? "en" : "fr"},
-          {"selection", SelectionText(f)},
-          {"date", n.date}};
+  std::vector<std::pair<std::string, std::string>> pairs{
+      {"database_code", Cp437ToUtf8(n.databaseCode)},
+      {"database_title_en", Cp437ToUtf8(n.databaseTitles.english)},
+      {"database_title_fr", Cp437ToUtf8(n.databaseTitles.french)},
+      {"product", Cp437ToUtf8(n.productTitle)},
+      {"table_code", Cp437ToUtf8(n.tableCode)},
+      {"table_title_en", Cp437ToUtf8(n.tableTitles.english)},
+      {"table_title_fr", Cp437ToUtf8(n.tableTitles.french)},
+      {"data_path", Cp437ToUtf8(n.dataPath)},
+      {"language", n.textEnglish ? "en" : "fr"},
+      {"selection", SelectionText(f)},
+      {"date", n.date}};
+  if (!n.productSource.empty())
+    pairs.insert(pairs.begin() + 4, {"source", Cp437ToUtf8(n.productSource)});
+  return pairs;
 }
 
 void WriteKeyValues(const ParquetFile& f, ThriftWriter& meta) {

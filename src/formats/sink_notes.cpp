@@ -37,9 +37,9 @@ struct ProductFile {
 };
 
 std::optional<ProductFile> ReadProductFile(const ProgramState& s) {
-  for (const std::string name : {std::string("PRODUCT") + (s.textEnglish ? ".E" : ".F"),
-                                 std::string("PRODUCT") + (s.textEnglish ? ".F" : ".E"),
-                                 std::string("PRODUCT")}) {
+  for (const std::string name :
+       {std::string("PRODUCT") + (s.textEnglish ? ".E" : ".F"),
+        std::string("PRODUCT") + (s.textEnglish ? ".F" : ".E"), std::string("PRODUCT")}) {
     std::ifstream in(ResolveHostPath(s.dataPath + name));
     if (!in) continue;
     ProductFile file{name, {}};
@@ -187,12 +187,14 @@ std::vector<NotesLine> NotesLines(const SinkNotes& n, int32_t areasWritten) {
   std::vector<NotesLine> lines{
       {"database_code", text("Database code", "Code de la base"), Cp437ToUtf8(n.databaseCode)},
       {"database", text("Database", "Base de données"), Cp437ToUtf8(n.databaseTitle)},
-      {"product", text("Product", "Produit"), Cp437ToUtf8(n.productTitle)},
-      {"source", "Source", Cp437ToUtf8(n.productSource)},
-      {"table_code", text("Table code", "Code du tableau"), Cp437ToUtf8(n.tableCode)},
-      {"table", text("Table", "Tableau"), Cp437ToUtf8(n.tableTitle)},
-      {"data_path", text("Data path", "Chemin des données"), Cp437ToUtf8(n.dataPath)},
-      {"language", text("Language", "Langue"), n.textEnglish ? "en" : "fr"}};
+      {"product", text("Product", "Produit"), Cp437ToUtf8(n.productTitle)}};
+  if (!n.productSource.empty())  // a data path without a product description names none
+    lines.push_back({"source", "Source", Cp437ToUtf8(n.productSource)});
+  lines.insert(lines.end(),
+               {{"table_code", text("Table code", "Code du tableau"), Cp437ToUtf8(n.tableCode)},
+                {"table", text("Table", "Tableau"), Cp437ToUtf8(n.tableTitle)},
+                {"data_path", text("Data path", "Chemin des données"), Cp437ToUtf8(n.dataPath)},
+                {"language", text("Language", "Langue"), n.textEnglish ? "en" : "fr"}});
   for (const NotesDimension& d : n.dimensions)
     for (const std::string& item : d.itemLabels)
       lines.push_back({"dimension:" + Cp437ToUtf8(d.code), Cp437ToUtf8(d.name), Cp437ToUtf8(item)});

@@ -80,9 +80,8 @@ struct NotesLine {
 };
 
 // The notes as lines, with the areas written (fewer than selected when Esc stopped the run):
-// the database, the product and its source, the table, the data path, the language, each
-// dimension's items,
-// the number of areas, the order and the date.
+// the database, the product and its source (when it has a description), the table, the data
+// path, the language, each dimension's items, the number of areas, the order and the date.
 std::vector<NotesLine> NotesLines(const SinkNotes& notes, int32_t areasWritten);
 
 // A text of these files in the notes' language, as UTF-8.

@@ -89,6 +89,14 @@ TEST(ProductSource, EveryFormatWithNotesCarriesIt) {
               Rows{{kSource}});
   }
   {
+    SCOPED_TRACE("the Parquet file's key-value metadata, read by DuckDB and hyparquet");
+    if (auto why = MissingParquetReader()) FAIL() << *why;
+    ASSERT_TRUE(
+        RunBinaryWriter(p, f.dir, "OUT.parquet", FormatWriter(kParquetFormat), false).completed);
+    for (const char* reader : kParquetReaders)
+      EXPECT_EQ(ReadParquet(reader, dir + "OUT.parquet")["metadata"]["source"], kSource) << reader;
+  }
+  {
     SCOPED_TRACE("the JSON-stat dataset's note");
     ASSERT_TRUE(RunWriter(p, f.dir, FormatWriter(kJsonStatFormat), false).completed);
     const nlohmann::json dataset = nlohmann::json::parse(ReadWholeFile(dir + "OUT.PRN"));
