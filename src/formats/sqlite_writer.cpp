@@ -3,6 +3,12 @@
 // each), the long table cells(area_code, characteristic_id, value) with NULL where a value is
 // not available, and metadata(key, label, value) of where the table came from.
 //
+// The long table has a row per cell, which makes SQLite's own work per row the run's cost:
+// its rows go in through statements prepared once for the run that insert kCellsPerInsert
+// rows each, their texts bound where they lie (SQLITE_STATIC) rather than copied, on a
+// connection that takes no mutexes (it is this run's alone). A new file is built without a
+// journal (see OpenNew).
+//
 // A file named that is a database already is added to rather than lost: the user has answered
 // "Replace?" with Y, and the new tables go into it, in place, through SQLite (under the table's
 // code when the names are taken: areas_T2, cells_T2...). The run holds the database's write
@@ -21,6 +27,7 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -40,6 +47,19 @@ const std::vector<std::string> kTableNames = {"areas", "characteristics", "cells
 
 // How long the run waits for another program's write to the database to end.
 constexpr int kBusyMilliseconds = 5000;
+
+// The rows of the long table one statement inserts: enough that SQLite's cost per statement
+// (its reset, its start and end) is spread thin, few enough that its parameters (the area's
+// code, then a characteristic and a value per row) stay far below SQLite's limit.
+constexpr size_t kCellsPerInsert = 64;
+
+// The pages of a new file: larger than SQLite's 4 KB, so that the long table's millions of
+// short rows take fewer pages and fewer page writes, and its tree fewer levels; 16 KB still
+// serves a reader who looks up a few rows. The page cache of the run (a negative size is in
+// KB): the long table is written in order, at the end of its tree, so 2 MB hold the pages
+// it touches, and the run's memory stays the same whatever the table's size.
+constexpr int kNewPageBytes = 16384;
+constexpr int kCacheKilobytes = 2048;
 
 // The table's code as a part of a table name that needs no quotes.
 std::string NamePart(const std::string& tableCode) {
@@ -61,14 +81,21 @@ struct SqliteFile {
   OutputRun* run = nullptr;
   sqlite3* db = nullptr;
   sqlite3_stmt* insertArea = nullptr;
-  sqlite3_stmt* insertCell = nullptr;
+  std::map<size_t, sqlite3_stmt*> insertCells;  // by the rows each inserts
   int error = SQLITE_OK;  // the first one
   std::string suffix;     // of the table names, when the file had tables of those names
   std::vector<std::string> labels;
   SinkNotes notes;
   int codeWidth = 0;
+  // The area being written, bound where they lie until its rows are inserted.
   std::string areaCode;
+  std::string areaName;
   int characteristic = 0;
+  struct Cell {
+    int characteristic;
+    double value;
+  };
+  std::vector<Cell> cells;  // the area's that are not inserted yet, at most kCellsPerInsert
   int32_t rowsWritten = 0;
   bool refused = false;  // at the start: the database locked, or a file SQLite cannot read
   SqliteFile() = default;
@@ -79,8 +106,9 @@ struct SqliteFile {
   // pending file to be removed.
   int CloseDatabase() {
     sqlite3_finalize(insertArea);
-    sqlite3_finalize(insertCell);
-    insertArea = insertCell = nullptr;
+    insertArea = nullptr;
+    for (const auto& [rows, statement] : insertCells) sqlite3_finalize(statement);
+    insertCells.clear();
     if (db && !sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     const int rc = sqlite3_close(db);
     db = nullptr;
@@ -107,8 +135,9 @@ sqlite3_stmt* Prepare(SqliteFile& f, const std::string& sql) {
   return statement;
 }
 
+// The text bound where it lies: it must stay as it is until the statement has run.
 void BindText(sqlite3_stmt* statement, int at, const std::string& text) {
-  sqlite3_bind_text(statement, at, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+  sqlite3_bind_text(statement, at, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
 }
 
 void Step(SqliteFile& f, sqlite3_stmt* statement) {
@@ -187,23 +216,66 @@ void CreateTables(SqliteFile& f) {
   }
   sqlite3_finalize(insert);
   f.insertArea = Prepare(f, "INSERT INTO " + Table(f, "areas") + " VALUES (?1, ?2)");
-  f.insertCell = Prepare(f, "INSERT INTO " + Table(f, "cells") + " VALUES (?1, ?2, ?3)");
+}
+
+// The statement that inserts `rows` rows of the long table, prepared at its first use: the
+// area's code ?1, then each row's characteristic and value.
+sqlite3_stmt* InsertCells(SqliteFile& f, size_t rows) {
+  sqlite3_stmt*& statement = f.insertCells[rows];
+  if (statement) return statement;
+  std::string sql = "INSERT INTO " + Table(f, "cells") + " VALUES ";
+  for (size_t r = 0; r < rows; ++r)
+    sql += (r ? ", (?1, ?" : "(?1, ?") + std::to_string(2 * r + 2) + ", ?" +
+           std::to_string(2 * r + 3) + ")";
+  return statement = Prepare(f, sql);
+}
+
+// The area's cells not yet in the long table inserted.
+void InsertPendingCells(SqliteFile& f) {
+  if (f.cells.empty()) return;
+  sqlite3_stmt* insert = InsertCells(f, f.cells.size());
+  if (insert) {
+    BindText(insert, 1, f.areaCode);
+    int at = 2;
+    for (const SqliteFile::Cell& cell : f.cells) {
+      sqlite3_bind_int(insert, at++, cell.characteristic);
+      if (IsMissingValue(cell.value))
+        sqlite3_bind_null(insert, at++);
+      else
+        sqlite3_bind_double(insert, at++, cell.value);
+    }
+    Step(f, insert);
+  }
+  f.cells.clear();
+}
+
+// The connection is the run's alone: it takes no mutexes.
+bool Open(SqliteFile& f, const std::string& path, int flags) {
+  return Check(f, sqlite3_open_v2(path.c_str(), &f.db, flags | SQLITE_OPEN_NOMUTEX, nullptr));
+}
+
+// The page cache's size, set once the page size is known: set before a new page size, SQLite
+// keeps a limit in pages of the old size, and the cache grows to several times its size.
+bool SetCacheSize(SqliteFile& f) {
+  return Exec(f, "PRAGMA cache_size = -" + std::to_string(kCacheKilobytes));
 }
 
 // The database the file holds, opened in place under its write lock, its schema read: a
 // file that SQLite cannot read is refused before anything is written.
 bool OpenInPlace(SqliteFile& f, const std::string& path) {
-  if (!Check(f, sqlite3_open_v2(path.c_str(), &f.db, SQLITE_OPEN_READWRITE, nullptr))) return false;
-  sqlite3_busy_timeout(f.db, kBusyMilliseconds);
-  return Exec(f, "BEGIN IMMEDIATE") && Exec(f, "SELECT count(*) FROM sqlite_master");
+  if (!Open(f, path, SQLITE_OPEN_READWRITE)) return false;
+  sqlite3_busy_timeout(f.db, kBusyMilliseconds);  // before anything reads the file
+  return SetCacheSize(f) && Exec(f, "BEGIN IMMEDIATE") &&
+         Exec(f, "SELECT count(*) FROM sqlite_master");
 }
 
-// A new database in the output's pending file, which is thrown away whole when the run fails:
-// it needs no journal on disk, which a run killed in the middle would leave behind.
+// A new database in the output's pending file, which is put in place only once it is whole
+// and thrown away whole when the run fails: it needs no journal at all, nor the syncs that
+// keep one in step with the file, and its pages are sized for the run.
 bool OpenNew(SqliteFile& f) {
-  return Check(f, sqlite3_open_v2(f.files.path.c_str(), &f.db,
-                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)) &&
-         Exec(f, "PRAGMA journal_mode = MEMORY") && Exec(f, "PRAGMA synchronous = OFF") &&
+  return Open(f, f.files.path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) &&
+         Exec(f, "PRAGMA page_size = " + std::to_string(kNewPageBytes)) && SetCacheSize(f) &&
+         Exec(f, "PRAGMA journal_mode = OFF") && Exec(f, "PRAGMA synchronous = OFF") &&
          Exec(f, "BEGIN IMMEDIATE");
 }
 
@@ -258,35 +330,32 @@ void BeforeRows(SqliteFile& f, const SinkSetup& setup) {
 }
 
 void StartRow(SqliteFile& f, const std::string& label) {
+  InsertPendingCells(f);
   const AreaParts area = SplitAreaLabel(label, f.codeWidth);
   f.areaCode = Cp437ToUtf8(area.code);
+  f.areaName = Cp437ToUtf8(area.name);
   f.characteristic = 0;
   ++f.rowsWritten;
   if (!f.insertArea) return;
   BindText(f.insertArea, 1, f.areaCode);
-  BindText(f.insertArea, 2, Cp437ToUtf8(area.name));
+  BindText(f.insertArea, 2, f.areaName);
   Step(f, f.insertArea);
 }
 
 void AddCell(SqliteFile& f, double value) {
-  ++f.characteristic;
-  if (!f.insertCell) return;
-  BindText(f.insertCell, 1, f.areaCode);
-  sqlite3_bind_int(f.insertCell, 2, f.characteristic);
-  if (IsMissingValue(value))
-    sqlite3_bind_null(f.insertCell, 3);
-  else
-    sqlite3_bind_double(f.insertCell, 3, value);
-  Step(f, f.insertCell);
+  f.cells.push_back({++f.characteristic, value});
+  if (f.cells.size() == kCellsPerInsert) InsertPendingCells(f);
 }
 
-// The metadata, then the transaction committed; any failure rolls it back, and a run stopped
-// before its first area is rolled back whole.
+// The last area's cells and the metadata, then the transaction committed; any failure rolls
+// it back, and a run stopped before its first area is rolled back whole (a new file, which
+// has no journal to roll back from, is thrown away whole then).
 void Close(SqliteFile& f, bool stopped) {
   if (stopped && f.rowsWritten == 0) {
     f.CloseDatabase();
     return;
   }
+  InsertPendingCells(f);
   sqlite3_stmt* insert = Prepare(f, "INSERT INTO " + Table(f, "metadata") + " VALUES (?1, ?2, ?3)");
   for (const NotesLine& line : NotesLines(f.notes, f.rowsWritten)) {
     if (!insert) break;

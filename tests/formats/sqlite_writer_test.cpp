@@ -1,7 +1,8 @@
 // The SQLite database queried by the sqlite3 shell: the long table joined back to the areas
-// gives the comma-delimited file of the same selection; the characteristics with their items;
-// the metadata; a second and a third retrieval added to the same file under the table's code,
-// a run given up leaving the file as it was, and Esc keeping the areas written. A database
+// gives the comma-delimited file of the same selection, areas of more cells than one statement
+// inserts too; the characteristics with their items; the metadata; a second and a third
+// retrieval added to the same file under the table's code, a run given up leaving the file as
+// it was, and Esc keeping the areas written. A database
 // added to is written in place through SQLite: beside another program that writes to it in
 // WAL mode, while another holds its lock, when it is damaged, and with its writes failing or
 // stopping at each point in turn.
@@ -21,6 +22,7 @@
 #include "machine/dos_files.h"
 #include "retrieval/extraction.h"
 #include "support/binary_output.h"
+#include "support/extraction_fixture.h"
 #include "support/independent_reader.h"
 #include "support/sqlite_connection.h"
 #include "support/writer_fixture.h"
@@ -97,6 +99,33 @@ TEST(SqliteWriter, TheLongTableJoinedBackIsTheCommaDelimitedFile) {
                           "SELECT value FROM metadata WHERE key IN"
                           " ('database_code', 'table', 'areas', 'order') ORDER BY rowid"),
             (Rows{{"TS"}, {"Writer table"}, {"2"}, {"Geographic code"}}));
+}
+
+// Areas of more cells than one statement inserts (two whole statements and part of a third):
+// every cell in the long table, in its place.
+TEST(SqliteWriter, AnAreaOfManyCellsIsWholeInTheLongTable) {
+  if (auto why = MissingModernReader()) FAIL() << *why;
+  constexpr int kCells = 130;
+  TempDir dir;
+  TestProgram t("");
+  std::vector<std::vector<double>> values(2);
+  std::vector<int> items;
+  for (int k = 1; k <= kCells; ++k) {
+    values[0].push_back(k % 17 == 0 ? NA : k * 1.5);
+    values[1].push_back(-k);
+    items.push_back(k);
+  }
+  WriteWriterDatabase(t.program, dir, WriterDatabase({{"A", kCells, "Dimension A", "Dimension A"}}),
+                      {{"0022", "Ottawa", {}, {}}, {"A002", "Hull", {}, {}}}, values);
+  MarkLevelItems(t.program, 1, items);
+  MarkAllAreas(t.program, 2);
+  ASSERT_TRUE(RunBinaryWriter(t.program, dir, "OUT.SQLITE", WriteSqlite, false).completed);
+  const WrittenFiles comma = RunWriter(t.program, dir, FormatWriter(kCommaFormat), true);
+  ASSERT_TRUE(comma.completed);
+  const Rows wide = WideRows(QueryDatabase(dir.path() + "OUT.SQLITE", kJoinedBack));
+  EXPECT_EQ(wide, CommaRows(comma.output));
+  ASSERT_EQ(wide.size(), 2u);
+  EXPECT_EQ(wide[1].size(), kCells + 1u);
 }
 
 // Each run from the menu: the name, Y when the file exists, code order.
