@@ -10,6 +10,7 @@
 #include "core/contexts.h"
 #include "core/not_available.h"
 #include "core/worksheet.h"
+#include "database/descriptor_files.h"
 #include "host/run_clock.h"
 #include "machine/cp437.h"
 #include "machine/dos_path.h"
@@ -77,7 +78,47 @@ NotesDimension LabelledDimension(const DataContext& data, const CellLabels& labe
   return d;
 }
 
+// The cell numbers of the selection's characteristics, in the order the cells run.
+std::vector<int32_t> SelectedCells(CellOdometer o) {
+  size_t count = PositionCount(o) > 0 ? 1 : 0;
+  for (int k = 1; k <= PositionCount(o); ++k) count *= o.items[k].size();
+  std::vector<int32_t> cells(count);
+  RestartOdometer(o);
+  TakeCellIndexes(o, cells.data(), static_cast<int>(count));
+  return cells;
+}
+
+// The item (from 1) of a cell number in a level of this stride and size; 0 for no cell.
+int32_t ItemOfCell(int32_t cell, int64_t stride, int size) {
+  return cell <= 0 || size <= 0 ? 0 : static_cast<int32_t>((cell - 1) / stride % size + 1);
+}
+
+KeyedDimension KeyedLines(const DataContext& data, std::string code, int level) {
+  return {std::move(code), DescriptorFileLines(data, level, true),
+          DescriptorFileLines(data, level, false)};
+}
+
 }  // namespace
+
+CellKeys KeysOfCells(const DataContext& data, std::vector<int32_t> cells) {
+  CellKeys keys;
+  const SelectionState& sel = data.selection;
+  const bool flat = data.definition.dimensionCount == 0;
+  if (flat) {
+    keys.dimensions.push_back(KeyedLines(data, kCharacteristic, 0));
+    keys.items = cells;
+  } else {
+    const CellOdometer o = NewCellOdometer(sel, false);
+    for (int level = 1; level <= sel.levelCount; ++level)
+      keys.dimensions.push_back(KeyedLines(
+          data, data.definition.dimensions[sel.levelDimension[level]].dimensionCode, level));
+    for (const int32_t cell : cells)
+      for (int level = 1; level <= sel.levelCount; ++level)
+        keys.items.push_back(ItemOfCell(cell, o.stride[level], sel.levelSize[level]));
+  }
+  keys.cells = std::move(cells);
+  return keys;
+}
 
 SinkNotes SelectionNotes(const DataContext& data, const ExtractionRun& run, bool nameOrder,
                          std::time_t startedAt) {
@@ -87,6 +128,7 @@ SinkNotes SelectionNotes(const DataContext& data, const ExtractionRun& run, bool
   if (!run.labels) return notes;
   for (int k = 1; k <= PositionCount(run.labels->odometer); ++k)
     notes.dimensions.push_back(LabelledDimension(data, *run.labels, k, notes));
+  notes.keys = KeysOfCells(data, SelectedCells(run.labels->odometer));
   return notes;
 }
 
