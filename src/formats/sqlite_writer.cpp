@@ -1,7 +1,22 @@
-// The SQLite database, written by SQLite itself in one transaction: areas(code, name) in
-// output order, characteristics(id, label, then a column per dimension holding the item of
-// each), the long table cells(area_code, characteristic_id, value) with NULL where a value is
-// not available, and metadata(key, label, value) of where the table came from.
+// The SQLite database, written by SQLite itself in one transaction, its tables keyed so that
+// files of the same table join and a query reads the same in either language:
+// - areas(code PRIMARY KEY, name), in output order (their rowid). A code an area written before
+//   has already (a worksheet's area made with another's code) takes a number after it, "0101 2".
+// - characteristics(cell INTEGER PRIMARY KEY, position, label, then per dimension of the table
+//   <code>_item, <code>_en, <code>_fr): the key is the characteristic's own cell number in the
+//   table, whatever the selection; position its place in this output, label its label in the
+//   text language; then its item's number and the item's line in English and in French, the
+//   columns named by the dimension's code, never by a title in one language. A column the
+//   worksheet computed has no cell in the table: its key is negative, -1, -2... in column
+//   order, which no cell number is (a join of two files may keep cell > 0), and its items and
+//   lines are NULL; the keys stay whole without a NULL among them.
+// - cells(area_code, cell, value, PRIMARY KEY (area_code, cell)) WITHOUT ROWID, area_code
+//   referring to areas and cell to characteristics, with NULL where a value is not available:
+//   the long table kept in the order of its key, which serves the look-ups by area and by area
+//   and cell. It has no other index: one by cell alone, even built after the rows, would nearly
+//   double the run's time and take more memory; a user who asks by cell across every area
+//   makes it in one statement.
+// - metadata(key, label, value) of where the table came from.
 //
 // The long table has a row per cell, which makes SQLite's own work per row the run's cost:
 // its rows go in through statements prepared once for the run that insert kCellsPerInsert
@@ -29,6 +44,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -86,13 +102,14 @@ struct SqliteFile {
   std::string suffix;     // of the table names, when the file had tables of those names
   std::vector<std::string> labels;
   SinkNotes notes;
+  std::vector<int32_t> cellKeys;  // each characteristic's key, in output order
   int codeWidth = 0;
   // The area being written, bound where they lie until its rows are inserted.
   std::string areaCode;
   std::string areaName;
-  int characteristic = 0;
+  size_t characteristic = 0;  // the next cell's, from 0
   struct Cell {
-    int characteristic;
+    int32_t key;  // its characteristic's
     double value;
   };
   std::vector<Cell> cells;  // the area's that are not inserted yet, at most kCellsPerInsert
@@ -171,59 +188,99 @@ void ChooseSuffix(SqliteFile& f) {
   }
 }
 
-// The columns after id and label: a dimension's name each, none taken twice.
-std::vector<std::string> DimensionColumns(const SinkNotes& notes) {
-  std::unordered_set<std::string> taken{"id", "label"};
+// The columns of the characteristics after cell, position and label: per dimension of the
+// table its item's number and its line in English and in French, named by the dimension's
+// code (AG_item, AG_en, AG_fr), so that the names are the same whatever the text language.
+std::vector<std::string> DimensionColumns(const CellKeys& keys) {
+  std::unordered_set<std::string> taken{"cell", "position", "label"};
   std::vector<std::string> columns;
-  for (const NotesDimension& d : notes.dimensions)
-    columns.push_back(UniqueName(Cp437ToUtf8(d.name), taken));
+  for (const KeyedDimension& d : keys.dimensions)
+    for (const char* part : {"_item", "_en", "_fr"})
+      columns.push_back(UniqueName(Cp437ToUtf8(d.code) + part, taken));
   return columns;
 }
 
-// The item labels of characteristic c (from 0), one per dimension: the first one turns slowest.
-std::vector<std::string> ItemsOf(const SinkNotes& notes, size_t c) {
-  std::vector<std::string> items(notes.dimensions.size());
-  for (size_t d = notes.dimensions.size(); d-- > 0;) {
-    const std::vector<std::string>& labels = notes.dimensions[d].itemLabels;
-    if (labels.empty()) continue;
-    items[d] = Cp437ToUtf8(labels[c % labels.size()]);
-    c /= labels.size();
-  }
-  return items;
+// Each characteristic's key: its cell number in the table, or for a column the worksheet
+// computed, which has none, -1, -2... in column order.
+std::vector<int32_t> CharacteristicKeys(const CellKeys& keys, size_t count) {
+  std::vector<int32_t> cells(count);
+  int32_t computed = 0;
+  for (size_t c = 0; c < count; ++c)
+    cells[c] = c < keys.cells.size() && keys.cells[c] > 0 ? keys.cells[c] : --computed;
+  return cells;
 }
 
+// Item's line (from 1) in one language, as UTF-8; nothing for no item or a line the file lacks.
+std::optional<std::string> ItemLine(const std::vector<std::string>& lines, int32_t item) {
+  if (item < 1 || static_cast<size_t>(item) > lines.size()) return std::nullopt;
+  return Cp437ToUtf8(lines[item - 1]);
+}
+
+void BindOptionalText(sqlite3_stmt* statement, int at, const std::optional<std::string>& text) {
+  if (text)
+    BindText(statement, at, *text);
+  else
+    sqlite3_bind_null(statement, at);
+}
+
+// Characteristic c's row: its key, its place in the output, its label, then per dimension its
+// item and the item's lines.
+void InsertCharacteristic(SqliteFile& f, sqlite3_stmt* insert, size_t c) {
+  const CellKeys& keys = f.notes.keys;
+  sqlite3_bind_int(insert, 1, f.cellKeys[c]);
+  sqlite3_bind_int64(insert, 2, static_cast<sqlite3_int64>(c + 1));
+  BindText(insert, 3, f.labels[c]);
+  const size_t dimensions = keys.dimensions.size();
+  std::vector<std::optional<std::string>> lines(2 * dimensions);  // kept until the row is in
+  for (size_t d = 0; d < dimensions; ++d) {
+    const size_t at = c * dimensions + d;
+    const int32_t item = at < keys.items.size() ? keys.items[at] : 0;
+    const int column = static_cast<int>(4 + 3 * d);
+    if (item > 0)
+      sqlite3_bind_int(insert, column, item);
+    else
+      sqlite3_bind_null(insert, column);
+    lines[2 * d] = ItemLine(keys.dimensions[d].english, item);
+    lines[2 * d + 1] = ItemLine(keys.dimensions[d].french, item);
+    BindOptionalText(insert, column + 1, lines[2 * d]);
+    BindOptionalText(insert, column + 2, lines[2 * d + 1]);
+  }
+  Step(f, insert);
+}
+
+// The tables, keyed: an area by its code, a characteristic by its cell in the table, a value by
+// both, each of these naming the row it refers to. The long table holds its rows in the order
+// of its key, with no rowid.
 void CreateTables(SqliteFile& f) {
-  const std::vector<std::string> dimensions = DimensionColumns(f.notes);
+  const std::vector<std::string> dimensions = DimensionColumns(f.notes.keys);
   std::string columns, places;
   for (size_t d = 0; d < dimensions.size(); ++d) {
-    columns += ", " + QuotedText(dimensions[d]) + " TEXT";
-    places += ", ?" + std::to_string(d + 3);
+    columns += ", " + QuotedText(dimensions[d]) + (d % 3 == 0 ? " INTEGER" : " TEXT");
+    places += ", ?" + std::to_string(d + 4);
   }
-  Exec(f, "CREATE TABLE " + Table(f, "areas") + " (code TEXT, name TEXT)");
-  Exec(f, "CREATE TABLE " + Table(f, "characteristics") + " (id INTEGER PRIMARY KEY, label TEXT" +
-              columns + ")");
-  Exec(f, "CREATE TABLE " + Table(f, "cells") +
-              " (area_code TEXT, characteristic_id INTEGER, value REAL)");
+  Exec(f, "CREATE TABLE " + Table(f, "areas") + " (code TEXT PRIMARY KEY, name TEXT)");
+  Exec(f, "CREATE TABLE " + Table(f, "characteristics") +
+              " (cell INTEGER PRIMARY KEY, position INTEGER, label TEXT" + columns + ")");
+  Exec(f, "CREATE TABLE " + Table(f, "cells") + " (area_code TEXT NOT NULL REFERENCES " +
+              Table(f, "areas") + " (code), cell INTEGER NOT NULL REFERENCES " +
+              Table(f, "characteristics") +
+              " (cell), value REAL, PRIMARY KEY (area_code, cell)) WITHOUT ROWID");
   Exec(f, "CREATE TABLE " + Table(f, "metadata") + " (key TEXT, label TEXT, value TEXT)");
-  sqlite3_stmt* insert =
-      Prepare(f, "INSERT INTO " + Table(f, "characteristics") + " VALUES (?1, ?2" + places + ")");
-  for (size_t c = 0; insert && c < f.labels.size(); ++c) {
-    sqlite3_bind_int64(insert, 1, static_cast<sqlite3_int64>(c + 1));
-    BindText(insert, 2, f.labels[c]);
-    const std::vector<std::string> items = ItemsOf(f.notes, c);
-    for (size_t d = 0; d < items.size(); ++d) BindText(insert, static_cast<int>(d + 3), items[d]);
-    Step(f, insert);
-  }
+  f.cellKeys = CharacteristicKeys(f.notes.keys, f.labels.size());
+  sqlite3_stmt* insert = Prepare(
+      f, "INSERT INTO " + Table(f, "characteristics") + " VALUES (?1, ?2, ?3" + places + ")");
+  for (size_t c = 0; insert && c < f.labels.size(); ++c) InsertCharacteristic(f, insert, c);
   sqlite3_finalize(insert);
   f.insertArea = Prepare(f, "INSERT INTO " + Table(f, "areas") + " VALUES (?1, ?2)");
 }
 
 // The statement that inserts `rows` rows of the long table, prepared at its first use: the
-// area's code ?1, then each row's characteristic and value.
+// area's code ?1, then each row's cell and value. A row whose key is taken fails the run
+// (OR FAIL rather than the statement undone, which would need a journal of the statement).
 sqlite3_stmt* InsertCells(SqliteFile& f, size_t rows) {
   sqlite3_stmt*& statement = f.insertCells[rows];
   if (statement) return statement;
-  std::string sql = "INSERT INTO " + Table(f, "cells") + " VALUES ";
+  std::string sql = "INSERT OR FAIL INTO " + Table(f, "cells") + " VALUES ";
   for (size_t r = 0; r < rows; ++r)
     sql += (r ? ", (?1, ?" : "(?1, ?") + std::to_string(2 * r + 2) + ", ?" +
            std::to_string(2 * r + 3) + ")";
@@ -238,7 +295,7 @@ void InsertPendingCells(SqliteFile& f) {
     BindText(insert, 1, f.areaCode);
     int at = 2;
     for (const SqliteFile::Cell& cell : f.cells) {
-      sqlite3_bind_int(insert, at++, cell.characteristic);
+      sqlite3_bind_int(insert, at++, cell.key);
       if (IsMissingValue(cell.value))
         sqlite3_bind_null(insert, at++);
       else
@@ -329,6 +386,23 @@ void BeforeRows(SqliteFile& f, const SinkSetup& setup) {
   CreateTables(f);
 }
 
+// The area's row. A code that an area written before has already (a worksheet's area made with
+// the code of another) is kept apart by a number after it, "0101 2", as names taken are.
+void InsertArea(SqliteFile& f) {
+  const std::string code = f.areaCode;
+  for (int n = 2; f.error == SQLITE_OK && f.insertArea; ++n) {
+    BindText(f.insertArea, 1, f.areaCode);
+    BindText(f.insertArea, 2, f.areaName);
+    const int rc = sqlite3_step(f.insertArea);
+    sqlite3_reset(f.insertArea);
+    if (rc != SQLITE_CONSTRAINT) {
+      Check(f, rc);
+      return;
+    }
+    f.areaCode = code + " " + std::to_string(n);
+  }
+}
+
 void StartRow(SqliteFile& f, const std::string& label) {
   InsertPendingCells(f);
   const AreaParts area = SplitAreaLabel(label, f.codeWidth);
@@ -336,14 +410,16 @@ void StartRow(SqliteFile& f, const std::string& label) {
   f.areaName = Cp437ToUtf8(area.name);
   f.characteristic = 0;
   ++f.rowsWritten;
-  if (!f.insertArea) return;
-  BindText(f.insertArea, 1, f.areaCode);
-  BindText(f.insertArea, 2, f.areaName);
-  Step(f, f.insertArea);
+  InsertArea(f);
 }
 
+// A row holds a value per characteristic; one more than that would have no key.
 void AddCell(SqliteFile& f, double value) {
-  f.cells.push_back({++f.characteristic, value});
+  if (f.characteristic == f.cellKeys.size()) {
+    Check(f, SQLITE_MISUSE);
+    return;
+  }
+  f.cells.push_back({f.cellKeys[f.characteristic++], value});
   if (f.cells.size() == kCellsPerInsert) InsertPendingCells(f);
 }
 
