@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -209,31 +210,40 @@ TEST(SqliteWriter, AWorksheetsComputedColumnAndRepeatedCodeHaveKeysOfTheirOwn) {
   EXPECT_EQ(QueryDatabase(path, "PRAGMA foreign_key_check"), Rows{});
 }
 
-// Areas of more cells than one statement inserts (two whole statements and part of a third):
-// every cell in the long table, in its place.
+// Areas of more cells than one statement inserts (two whole statements and part of a third),
+// their dimension B taken up first, so that the output's order is not the table's: every cell
+// in the long table under its own key, in its place.
 TEST(SqliteWriter, AnAreaOfManyCellsIsWholeInTheLongTable) {
   if (auto why = MissingModernReader()) FAIL() << *why;
-  constexpr int kCells = 130;
+  constexpr int kA = 3, kB = 200;
   TempDir dir;
   TestProgram t("");
   std::vector<std::vector<double>> values(2);
-  std::vector<int> items;
-  for (int k = 1; k <= kCells; ++k) {
+  for (int k = 1; k <= kA * kB; ++k) {
     values[0].push_back(k % 17 == 0 ? NA : k * 1.5);
     values[1].push_back(-k);
-    items.push_back(k);
   }
-  WriteWriterDatabase(t.program, dir, WriterDatabase({{"A", kCells, "Dimension A", "Dimension A"}}),
+  WriteWriterDatabase(t.program, dir,
+                      WriterDatabase({{"A", kA, "Dimension A", "Dimension A"},
+                                      {"B", kB, "Dimension B", "Dimension B"}}),
                       {{"0022", "Ottawa", {}, {}}, {"A002", "Hull", {}, {}}}, values);
-  MarkLevelItems(t.program, 1, items);
+  std::vector<int> items(kB);
+  std::iota(items.begin(), items.end(), 1);
+  MarkLevelItems(t.program, 2, items);
+  MarkLevelItems(t.program, 1, {1, 2, 3});
   MarkAllAreas(t.program, 2);
   ASSERT_TRUE(RunBinaryWriter(t.program, dir, "OUT.SQLITE", WriteSqlite, false).completed);
   const WrittenFiles comma = RunWriter(t.program, dir, FormatWriter(kCommaFormat), true);
   ASSERT_TRUE(comma.completed);
-  const Rows wide = WideRows(QueryDatabase(dir.path() + "OUT.SQLITE", kJoinedBack));
+  const std::string path = dir.path() + "OUT.SQLITE";
+  const Rows wide = WideRows(QueryDatabase(path, kJoinedBack));
   EXPECT_EQ(wide, CommaRows(comma.output));
   ASSERT_EQ(wide.size(), 2u);
-  EXPECT_EQ(wide[1].size(), kCells + 1u);
+  EXPECT_EQ(wide[1].size(), kA * kB + 1u);
+  EXPECT_EQ(QueryDatabase(path, "SELECT cell FROM characteristics WHERE position <= 4"
+                                " ORDER BY position"),
+            (Rows{{"1"}, {"201"}, {"401"}, {"2"}}))
+      << "B1 x A1, B1 x A2, B1 x A3, B2 x A1";
 }
 
 // Each run from the menu: the name, Y when the file exists, code order.
