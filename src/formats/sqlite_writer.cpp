@@ -19,9 +19,10 @@
 // - metadata(key, label, value) of where the table came from.
 //
 // The long table has a row per cell, which makes SQLite's own work per row the run's cost:
-// its rows go in through statements prepared once for the run that insert kCellsPerInsert
-// rows each, their texts bound where they lie (SQLITE_STATIC) rather than copied, on a
-// connection that takes no mutexes (it is this run's alone). A new file is built without a
+// its rows go in through statements prepared once for the output that insert up to
+// kCellsPerInsert rows each, in the order of their keys, their texts bound where they lie
+// (SQLITE_STATIC) rather than copied, on a connection that takes no mutexes (it is this
+// output's alone). A new file is built without a
 // journal (see OpenNew).
 //
 // A file named that is a database already is added to rather than lost: the user has answered
@@ -41,7 +42,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <numeric>
 #include <optional>
@@ -99,7 +102,15 @@ struct SqliteFile {
   OutputRun* run = nullptr;
   sqlite3* db = nullptr;
   sqlite3_stmt* insertArea = nullptr;
-  std::vector<sqlite3_stmt*> insertCells;  // per run of kCellsPerInsert characteristics
+  // The statements that insert a run of an area's cells, by the rows each inserts (all runs
+  // but the last have kCellsPerInsert), each with the run whose keys it holds bound.
+  struct CellsInsert {
+    sqlite3_stmt* statement = nullptr;
+    size_t run = SIZE_MAX;
+  };
+  std::map<size_t, CellsInsert> insertCells;
+  sqlite3_stmt* runInsert = nullptr;  // the current run's
+  std::vector<uint16_t> rows;         // each characteristic's row in its run's statement
   int error = SQLITE_OK;  // the first one
   std::string suffix;     // of the table names, when the file had tables of those names
   std::vector<std::string> labels;
@@ -121,8 +132,9 @@ struct SqliteFile {
   int CloseDatabase() {
     sqlite3_finalize(insertArea);
     insertArea = nullptr;
-    for (sqlite3_stmt* statement : insertCells) sqlite3_finalize(statement);
+    for (const auto& [rows, insert] : insertCells) sqlite3_finalize(insert.statement);
     insertCells.clear();
+    runInsert = nullptr;
     if (db && !sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     const int rc = sqlite3_close(db);
     db = nullptr;
@@ -245,23 +257,42 @@ void InsertCharacteristic(SqliteFile& f, sqlite3_stmt* insert, size_t c) {
   Step(f, insert);
 }
 
-// The statements that insert an area's cells, one per run of kCellsPerInsert characteristics:
-// the area's code ?1, then the value of each characteristic of the run in output order, each
-// row's key written in the statement, the rows in the order of their keys so that they go to
-// the end of the long table, which is kept in that order. A row whose key is taken fails the
-// run (OR FAIL rather than the statement undone, which would need a journal of the statement).
-void PrepareCellInserts(SqliteFile& f) {
+// The characteristics go into the long table in runs of kCellsPerInsert, one statement per run
+// and area: each run's rows in the order of their keys, so that they go to the end of the long
+// table, which is kept in that order. Each characteristic's row in its run: its key's rank.
+void OrderRuns(SqliteFile& f) {
   const std::vector<int32_t>& keys = f.cellKeys;
+  f.rows.assign(keys.size(), 0);
   for (size_t first = 0; first < keys.size(); first += kCellsPerInsert) {
     std::vector<size_t> run(std::min(kCellsPerInsert, keys.size() - first));
     std::iota(run.begin(), run.end(), first);
     std::sort(run.begin(), run.end(), [&](size_t a, size_t b) { return keys[a] < keys[b]; });
-    std::string sql = "INSERT OR FAIL INTO " + Table(f, "cells") + " VALUES ";
-    for (const size_t c : run)
-      sql += (c == run.front() ? "(?1, " : ", (?1, ") + std::to_string(keys[c]) + ", ?" +
-             std::to_string(c - first + 2) + ")";
-    f.insertCells.push_back(Prepare(f, sql));
+    for (size_t row = 0; row < run.size(); ++row) f.rows[run[row]] = static_cast<uint16_t>(row);
   }
+}
+
+// The statement that inserts run r (from 0) of an area's cells, the keys of its rows bound:
+// the area's code ?1, then each row's key and value. Prepared once for the run's size, its keys
+// bound again only when another run uses it (with fewer characteristics than a run holds, once
+// for the whole output). A row whose key is taken fails the output (OR FAIL rather than the
+// statement undone, which would need a journal of the statement).
+sqlite3_stmt* InsertRun(SqliteFile& f, size_t r) {
+  const size_t first = r * kCellsPerInsert;
+  const size_t rows = std::min(kCellsPerInsert, f.cellKeys.size() - first);
+  SqliteFile::CellsInsert& insert = f.insertCells[rows];
+  if (!insert.statement) {
+    std::string sql = "INSERT OR FAIL INTO " + Table(f, "cells") + " VALUES ";
+    for (size_t row = 0; row < rows; ++row)
+      sql += (row ? ", (?1, ?" : "(?1, ?") + std::to_string(2 * row + 2) + ", ?" +
+             std::to_string(2 * row + 3) + ")";
+    insert.statement = Prepare(f, sql);
+  }
+  if (insert.statement && insert.run != r) {
+    for (size_t c = first; c < first + rows; ++c)
+      sqlite3_bind_int(insert.statement, 2 * f.rows[c] + 2, f.cellKeys[c]);
+    insert.run = r;
+  }
+  return insert.statement;
 }
 
 // The tables, keyed: an area by its code, a characteristic by its cell in the table, a value by
@@ -288,7 +319,7 @@ void CreateTables(SqliteFile& f) {
   for (size_t c = 0; insert && c < f.labels.size(); ++c) InsertCharacteristic(f, insert, c);
   sqlite3_finalize(insert);
   f.insertArea = Prepare(f, "INSERT INTO " + Table(f, "areas") + " VALUES (?1, ?2)");
-  PrepareCellInserts(f);
+  OrderRuns(f);
 }
 
 // The connection is the run's alone: it takes no mutexes.
@@ -411,15 +442,18 @@ void AddCell(SqliteFile& f, double value) {
     return;
   }
   const size_t column = f.characteristic++;
-  sqlite3_stmt* insert = f.insertCells[column / kCellsPerInsert];
-  if (!insert) return;  // not prepared: the run has failed
   const size_t at = column % kCellsPerInsert;
-  if (at == 0) BindText(insert, 1, f.areaCode);
+  if (at == 0) {
+    f.runInsert = InsertRun(f, column / kCellsPerInsert);
+    if (f.runInsert) BindText(f.runInsert, 1, f.areaCode);
+  }
+  if (!f.runInsert) return;  // not prepared: the output has failed
+  const int place = 2 * f.rows[column] + 3;
   if (IsMissingValue(value))
-    sqlite3_bind_null(insert, static_cast<int>(at + 2));
+    sqlite3_bind_null(f.runInsert, place);
   else
-    sqlite3_bind_double(insert, static_cast<int>(at + 2), value);
-  if (at + 1 == kCellsPerInsert || f.characteristic == f.cellKeys.size()) Step(f, insert);
+    sqlite3_bind_double(f.runInsert, place, value);
+  if (at + 1 == kCellsPerInsert || f.characteristic == f.cellKeys.size()) Step(f, f.runInsert);
 }
 
 // The metadata, then the transaction committed; any failure rolls
