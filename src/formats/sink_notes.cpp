@@ -152,7 +152,9 @@ SinkNotes WorksheetNotes(const ProgramState& state, const DatabaseDefinition& de
     d.itemLabels.push_back(w.colLabels[c]);
   }
   notes.dimensions.push_back(std::move(d));
-  notes.cells.assign(w.colCount, 0);
+  // each column's cell in the table; 0 (none) for a column the worksheet computed
+  for (int c = 1; c <= w.colCount; ++c)
+    notes.cells.push_back(static_cast<size_t>(c) < w.colCells.size() ? w.colCells[c] : 0);
   return notes;
 }
 

@@ -79,8 +79,8 @@ CellKeys KeysOfCells(const DataContext& data, std::vector<int32_t> cells);
 // by the run's time.
 SinkNotes SelectionNotes(const DataContext& data, const ExtractionRun& run, bool nameOrder,
                          std::time_t startedAt);
-// The worksheet's: one dimension, characteristic, of its columns, none of them with a cell
-// number (the worksheet keeps no record of the cells its columns came from).
+// The worksheet's: one dimension, characteristic, of its columns, each with the cell number it
+// was retrieved from (0 for a column the worksheet computed).
 SinkNotes WorksheetNotes(const ProgramState& state, const DatabaseDefinition& definition,
                          const Worksheet& worksheet, std::time_t startedAt);
 
