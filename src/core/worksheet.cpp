@@ -18,6 +18,7 @@ void AllocateWorksheet(Worksheet& sheet, int16_t rowCapacity, int16_t colCapacit
   sheet.cells.assign(static_cast<size_t>(rowCapacity + 1) * (colCapacity + 1), 0.0);
   sheet.rowLabels.assign(rowCapacity + 1, "");
   sheet.colLabels.assign(colCapacity + 1, "");
+  sheet.colCells.assign(colCapacity + 1, 0);
 }
 
 namespace {

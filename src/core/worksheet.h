@@ -13,6 +13,8 @@ struct Worksheet {
   std::vector<double> cells = std::vector<double>(1);
   std::vector<std::string> rowLabels = std::vector<std::string>(1);  // element 0 unused
   std::vector<std::string> colLabels = std::vector<std::string>(1);  // element 0 unused
+  // Each column's cell number in the table (element 0 unused): 0 for a computed column.
+  std::vector<int32_t> colCells = std::vector<int32_t>(1);
   int16_t rowCount = 0;
   int16_t colCount = 0;
   int16_t rowCapacity = 0;

@@ -1,6 +1,11 @@
 #include "database/descriptor_files.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "core/contexts.h"
+#include "host/bounded_file.h"
+#include "machine/dos_path.h"
 #include "machine/fatal.h"
 
 namespace tbx {
@@ -29,22 +34,41 @@ int16_t LevelDimension(const DataContext& db, int level) {
   return dimension;
 }
 
-std::string LevelFileName(const DataContext& db, int level) {
+std::string LevelFileName(const DataContext& db, int level, bool english) {
   const DatabaseDefinition& d = db.definition;
   return db.state.dataPath + d.dbCode + d.dimensions[LevelDimension(db, level)].dimensionCode +
-         DescriptorExtension(d, db.state.textEnglish);
+         DescriptorExtension(d, english);
+}
+
+// Where a flat table's list may be, in the order it is looked for.
+std::vector<std::string> FlatFileNames(const DataContext& db, bool english) {
+  const ProgramState& s = db.state;
+  const std::string prefix = s.dataPath + db.definition.dbCode;
+  const std::string extension = DescriptorExtension(db.definition, english);
+  return {prefix + extension, prefix + s.activeTableCode + extension,
+          prefix + std::to_string(s.activeTable) + extension,
+          s.dataPath + s.activeTableCode + extension};
 }
 
 bool OpenFirstFlatFile(const DataContext& db) {
-  const ProgramState& s = db.state;
-  const std::string prefix = s.dataPath + db.definition.dbCode;
-  const std::string extension = DescriptorExtension(db.definition, s.textEnglish);
-  for (const std::string& base :
-       {prefix, prefix + s.activeTableCode, prefix + std::to_string(s.activeTable),
-        s.dataPath + s.activeTableCode})
-    if (OpenChecked(db.files, base + extension, kFlatDescriptorFile, kReadSequentially) == 0)
-      return true;
+  for (const std::string& name : FlatFileNames(db, db.state.textEnglish))
+    if (OpenChecked(db.files, name, kFlatDescriptorFile, kReadSequentially) == 0) return true;
   return false;
+}
+
+// The lines of a text as a numbered file gives them one by one: each ends at a CR, a CR LF
+// or an LF, and the text at a Ctrl+Z.
+std::vector<std::string> TextLines(std::string_view text) {
+  text = text.substr(0, text.find('\x1A'));
+  std::vector<std::string> lines;
+  while (!text.empty()) {
+    const size_t end = std::min(text.find_first_of("\r\n"), text.size());
+    lines.emplace_back(text.substr(0, end));
+    size_t next = end + 1;
+    if (end < text.size() && text[end] == '\r' && next < text.size() && text[next] == '\n') ++next;
+    text.remove_prefix(std::min(next, text.size()));
+  }
+  return lines;
 }
 
 }  // namespace
@@ -55,7 +79,7 @@ std::string DescriptorExtension(const DatabaseDefinition& d, bool textEnglish) {
 }
 
 void OpenLevelFile(const DataContext& db, int level, bool reopen) {
-  const std::string name = LevelFileName(db, level);
+  const std::string name = LevelFileName(db, level, db.state.textEnglish);
   const int file = LevelFileNumber(level);
   DosFiles& files = db.files;
   if (reopen) CloseDescriptor(db, file);
@@ -89,6 +113,17 @@ Result<void> ReopenDescriptorFiles(const DataContext& db) {
   for (int level = 1; level <= db.selection.levelCount && level <= kMaxLevels; ++level)
     if (IsOpen(db.files, LevelFileNumber(level))) OpenLevelFile(db, level, true);
   return flat;
+}
+
+std::vector<std::string> DescriptorFileLines(const DataContext& db, int level, bool english) {
+  const std::vector<std::string> names =
+      level == 0 ? FlatFileNames(db, english) : std::vector{LevelFileName(db, level, english)};
+  for (const std::string& name : names) {
+    // Descriptor files are short; one this large is no descriptor file.
+    const BoundedFile file = ReadBoundedFile(ResolveHostPath(name), kScriptSizeLimit);
+    if (file.outcome == FileReadOutcome::kRead) return TextLines(file.text);
+  }
+  return {};
 }
 
 std::optional<std::string> ReadDescriptorLine(const DataContext& db, int file, int item) {

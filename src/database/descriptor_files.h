@@ -4,6 +4,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/contexts.h"
 #include "core/file_numbers.h"
@@ -33,6 +34,11 @@ Result<void> OpenFlatFile(const DataContext& data, bool reopen);
 // file that is open is opened again under the other extension. The marks are not touched. A
 // flat table's list that is not there in the other language fails as OpenFlatFile does.
 Result<void> ReopenDescriptorFiles(const DataContext& data);
+
+// Every line of a descriptor file of the active table in either language, whatever the text
+// language: a level's (1..levelCount), or with level 0 a flat table's list. The file is read
+// whole apart from the numbered ones, which stay as they are; none when it cannot be read.
+std::vector<std::string> DescriptorFileLines(const DataContext& data, int level, bool english);
 
 // The line of item k (from 1) of an open descriptor file, or nothing when the file has fewer
 // lines. Reading goes on forward from the last line read; an item at or before it rewinds the

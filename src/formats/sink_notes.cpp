@@ -11,6 +11,7 @@
 #include "core/contexts.h"
 #include "core/not_available.h"
 #include "core/worksheet.h"
+#include "database/descriptor_files.h"
 #include "host/run_clock.h"
 #include "machine/cp437.h"
 #include "machine/dos_path.h"
@@ -143,10 +144,40 @@ std::vector<int32_t> CellNumbers(const CellOdometer& cells) {
   return numbers;
 }
 
+// The item (from 1) of a cell number in a level of this stride and size; 0 for no cell.
+int32_t ItemOfCell(int32_t cell, int64_t stride, int size) {
+  return cell <= 0 || size <= 0 ? 0 : static_cast<int32_t>((cell - 1) / stride % size + 1);
+}
+
+KeyedDimension KeyedLines(const DataContext& data, std::string code, int level) {
+  return {std::move(code), DescriptorFileLines(data, level, true),
+          DescriptorFileLines(data, level, false)};
+}
+
 }  // namespace
 
 std::string ProductSource(const ProgramState& s) {
   return SourceOf(ReadProductFile(s));
+}
+
+CellKeys KeysOfCells(const DataContext& data, std::vector<int32_t> cells) {
+  CellKeys keys;
+  const SelectionState& sel = data.selection;
+  const bool flat = data.definition.dimensionCount == 0;
+  if (flat) {
+    keys.dimensions.push_back(KeyedLines(data, kCharacteristic, 0));
+    keys.items = cells;
+  } else {
+    const CellOdometer o = NewCellOdometer(sel, false);
+    for (int level = 1; level <= sel.levelCount; ++level)
+      keys.dimensions.push_back(KeyedLines(
+          data, data.definition.dimensions[sel.levelDimension[level]].dimensionCode, level));
+    for (const int32_t cell : cells)
+      for (int level = 1; level <= sel.levelCount; ++level)
+        keys.items.push_back(ItemOfCell(cell, o.stride[level], sel.levelSize[level]));
+  }
+  keys.cells = std::move(cells);
+  return keys;
 }
 
 SinkNotes SelectionNotes(const DataContext& data, const ExtractionRun& run, bool nameOrder,
@@ -158,6 +189,7 @@ SinkNotes SelectionNotes(const DataContext& data, const ExtractionRun& run, bool
   if (!run.labels) return notes;
   for (int k = 1; k <= PositionCount(run.labels->odometer); ++k)
     notes.dimensions.push_back(LabelledDimension(data, *run.labels, k, notes));
+  notes.keys = KeysOfCells(data, CellNumbers(run.labels->odometer));
   return notes;
 }
 
@@ -172,7 +204,9 @@ SinkNotes WorksheetNotes(const ProgramState& state, const DatabaseDefinition& de
     d.itemLabels.push_back(w.colLabels[c]);
   }
   notes.dimensions.push_back(std::move(d));
-  notes.cells.assign(w.colCount, 0);
+  // each column's cell in the table; 0 (none) for a column the worksheet computed
+  for (int c = 1; c <= w.colCount; ++c)
+    notes.cells.push_back(static_cast<size_t>(c) < w.colCells.size() ? w.colCells[c] : 0);
   return notes;
 }
 

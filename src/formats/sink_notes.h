@@ -32,6 +32,24 @@ struct NotesDimension {
 
 enum class NotesOrder { Codes, Names, Worksheet };
 
+// What a file keyed by the table's own cells (the SQLite database) says of each characteristic
+// beyond its label: its cell in the table and its item of each of the table's dimensions, with
+// the items' lines in both languages, whichever the text language is.
+struct KeyedDimension {
+  std::string code;                  // as a NotesDimension's
+  std::vector<std::string> english;  // every item's line, item k's at k - 1, as the file has them
+  std::vector<std::string> french;
+};
+struct CellKeys {
+  std::vector<KeyedDimension> dimensions;  // the table's, in its own order
+  // Per characteristic in output order: its cell number in the table, from 1, or 0 for a
+  // column the worksheet computed, which no cell of the table holds.
+  std::vector<int32_t> cells;
+  // Its item of each dimension in turn, from 1 (0 without a cell): for characteristic c and
+  // dimension d, items[c * dimensions.size() + d].
+  std::vector<int32_t> items;
+};
+
 struct SinkNotes {
   std::string databaseCode;
   std::string databaseTitle;
@@ -52,14 +70,18 @@ struct SinkNotes {
   int32_t areaCount = 0;
   NotesOrder order = NotesOrder::Codes;
   std::string date;  // the day of the run, YYYY-MM-DD
+  CellKeys keys;     // none for a run without characteristic labels
 };
+
+// The keys of the active table's characteristics of these cell numbers (0 for none).
+CellKeys KeysOfCells(const DataContext& data, std::vector<int32_t> cells);
 
 // The selection's notes, its dimensions from the run's labels (none when it has none), dated
 // by the run's time.
 SinkNotes SelectionNotes(const DataContext& data, const ExtractionRun& run, bool nameOrder,
                          std::time_t startedAt);
-// The worksheet's: one dimension, characteristic, of its columns, none of them with a cell
-// number (the worksheet keeps no record of the cells its columns came from).
+// The worksheet's: one dimension, characteristic, of its columns, each with the cell number it
+// was retrieved from (0 for a column the worksheet computed).
 SinkNotes WorksheetNotes(const ProgramState& state, const DatabaseDefinition& definition,
                          const Worksheet& worksheet, std::time_t startedAt);
 

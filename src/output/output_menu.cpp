@@ -57,7 +57,7 @@ constexpr int kOtherFormatsColumnStep = 15;  // right of the menu that opens it
 const MenuDescription kPackageMenu{
     {"Statistics package", "Logiciel statistique"},
     {"SP", "SP"},
-    {{"Stata file (.DTA)", "Fichier Stata (.DTA)"}, {"SPSS file (.SAV)", "Fichier SPSS (.SAV)"}}};
+    {{"Stata file (.dta)", "Fichier Stata (.dta)"}, {"SPSS file (.sav)", "Fichier SPSS (.sav)"}}};
 
 const MenuDescription kOrderMenu{
     {"Geographic order", "Ordre géographique"},

@@ -73,7 +73,7 @@ SinkTable WorksheetTable(const Worksheet& w, const SheetShape& shape) {
 }
 
 // The numbers as the user set them: a worksheet has no pre-scan.
-SinkSetup WorksheetSetup(const Program& p, const SheetShape& shape, std::time_t startedAt) {
+SinkSetup WorksheetSetup(Program& p, const SheetShape& shape, std::time_t startedAt) {
   const ProgramState& s = p.state;
   const Worksheet& w = p.worksheet;
   SinkSetup setup;
@@ -84,6 +84,8 @@ SinkSetup WorksheetSetup(const Program& p, const SheetShape& shape, std::time_t 
   setup.print.stubWidth = shape.areasAsColumns ? w.maxColLabelLength : w.maxRowLabelLength;
   setup.startedAt = startedAt;
   setup.notes = WorksheetNotes(s, p.definition, w, startedAt);
+  setup.notes.keys =
+      KeysOfCells(DataOf(p), {w.colCells.begin() + 1, w.colCells.begin() + 1 + w.colCount});
   return setup;
 }
 

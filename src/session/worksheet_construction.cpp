@@ -35,7 +35,8 @@ struct StringSpace {
   }
 };
 
-// Column c's label and, in row 0, its cell index within an area's block.
+// Column c's label, its cell number in the table and, in row 0, its cell index within an
+// area's block.
 bool LoadColumns(const SessionContext& p, ExtractionRun& run, Worksheet& w, StringSpace& space) {
   const int64_t floor = p.definition.dimensionCount == 0 ? kFlatColumnFloor : kLabelFloor;
   bool fits = true;
@@ -45,6 +46,7 @@ bool LoadColumns(const SessionContext& p, ExtractionRun& run, Worksheet& w, Stri
     if (!fits || c == w.colCount) return;
     ++c;
     w.colLabels[c] = label;
+    w.colCells[c] = CurrentCellIndex(run.cells);
     SheetCell(w, 0, c) = CurrentBlockCell(run);
     AdvanceOdometer(run.cells);
     fits = space.Take(label, floor);

@@ -27,6 +27,7 @@ int Precedence(char op) {
 void CopyColumn(Worksheet& sheet, int from, int to) {
   for (int r = 1; r <= sheet.rowCount; ++r) SheetCell(sheet, r, to) = SheetCell(sheet, r, from);
   sheet.colLabels[to] = sheet.colLabels[from];
+  sheet.colCells[to] = sheet.colCells[from];
 }
 
 bool Balanced(std::string_view text) {
@@ -196,6 +197,7 @@ bool InsertColumn(Worksheet& sheet, int at, const std::vector<double>& values) {
   for (int c = sheet.colCount; c > at; --c) CopyColumn(sheet, c - 1, c);
   for (int r = 1; r <= sheet.rowCount; ++r) SheetCell(sheet, r, at) = values[r];
   sheet.colLabels[at].clear();
+  sheet.colCells[at] = 0;
   WithdrawUndo(sheet);
   return true;
 }

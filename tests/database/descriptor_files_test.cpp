@@ -76,6 +76,12 @@ TEST(FlatDescriptorFile, TriesTheFourNamesInOrder) {
     FixtureDatabase otherFamily = FlatDatabase(c.version < 9100 ? 9101 : 8601);
     WriteDescriptorFiles(dir.path(), otherFamily, "TS", 4);
 
+    // The whole file, in either language, is the same one.
+    for (const bool english : {true, false}) {
+      const std::vector<std::string> lines = DescriptorFileLines(DataOf(p), 0, english);
+      EXPECT_EQ(lines.empty() ? "" : lines[0],
+                c.expected.empty() ? "" : FixtureItemText(c.expected, 1, english));
+    }
     const Result<void> opened = OpenFlatFile(DataOf(p), false);
     EXPECT_EQ(opened.ok(), !c.expected.empty());
     EXPECT_EQ(IsOpen(p.machine.files, kFlatDescriptorFile), opened.ok());
@@ -121,6 +127,26 @@ TEST(DescriptorLines, ReadForwardAndRewindToGoBack) {
   // Opening again starts over even though the file stays open.
   ASSERT_TRUE(OpenFlatFile(DataOf(p), false).ok());
   EXPECT_EQ(LineOf(p, 1, 1), FixtureItemText("TS", 1, true));
+}
+
+// Read whole, a file gives the lines read one by one give: each ended by CR LF, CR or LF, the
+// text ended by Ctrl+Z; a level's file by its dimension's code in the language asked for.
+TEST(DescriptorLines, ReadWholeAsTheyAreReadOneByOne) {
+  TempDir dir;
+  Program p;
+  FixtureDatabase db = DimensionDatabase();
+  LoadTable(p, dir, db, 1);
+  WriteTextFile(dir.path(), "TSAG.FC", "un\r\ndeux\rtrois\n\ncinq\x1Asix\r\n");
+  const std::vector<std::string> lines = DescriptorFileLines(DataOf(p), 1, false);
+  EXPECT_EQ(lines, (std::vector<std::string>{"un", "deux", "trois", "", "cinq"}));
+  p.state.textEnglish = false;
+  OpenLevelFile(DataOf(p), 1, false);
+  for (int item = 1; item <= 6; ++item)
+    EXPECT_EQ(LineOf(p, LevelFileNumber(1), item),
+              item <= 5 ? lines[item - 1] : std::string("<none>"));
+  EXPECT_TRUE(DescriptorFileLines(DataOf(p), 1, true).empty()) << "no English file";
+  WriteTextFile(dir.path(), "TSSX.EC", "one\r\n");
+  EXPECT_EQ(DescriptorFileLines(DataOf(p), 2, true), std::vector<std::string>{"one"});
 }
 
 TEST(LevelDescriptorFile, OpensTheFileOfEachLevelsDimension) {

@@ -72,8 +72,8 @@ void ExpectWorkbook(const std::string& path) {
 void ExpectDatabase(const std::string& path) {
   SCOPED_TRACE(path);
   const Rows cells = QueryDatabase(path,
-                                   "SELECT area_code, characteristic_id, coalesce(value, 'NA')"
-                                   " FROM cells ORDER BY rowid");
+                                   "SELECT area_code, cell, coalesce(value, 'NA')"
+                                   " FROM cells ORDER BY area_code, cell");
   ASSERT_EQ(cells.size(), 12u);
   for (size_t n = 0; n < cells.size(); ++n) {
     const size_t area = n / 4, c = n % 4;

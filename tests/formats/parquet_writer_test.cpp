@@ -30,6 +30,10 @@
 #include "support/peak_memory.h"
 #include "support/random_session.h"
 #include "support/writer_fixture.h"
+#include "machine/keyboard.h"
+#include "output/worksheet_output.h"
+#include "worksheet/column_operations.h"
+#include "worksheet/worksheet_builder.h"
 
 namespace tbx {
 namespace {
@@ -488,6 +492,25 @@ TEST(ParquetWriter, ACellTheDriverHasNoNumberForIsNull) {
               (Json{{"0022", "Ottawa", 1, "Total", 7, 10},
                     {"0022", "Ottawa", 2, "Share", nullptr, 0.25}}))
         << reader;
+}
+
+// From the Worksheet to File menu: each column's cell is the table's cell it was retrieved
+// from, and the column the worksheet computed has none.
+TEST(ParquetWriter, TheWorksheetsComputedColumnHasNoCell) {
+  if (auto why = MissingParquetReader()) FAIL() << *why;
+  TempDir out;
+  const std::string path = out.path() + "WS.parquet";
+  ReaderTable f("OP" + path + "<Enter>");
+  Program& p = f.t.program;
+  ASSERT_EQ(BuildWorksheet(p), kWorksheetBuilt);
+  ASSERT_TRUE(InsertColumn(p.worksheet, 2, std::vector<double>(p.worksheet.rowCount + 1, 7)));
+  p.worksheet.colLabels[2] = "Computed";
+  EXPECT_THROW(WorksheetToFileMenu(p), ScriptEnded);
+  const Json rows = ReadParquet("duckdb", path)["rows"];
+  ASSERT_EQ(rows.size(), 2u * 5u) << rows;
+  std::vector<Json> cells;
+  for (size_t c = 0; c < 5; ++c) cells.push_back(rows[c][rows[c].size() - 2]);
+  EXPECT_EQ(cells, (std::vector<Json>{1, nullptr, 2, 3, 4}));
 }
 
 // The Parquet file written while its peak of memory is measured.

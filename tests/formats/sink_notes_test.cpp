@@ -1,5 +1,6 @@
 // The pieces today's formats share: an area label taken apart into its code and name, names
-// made unique, the order their runs read the areas in, and the notes of a selection.
+// made unique, the order their runs read the areas in, and the notes of a selection with the
+// keys of its characteristics in the table.
 #include "formats/sink_notes.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "host/run_clock.h"
+#include "machine/cp437.h"
 #include "retrieval/extraction.h"
 #include "support/extraction_fixture.h"
 #include "support/test_program.h"
@@ -74,6 +76,41 @@ TEST(SinkNotes, ASelectionsNotes) {
   EXPECT_EQ(notes.dimensions[0].itemLabels, std::vector<std::string>{"TSB item 2"});
   EXPECT_EQ(notes.dimensions[1].name, "Dimension A");
   EXPECT_EQ(notes.dimensions[1].itemNumbers, (std::vector<int>{1, 2}));
+
+  // The keys in the table's own terms: A before B, and the cells of B2 x A1 and B2 x A2 as the
+  // table numbers them, whatever order they were taken up in; every item's line in both
+  // languages, whichever the text language.
+  const CellKeys& keys = notes.keys;
+  ASSERT_EQ(keys.dimensions.size(), 2u);
+  EXPECT_EQ(keys.dimensions[0].code, "A");
+  EXPECT_EQ(keys.dimensions[0].english, (std::vector<std::string>{"TSA item 1", "TSA item 2"}));
+  EXPECT_EQ(keys.dimensions[1].french,
+            (std::vector<std::string>{Cp437("TSB élément 1"), Cp437("TSB élément 2")}));
+  EXPECT_EQ(keys.cells, (std::vector<int32_t>{2, 4}));
+  EXPECT_EQ(keys.items, (std::vector<int32_t>{1, 2, 2, 2}));
+  EXPECT_EQ(KeysOfCells(DataOf(p), {3, 0}).items, (std::vector<int32_t>{2, 1, 0, 0}))
+      << "a column of the worksheet's, which has no cell, has no items";
+}
+
+// A flat table's characteristics are its one dimension, their numbers their cells.
+TEST(SinkNotes, AFlatTablesKeys) {
+  TempDir dir;
+  TestProgram t("");
+  Program& p = t.program;
+  WriteWriterDatabase(p, dir, WriterDatabase({}, 3), {{"0022", "Ottawa", {}, {}}}, {{1, 2, 3}});
+  p.state.textEnglish = false;
+  MarkCharacteristics(p, {1, 3});
+  MarkAllAreas(p, 1);
+  ExtractionRun run;
+  ASSERT_TRUE(StartExtraction(DataOf(p), kCodesOnly, true, run).ok());
+  const CellKeys keys = SelectionNotes(DataOf(p), run, false, kWriterRunTime).keys;
+  ASSERT_EQ(keys.dimensions.size(), 1u);
+  EXPECT_EQ(keys.dimensions[0].code, "characteristic");
+  EXPECT_EQ(keys.dimensions[0].english,
+            (std::vector<std::string>{"TS item 1", "TS item 2", "TS item 3"}));
+  EXPECT_EQ(keys.dimensions[0].french[2], Cp437("TS élément 3"));
+  EXPECT_EQ(keys.cells, (std::vector<int32_t>{1, 3}));
+  EXPECT_EQ(keys.items, (std::vector<int32_t>{1, 3}));
 }
 
 // The product description of the text language, else of the other one, else PRODUCT as it

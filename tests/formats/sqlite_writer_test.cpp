@@ -1,6 +1,9 @@
 // The SQLite database queried by the sqlite3 shell: the long table joined back to the areas
-// gives the comma-delimited file of the same selection; the characteristics with their items;
-// the metadata; a second and a third retrieval added to the same file under the table's code,
+// gives the comma-delimited file of the same selection, areas of more cells than one statement
+// inserts too; the characteristics with their cells and items; the metadata; the keys and the
+// references that hold between the tables; two selections of one table joined on their cells;
+// the English and the French file answering one query; the worksheet's computed column and
+// repeated code; a second and a third retrieval added to the same file under the table's code,
 // a run given up leaving the file as it was, and Esc keeping the areas written. A database
 // added to is written in place through SQLite: beside another program that writes to it in
 // WAL mode, while another holds its lock, when it is damaged, and with its writes failing or
@@ -11,19 +14,25 @@
 
 #include <filesystem>
 #include <functional>
+#include <numeric>
 #include <string>
 #include <vector>
 
 #include "output/output_menu.h"
+#include "output/worksheet_output.h"
 #include "formats/selection_output.h"
 #include "formats/xlsx_writer.h"
 #include "machine/cp437.h"
 #include "machine/dos_files.h"
 #include "retrieval/extraction.h"
 #include "support/binary_output.h"
+#include "support/extraction_fixture.h"
 #include "support/independent_reader.h"
 #include "support/sqlite_connection.h"
 #include "support/writer_fixture.h"
+#include "worksheet/area_operations.h"
+#include "worksheet/column_operations.h"
+#include "worksheet/worksheet_builder.h"
 
 namespace tbx {
 namespace {
@@ -57,8 +66,9 @@ Rows CommaRows(const std::string& text) {
 }
 
 const char* kJoinedBack =
-    "SELECT a.code, c.characteristic_id, coalesce(c.value, '@NA') FROM areas a"
-    " JOIN cells c ON c.area_code = a.code ORDER BY a.rowid, c.characteristic_id";
+    "SELECT a.code, k.position, coalesce(v.value, '@NA') FROM areas a"
+    " JOIN cells v ON v.area_code = a.code JOIN characteristics k ON k.cell = v.cell"
+    " ORDER BY a.rowid, k.position";
 
 // The long table as the comma-delimited file's rows.
 Rows WideRows(const Rows& cells) {
@@ -85,18 +95,155 @@ TEST(SqliteWriter, TheLongTableJoinedBackIsTheCommaDelimitedFile) {
             (Rows{{"0022", "text", "Ottawa"}, {"A002", "text", "Montréal"}}));
   EXPECT_EQ(QueryDatabase(Path(f), "SELECT count(*) FROM cells WHERE value IS NULL"), Rows{{"1"}});
   Rows characteristics;
-  for (size_t c = 0; c < 4; ++c)
-    characteristics.push_back({std::to_string(c + 1), f.Label(c),
-                               "TSA item " + std::to_string(c / 2 + 1),
-                               "TSB item " + std::to_string(c % 2 + 1)});
+  for (size_t c = 0; c < 4; ++c) {
+    const std::string a = std::to_string(c / 2 + 1), b = std::to_string(c % 2 + 1);
+    characteristics.push_back({std::to_string(c + 1), std::to_string(c + 1), f.Label(c), a,
+                               "TSA item " + a, "TSA élément " + a, b, "TSB item " + b,
+                               "TSB élément " + b});
+  }
   EXPECT_EQ(QueryDatabase(Path(f),
-                          "SELECT id, label, \"Dimension A\", \"Dimension B\""
-                          " FROM characteristics ORDER BY id"),
+                          "SELECT cell, position, label, A_item, A_en, A_fr, B_item, B_en, B_fr"
+                          " FROM characteristics ORDER BY position"),
             characteristics);
   EXPECT_EQ(QueryDatabase(Path(f),
                           "SELECT value FROM metadata WHERE key IN"
                           " ('database_code', 'table', 'areas', 'order') ORDER BY rowid"),
             (Rows{{"TS"}, {"Writer table"}, {"2"}, {"Geographic code"}}));
+}
+
+// The keys of each table, and what the long table's refer to.
+const char* kKeys =
+    "SELECT m.name, p.name FROM sqlite_master m, pragma_table_info(m.name) p"
+    " WHERE m.type = 'table' AND p.pk > 0 ORDER BY m.name, p.pk";
+const char* kReferences =
+    "SELECT m.name, f.\"from\", f.\"table\", f.\"to\" FROM sqlite_master m,"
+    " pragma_foreign_key_list(m.name) f ORDER BY m.name, f.\"from\"";
+
+// An area is keyed by its code, a characteristic by its cell in the table and a value by both,
+// and every value's area and characteristic are there.
+TEST(SqliteWriter, TheTablesAreKeyedAndTheirReferencesHold) {
+  if (auto why = MissingModernReader()) FAIL() << *why;
+  ReaderTable f;
+  ASSERT_TRUE(RunBinaryWriter(f.t.program, f.dir, "OUT.SQLITE", WriteSqlite, false).completed);
+  EXPECT_EQ(QueryDatabase(Path(f), kKeys), (Rows{{"areas", "code"},
+                                                 {"cells", "area_code"},
+                                                 {"cells", "cell"},
+                                                 {"characteristics", "cell"}}));
+  EXPECT_EQ(QueryDatabase(Path(f), kReferences),
+            (Rows{{"cells", "area_code", "areas", "code"},
+                  {"cells", "cell", "characteristics", "cell"}}));
+  EXPECT_EQ(QueryDatabase(Path(f), "PRAGMA foreign_key_check"), Rows{});
+}
+
+// A second selection of the same table, its dimension B taken up first and only item 2 of A:
+// its cells are the table's, so its values join the first file's on area and cell.
+TEST(SqliteWriter, TwoExportsOfOneTableJoinOnTheirCells) {
+  if (auto why = MissingModernReader()) FAIL() << *why;
+  ReaderTable f;
+  ASSERT_TRUE(RunBinaryWriter(f.t.program, f.dir, "OUT.SQLITE", WriteSqlite, false).completed);
+  SelectionState& selection = f.t.program.selection;
+  std::fill(selection.itemMarks.begin(), selection.itemMarks.end(), 0);
+  std::fill(selection.levelOrder.begin(), selection.levelOrder.end(), 0);
+  MarkLevelItems(f.t.program, 2, {1, 2});
+  MarkLevelItems(f.t.program, 1, {2});
+  ASSERT_TRUE(RunBinaryWriter(f.t.program, f.dir, "TWO.SQLITE", WriteSqlite, false).completed);
+  const Rows joined = QueryDatabase(
+      Path(f), "ATTACH '" + f.dir.path() + "TWO.SQLITE' AS two;"
+               " SELECT a.area_code, a.cell, ka.A_item, ka.B_item, kb.position, a.value = b.value"
+               " FROM main.cells a JOIN two.cells b USING (area_code, cell)"
+               " JOIN main.characteristics ka ON ka.cell = a.cell"
+               " JOIN two.characteristics kb ON kb.cell = b.cell ORDER BY 1, 2");
+  EXPECT_EQ(joined, (Rows{{"0022", "3", "2", "1", "1", "1"},
+                          {"0022", "4", "2", "2", "2", "1"},
+                          {"A002", "3", "2", "1", "1", "1"},
+                          {"A002", "4", "2", "2", "2", "1"}}));
+}
+
+// A query names the columns by the dimensions' codes, never by their titles: the file of a
+// run in French answers it as the English one does.
+TEST(SqliteWriter, TheEnglishAndFrenchFilesAnswerTheSameQuery) {
+  if (auto why = MissingModernReader()) FAIL() << *why;
+  const std::string query =
+      "SELECT v.area_code, a.name, k.cell, k.A_item, k.A_en, k.A_fr, k.B_item, k.B_en, k.B_fr,"
+      " coalesce(v.value, 'NA') FROM cells v JOIN characteristics k USING (cell)"
+      " JOIN areas a ON a.code = v.area_code ORDER BY v.area_code, v.cell";
+  Rows answers[2], labels[2];
+  for (const bool french : {false, true}) {
+    ReaderTable f("", french);
+    ASSERT_TRUE(RunBinaryWriter(f.t.program, f.dir, "OUT.SQLITE", WriteSqlite, false).completed);
+    answers[french] = QueryDatabase(Path(f), query);
+    labels[french] = QueryDatabase(Path(f), "SELECT label FROM characteristics WHERE cell = 1");
+  }
+  EXPECT_EQ(answers[1], answers[0]);
+  ASSERT_EQ(answers[0].size(), 8u);
+  EXPECT_EQ(answers[0][5], (std::vector<std::string>{"A002", "Montréal", "2", "1", "TSA item 1",
+                                                     "TSA élément 1", "2", "TSB item 2",
+                                                     "TSB élément 2", "0.0"}));
+  EXPECT_NE(labels[1], labels[0]) << "the labels are in each run's language";
+}
+
+// From the worksheet: its columns are the table's cells; one it computed, which is no cell of
+// the table, takes a key of its own below them, -1, with no items; an area made with the code
+// of another keeps both apart.
+TEST(SqliteWriter, AWorksheetsComputedColumnAndRepeatedCodeHaveKeysOfTheirOwn) {
+  if (auto why = MissingModernReader()) FAIL() << *why;
+  TempDir out;
+  const std::string path = out.path() + "WS.SQLITE";
+  ReaderTable f("OQ" + path + "<Enter>");
+  Program& p = f.t.program;
+  ASSERT_EQ(BuildWorksheet(p), kWorksheetBuilt);
+  ASSERT_TRUE(InsertColumn(p.worksheet, 2, std::vector<double>(p.worksheet.rowCount + 1, 7)));
+  p.worksheet.colLabels[2] = "Computed";
+  ASSERT_TRUE(InsertArea(p.worksheet, 3, "0022 Ottawa again"));
+  EXPECT_THROW(WorksheetToFileMenu(p), ScriptEnded);
+  EXPECT_EQ(QueryDatabase(path, "SELECT cell, position, label, A_item, A_en FROM characteristics"
+                                   " ORDER BY position LIMIT 3"),
+            (Rows{{"1", "1", f.Label(0), "1", "TSA item 1"},
+                  {"-1", "2", "Computed", "", ""},
+                  {"2", "3", f.Label(1), "1", "TSA item 1"}}));
+  EXPECT_EQ(QueryDatabase(path, "SELECT code, name FROM areas ORDER BY rowid"),
+            (Rows{{"0022", "Ottawa"}, {"A002", "Montréal"}, {"0022 2", "Ottawa again"}}));
+  EXPECT_EQ(QueryDatabase(path, "SELECT area_code, value FROM cells WHERE cell = -1"
+                                " ORDER BY area_code"),
+            (Rows{{"0022", "7.0"}, {"0022 2", "0.0"}, {"A002", "7.0"}}));
+  EXPECT_EQ(QueryDatabase(path, "SELECT count(*) FROM cells"), Rows{{"15"}});
+  EXPECT_EQ(QueryDatabase(path, "PRAGMA foreign_key_check"), Rows{});
+}
+
+// Areas of more cells than one statement inserts (two whole statements and part of a third),
+// their dimension B taken up first, so that the output's order is not the table's: every cell
+// in the long table under its own key, in its place.
+TEST(SqliteWriter, AnAreaOfManyCellsIsWholeInTheLongTable) {
+  if (auto why = MissingModernReader()) FAIL() << *why;
+  constexpr int kA = 3, kB = 200;
+  TempDir dir;
+  TestProgram t("");
+  std::vector<std::vector<double>> values(2);
+  for (int k = 1; k <= kA * kB; ++k) {
+    values[0].push_back(k % 17 == 0 ? NA : k * 1.5);
+    values[1].push_back(-k);
+  }
+  WriteWriterDatabase(t.program, dir,
+                      WriterDatabase({{"A", kA, "Dimension A", "Dimension A"},
+                                      {"B", kB, "Dimension B", "Dimension B"}}),
+                      {{"0022", "Ottawa", {}, {}}, {"A002", "Hull", {}, {}}}, values);
+  std::vector<int> items(kB);
+  std::iota(items.begin(), items.end(), 1);
+  MarkLevelItems(t.program, 2, items);
+  MarkLevelItems(t.program, 1, {1, 2, 3});
+  MarkAllAreas(t.program, 2);
+  ASSERT_TRUE(RunBinaryWriter(t.program, dir, "OUT.SQLITE", WriteSqlite, false).completed);
+  const WrittenFiles comma = RunWriter(t.program, dir, FormatWriter(kCommaFormat), true);
+  ASSERT_TRUE(comma.completed);
+  const std::string path = dir.path() + "OUT.SQLITE";
+  const Rows wide = WideRows(QueryDatabase(path, kJoinedBack));
+  EXPECT_EQ(wide, CommaRows(comma.output));
+  ASSERT_EQ(wide.size(), 2u);
+  EXPECT_EQ(wide[1].size(), kA * kB + 1u);
+  EXPECT_EQ(QueryDatabase(path, "SELECT cell FROM characteristics WHERE position <= 4"
+                                " ORDER BY position"),
+            (Rows{{"1"}, {"201"}, {"401"}, {"2"}}))
+      << "B1 x A1, B1 x A2, B1 x A3, B2 x A1";
 }
 
 // Each run from the menu: the name, Y when the file exists, code order.
@@ -131,6 +278,11 @@ TEST(SqliteWriter, ARetrievalIntoTheSameFileAddsItsTablesUnderTheTablesCode) {
                                 {"metadata_T1_2"}}));
   for (const char* cells : {"cells", "cells_T1", "cells_T1_2"})
     EXPECT_EQ(QueryDatabase(path, std::string("SELECT count(*) FROM ") + cells), Rows{{"8"}});
+  EXPECT_EQ(QueryDatabase(path, std::string(kReferences) + " LIMIT 2 OFFSET 4"),
+            (Rows{{"cells_T1_2", "area_code", "areas_T1_2", "code"},
+                  {"cells_T1_2", "cell", "characteristics_T1_2", "cell"}}))
+      << "each long table refers to its own areas and characteristics";
+  EXPECT_EQ(QueryDatabase(path, "PRAGMA foreign_key_check"), Rows{});
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch.path()),
                           std::filesystem::directory_iterator()),
             1)

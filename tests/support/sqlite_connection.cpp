@@ -108,7 +108,7 @@ std::string DatabaseState(const std::string& path) {
     state += entry[0] + " " + entry[1] + ": " + entry[2] + "\n";
     if (entry[0] != "table") continue;
     for (const std::vector<std::string>& row :
-         c.Query("SELECT * FROM \"" + entry[1] + "\" ORDER BY rowid")) {
+         c.Query("SELECT * FROM \"" + entry[1] + "\"")) {
       for (const std::string& value : row) state += value + "|";
       state += "\n";
     }

@@ -42,7 +42,8 @@ class SqliteShell {
   int fromShell = -1;
 };
 
-// What a database holds, as text: each schema entry, then each table's rows in rowid order;
+// What a database holds, as text: each schema entry, then each table's rows in the order it
+// keeps them (its rowid's, or its key's in a table without one);
 // "" for a file that does not exist.
 std::string DatabaseState(const std::string& path);
 

@@ -15,7 +15,8 @@ namespace tbx {
 namespace {
 
 // Three areas by nine characteristics, room for one more column: cell (r, c) holds r * 10 + c,
-// except a zero in row 2 of column 2 and N/A in row 3 of column 1.
+// except a zero in row 2 of column 2 and N/A in row 3 of column 1; column c is the table's cell
+// 100 + c.
 Worksheet Sheet() {
   Worksheet sheet;
   AllocateWorksheet(sheet, 3, 10);
@@ -23,6 +24,7 @@ Worksheet Sheet() {
   sheet.colCount = 9;
   for (int r = 1; r <= 3; ++r) sheet.rowLabels[r] = "Area " + std::to_string(r);
   for (int c = 1; c <= 9; ++c) sheet.colLabels[c] = "Item " + std::to_string(c);
+  for (int c = 1; c <= 9; ++c) sheet.colCells[c] = 100 + c;
   for (int r = 1; r <= 3; ++r)
     for (int c = 1; c <= 9; ++c) SheetCell(sheet, r, c) = r * 10 + c;
   SheetCell(sheet, 2, 2) = 0;
@@ -42,6 +44,10 @@ std::vector<std::string> RowLabels(const Worksheet& sheet) {
 
 std::vector<std::string> ColLabels(const Worksheet& sheet) {
   return {sheet.colLabels.begin() + 1, sheet.colLabels.begin() + sheet.colCount + 1};
+}
+
+std::vector<int32_t> ColCells(const Worksheet& sheet) {
+  return {sheet.colCells.begin() + 1, sheet.colCells.begin() + sheet.colCount + 1};
 }
 
 // The tokens written out, each ended by ";": a constant as its shortest text, a column as "#" and
@@ -216,6 +222,9 @@ TEST(ColumnInsertion, GoesAtTheItemAndWithdrawsTheUndo) {
   EXPECT_EQ(Column(sheet, 10), Column(Sheet(), 9));
   EXPECT_EQ(ColLabels(sheet)[1], "");
   EXPECT_EQ(ColLabels(sheet)[2], "Item 2");
+  EXPECT_EQ(ColCells(sheet),
+            (std::vector<int32_t>{101, 0, 102, 103, 104, 105, 106, 107, 108, 109}))
+      << "a computed column is no cell of the table";
   EXPECT_EQ(SheetCell(sheet, 0, 0), 0);
   EXPECT_EQ(SheetCell(sheet, 0, 2), 500);  // row 0 stays where it was
 }
@@ -240,6 +249,7 @@ TEST(ColumnDeletion, LaterColumnsMoveLeftAndTheUndoIsWithdrawn) {
   EXPECT_EQ(Column(sheet, 8), Column(Sheet(), 9));
   EXPECT_EQ(ColLabels(sheet), (std::vector<std::string>{"Item 1", "Item 3", "Item 4", "Item 5",
                                                         "Item 6", "Item 7", "Item 8", "Item 9"}));
+  EXPECT_EQ(ColCells(sheet), (std::vector<int32_t>{101, 103, 104, 105, 106, 107, 108, 109}));
   EXPECT_EQ(SheetCell(sheet, 0, 0), 0);
   EXPECT_EQ(SheetCell(sheet, 0, 3), 500);
 }

@@ -124,6 +124,9 @@ TEST(WorksheetBuilder, LoadsTheSelectionAsTheRetrievalReadsIt) {
             (std::vector<std::string>{Joined(2, 1), Joined(2, 3), Joined(4, 1), Joined(4, 3)}));
   // B slowest: (B2,A1) is cell (1-1)*4+2 = 2, (B2,A3) 10, (B4,A1) 4, (B4,A3) 12
   EXPECT_EQ(Row(w, 0), (std::vector<double>{2, 10, 4, 12}));
+  EXPECT_EQ(std::vector<int32_t>(w.colCells.begin() + 1, w.colCells.begin() + 5),
+            (std::vector<int32_t>{2, 10, 4, 12}))
+      << "the table's cells, kept beyond the building";
   EXPECT_EQ(SheetCell(w, 0, 0), 0) << "nothing to undo";
 
   std::vector<double> retrieved;
