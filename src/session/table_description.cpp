@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "database/area_hierarchy.h"
+#include "database/descriptor_files.h"
 #include "database/geography_files.h"
 #include "formats/sink_notes.h"
 #include "machine/cp437.h"
@@ -14,30 +15,18 @@
 namespace tbx {
 namespace {
 
-// The text of one language, the other's kept.
-void Put(TextInBoth& text, bool english, const std::string& cp437) {
-  (english ? text.english : text.french) = Trimmed(cp437);
+TextInBoth BothOf(const Titles& titles) {
+  return {Trimmed(titles.english), Trimmed(titles.french)};
 }
 
-// The items of a level (of a flat table's list, level 0) in the text language in force.
-std::vector<std::string> ItemTexts(const DataContext& data, int level) {
-  if (level > 0) return ReadLevelItems(data, level);
-  Result<std::vector<std::string>> flat = ReadFlatDescriptions(data);
-  return flat.ok() ? flat.value() : std::vector<std::string>(1);
-}
-
-// The table's titles and items in the text language in force.
-void PutTexts(const SessionContext& s, DescribedTable& table, bool english) {
-  const DatabaseDefinition& d = s.definition;
-  Put(table.title, english, d.tables[table.number].tableTitle);
-  for (DescribedDimension& dimension : table.dimensions) {
-    const int level = table.flat ? 0 : dimension.number;
-    if (!table.flat)
-      Put(dimension.title, english, d.dimensions[s.selection.levelDimension[level]].dimensionTitle);
-    const std::vector<std::string> texts = ItemTexts(DataOf(s), level);
-    for (DescribedItem& item : dimension.items)
-      if (static_cast<size_t>(item.number) < texts.size())
-        Put(item.text, english, texts[item.number]);
+// The items' texts of a level (of a flat table's list, level 0) in both languages.
+void PutItemTexts(const DataContext& data, int level, DescribedDimension& dimension) {
+  const std::vector<std::string> english = DescriptorFileLines(data, level, true);
+  const std::vector<std::string> french = DescriptorFileLines(data, level, false);
+  for (DescribedItem& item : dimension.items) {
+    const size_t line = static_cast<size_t>(item.number) - 1;
+    if (line < english.size()) item.text.english = Trimmed(english[line]);
+    if (line < french.size()) item.text.french = Trimmed(french[line]);
   }
 }
 
@@ -51,8 +40,9 @@ std::vector<DescribedDimension> Dimensions(const SessionContext& s, bool flat) {
     return {d};
   }
   for (int level = 1; level <= sel.levelCount; ++level) {
+    const DimensionDef& dimension = s.definition.dimensions[sel.levelDimension[level]];
     DescribedDimension d{
-        level, Trimmed(s.definition.dimensions[sel.levelDimension[level]].dimensionCode), {}, {}};
+        level, Trimmed(dimension.dimensionCode), BothOf(dimension.dimensionTitles), {}};
     for (int k = 1; k <= LevelItemLimit(sel, level); ++k) d.items.push_back({k, {}});
     dimensions.push_back(std::move(d));
   }
@@ -103,27 +93,23 @@ DescribedGeography Geography(const SessionContext& s, bool withAreas) {
 
 DatabaseDescription DescribeDatabase(const SessionContext& s, const std::vector<int>& tables,
                                      bool withAreas) {
-  const bool textEnglish = s.state.textEnglish;
-  DatabaseDescription db{Trimmed(s.state.activeDatabase), Trimmed(s.definition.dbCode), {}, {}};
+  const DatabaseDefinition& d = s.definition;
+  DatabaseDescription db{
+      Trimmed(s.state.activeDatabase), Trimmed(d.dbCode), BothOf(d.databaseTitles), {}};
   for (const int t : tables) {
     ChooseTable(s, t);
     DescribedTable table;
     table.number = t;
-    table.code = Trimmed(s.definition.tables[t].tableCode);
+    table.code = Trimmed(d.tables[t].tableCode);
+    table.title = BothOf(d.tables[t].tableTitles);
     table.cellsPerArea = s.state.activeCellsPerArea;
-    table.flat = s.definition.dimensionCount == 0;
+    table.flat = d.dimensionCount == 0;
     table.dimensions = Dimensions(s, table.flat);
-    for (const bool english : {true, false}) {
-      s.state.textEnglish = english;
-      static_cast<void>(RereadTexts(s));  // a list missing in one language leaves its texts ""
-      Put(db.title, english, s.definition.databaseTitle);
-      PutTexts(s, table, english);
-    }
+    for (DescribedDimension& dimension : table.dimensions)
+      PutItemTexts(DataOf(s), table.flat ? 0 : dimension.number, dimension);
     table.geography = Geography(s, withAreas);
     db.tables.push_back(std::move(table));
   }
-  s.state.textEnglish = textEnglish;
-  static_cast<void>(RereadTexts(s));
   return db;
 }
 

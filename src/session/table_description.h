@@ -62,9 +62,9 @@ struct DatabaseDescription {
 };
 
 // The active database with the tables given (their numbers), each made active in turn, its
-// texts read in each language: the last one described is left active with no marks, the text
-// language as it was. A text a descriptor file does not hold in a language is "" there. A
-// database file that cannot be read ends the work with a FatalError that names it.
+// texts in each language whatever the text language: the last one described is left active
+// with no marks. A text a descriptor file does not hold in a language is "" there. A database
+// file that cannot be read ends the work with a FatalError that names it.
 DatabaseDescription DescribeDatabase(const SessionContext& session, const std::vector<int>& tables,
                                      bool withAreas);
 
