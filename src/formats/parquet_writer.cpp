@@ -16,12 +16,13 @@
 
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "core/program_state.h"
+#include "formats/long_layout.h"
 #include "formats/parquet_chunks.h"
 #include "formats/thrift_compact.h"
 #include "machine/cp437.h"
@@ -36,17 +37,13 @@ constexpr int32_t kRequired = 0;
 constexpr int32_t kOptional = 1;
 constexpr int32_t kUtf8 = 0;  // the converted type of a string column
 
-const std::vector<std::string> kFixedColumns = {"area_code", "area_name", "cell", "value"};
-
 struct ParquetFile {
   OutputStream* out = nullptr;
   SinkNotes notes;
   int codeWidth = 0;
   std::vector<std::string> names;  // of the columns, in order
   std::vector<ParquetColumn> columns;
-  std::vector<std::vector<std::string>> labels;  // per dimension, its items' labels in UTF-8
-  std::vector<size_t> items;                     // per dimension, the current cell's item
-  size_t characteristic = 0;                     // the current cell's, in its row
+  std::optional<LongCells> cells;  // the current cell's place, once the notes are known
   std::string areaCode, areaName;
   int64_t offset = 0;  // the bytes written
   int32_t groupRows = 0;
@@ -74,17 +71,13 @@ void Start(ParquetFile& f, const SinkSetup& setup) {
   f.codeWidth = setup.codeWidth;
   AddColumn(f, "area_code", ParquetType::kByteArray, false);
   AddColumn(f, "area_name", ParquetType::kByteArray, false);
-  const std::vector<std::string> names = DimensionColumnNames(f.notes);
-  for (size_t d = 0; d < names.size(); ++d) {
-    AddColumn(f, names[d], ParquetType::kInt32, false);
-    AddColumn(f, names[d] + "_label", ParquetType::kByteArray, false);
-    std::vector<std::string>& labels = f.labels.emplace_back();
-    for (const std::string& label : f.notes.dimensions[d].itemLabels)
-      labels.push_back(Cp437ToUtf8(label));
+  for (const std::string& name : DimensionColumnNames(f.notes)) {
+    AddColumn(f, name, ParquetType::kInt32, false);
+    AddColumn(f, name + "_label", ParquetType::kByteArray, false);
   }
   AddColumn(f, "cell", ParquetType::kInt32, true);
   AddColumn(f, "value", ParquetType::kDouble, true);
-  f.items.assign(names.size(), 0);
+  f.cells.emplace(f.notes);
   Put(f, kMagic);
 }
 
@@ -115,39 +108,27 @@ void StartRow(ParquetFile& f, const std::string& label) {
   const AreaParts area = SplitAreaLabel(label, f.codeWidth);
   f.areaCode = Cp437ToUtf8(area.code);
   f.areaName = Cp437ToUtf8(area.name);
-  f.items.assign(f.items.size(), 0);
-  f.characteristic = 0;
+  f.cells->StartRow();
   ++f.areas;
-}
-
-// The next cell's items: the last dimension's steps, carrying into the one before it.
-void NextCell(ParquetFile& f) {
-  ++f.characteristic;
-  for (size_t d = f.items.size(); d-- > 0;) {
-    if (++f.items[d] < f.notes.dimensions[d].itemNumbers.size()) return;
-    f.items[d] = 0;
-  }
 }
 
 void AddCell(ParquetFile& f, double value) {
   f.columns[0].AddString(f.areaCode);
   f.columns[1].AddString(f.areaName);
-  for (size_t d = 0; d < f.items.size(); ++d) {
-    const std::vector<int>& numbers = f.notes.dimensions[d].itemNumbers;
-    const size_t item = f.items[d];
-    f.columns[2 + 2 * d].AddInt32(item < numbers.size() ? numbers[item] : 0);
-    f.columns[3 + 2 * d].AddString(item < f.labels[d].size() ? f.labels[d][item] : "");
+  const LongCells& at = *f.cells;
+  for (size_t d = 0; d < at.Dimensions(); ++d) {
+    f.columns[2 + 2 * d].AddInt32(at.ItemNumber(d));
+    f.columns[3 + 2 * d].AddString(at.ItemLabel(d));
   }
-  const std::vector<int32_t>& cells = f.notes.cells;
-  if (f.characteristic < cells.size() && cells[f.characteristic] > 0)
-    f.Cell().AddInt32(cells[f.characteristic]);
+  if (at.Cell() > 0)
+    f.Cell().AddInt32(at.Cell());
   else
     f.Cell().AddNull();
   if (IsMissingValue(value))
     f.Value().AddNull();
   else
     f.Value().AddDouble(value);
-  NextCell(f);
+  f.cells->Next();
   if (++f.groupRows == kParquetRowGroupRows) WriteRowGroup(f);
 }
 
@@ -248,21 +229,6 @@ void Finish(ParquetFile& f) {
 }
 
 }  // namespace
-
-std::vector<std::string> DimensionColumnNames(const SinkNotes& notes) {
-  std::unordered_set<std::string> taken;
-  for (const std::string& name : kFixedColumns) taken.insert(name);
-  std::vector<std::string> names;
-  for (const NotesDimension& d : notes.dimensions) {
-    std::string name = Cp437ToUtf8(d.code);
-    while (taken.contains(LowerCase(name)) || taken.contains(LowerCase(name + "_label")))
-      name += "_dim";
-    taken.insert(LowerCase(name));
-    taken.insert(LowerCase(name + "_label"));
-    names.push_back(name);
-  }
-  return names;
-}
 
 TableSink ParquetSink(const SinkFiles& files) {
   const auto file = std::make_shared<ParquetFile>();

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "core/not_available.h"
-#include "formats/parquet_writer.h"
+#include "formats/long_layout.h"
 #include "formats/sink_notes.h"
 #include "machine/cp437.h"
 #include "python/python_session.h"
