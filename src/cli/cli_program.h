@@ -20,6 +20,7 @@ struct CliSettings {
   bool utf8Text = false;
   bool provenance = false;
   bool nameOrder = false;  // areas in name order rather than code order
+  bool longLayout = false;  // the CSV for data tools a row per area and characteristic
   bool progress = false;   // a bar on standard error
 };
 

@@ -99,7 +99,10 @@ bool ReadExportSettings(const Parsed& parsed, CliSettings& settings, std::string
   if (!ReadSettings(parsed, settings, error)) return false;
   const std::string order = parsed.get("--order", "code");
   const std::string encoding = parsed.get("--encoding", "cp437");
+  const std::string layout = parsed.get("--layout", "wide");
   if (order != "code" && order != "name") error = "--order takes code or name";
+  if (layout != "wide" && layout != "long") error = "--layout takes wide or long";
+  settings.longLayout = layout == "long";
   if (encoding != "cp437" && encoding != "utf-8") error = "--encoding takes cp437 or utf-8";
   settings.nameOrder = order == "name";
   settings.utf8Text = encoding == "utf-8";
@@ -131,7 +134,7 @@ int RunExport(int argc, char** argv, std::ostream& out, std::ostream& err) {
   const Parsed parsed =
       Parse(argc, argv,
             {"--data", "--db", "--table", "--chars", "--areas", "--order", "--format", "--out",
-             "--lang", "--text-lang", "--encoding", "--jobs", "--map-file"},
+             "--lang", "--text-lang", "--encoding", "--jobs", "--map-file", "--layout"},
             {"--all", "--provenance"});
   std::string error = parsed.error;
   if (error.empty() && !parsed.words.empty()) error = "export takes no operand";
@@ -140,6 +143,8 @@ int RunExport(int argc, char** argv, std::ostream& out, std::ostream& err) {
   if (!error.empty() || !ReadExportSettings(parsed, settings, error)) return UsageError(err, error);
   const FormatName* format = FindFormatName(parsed.get("--format"));
   if (!format) return UsageError(err, "unknown format " + parsed.get("--format"));
+  if (settings.longLayout && format->format != kCsvFormat)
+    return UsageError(err, "--layout goes with --format csv");
   // The menus always ask for the map file a map's data name.
   if (format->format == kMapFormat && parsed.get("--map-file").empty())
     return UsageError(err, "--map-file is needed for map");
@@ -241,7 +246,7 @@ std::string UsageText() {
          "       tbx export --data DIR --db NAME --table N|CODE --chars MARKS --areas MARKS\n"
          "           --format FORMAT --out FILE [--order code|name] [--lang en|fr]\n"
          "           [--text-lang en|fr] [--encoding cp437|utf-8] [--provenance]\n"
-         "           [--map-file NAME]\n"
+         "           [--map-file NAME] [--layout wide|long]\n"
          "       tbx export --all [--data DIR] [--db NAME] --format FORMAT --out FOLDER [--jobs "
          "N]\n"
          "       tbx verify FILE.provenance.json\n"
@@ -273,7 +278,9 @@ std::string UsageText() {
          "\n"
          "                      csv is the CSV for data tools (UTF-8, a header of code,\n"
          "                      name and the labels); the comma-delimited file of the\n"
-         "                      disc's time, csv before, is comma\n"
+         "                      disc's time, csv before, is comma; --layout long writes\n"
+         "                      csv a row per area and characteristic, the columns of\n"
+         "                      parquet\n"
          "A first word that is no command and holds no / or = (as /NOVGA and LAN=F do) is\n"
          "refused as an unknown command.\n"
          "Exit codes: 0 done, 1 damaged database file, 2 bad arguments, 3 key script ended,\n"

@@ -121,6 +121,7 @@ CliStatus WriteOutput(CliProgram& cli, const ExportRequest& wanted, const CliSet
                         .standardOutput = out == kStandardOutput,
                         .extension = OwnExtension(s, format),
                         .nameOrder = settings.nameOrder,
+                        .longLayout = settings.longLayout,
                         // the map file a map's data name, as the geography's region lists give it
                         .mapFileName = Cp437(wanted.mapFile),
                         .progress = ProgressBar(settings.progress),

@@ -7,11 +7,12 @@
 
 namespace tbx {
 
-// How the table is laid out. Wide: a row per area, "code,name" then one column per
-// characteristic headed by its full label, each value in the shortest text that reads back as
-// the same number, a value not available an empty field. (The long layout, a row per area and
-// characteristic with the columns of the Parquet file, is to take its place beside it.)
-enum class CsvLayout { Wide };
+// How the table is laid out, each value in the shortest text that reads back as the same
+// number and a value not available an empty field. Wide: a row per area, "code,name" then one
+// column per characteristic headed by its full label. Long: a row per area and
+// characteristic, in the columns of formats/long_layout.h (a cell number none where the
+// driver has none).
+enum class CsvLayout { Wide, Long };
 
 TableSink CsvSink(const SinkFiles& files, CsvLayout layout = CsvLayout::Wide);
 

@@ -19,6 +19,7 @@ struct OutputRun {
   std::string fileName;  // as opened: "LPT1"/"LPT2" for the printer
   bool toPrinter = false;
   bool nameOrder = false;  // the geographic order menu's choice
+  bool longLayout = false;  // the CSV for data tools a row per area and characteristic
   std::function<void(int percent)> progress;
   std::function<bool()> escapePressed;
   // What the run did, for the message that ends it, filled by the writer: the rows it was to

@@ -59,6 +59,12 @@ const MenuDescription kPackageMenu{
     {"SP", "SP"},
     {{"Stata file (.dta)", "Fichier Stata (.dta)"}, {"SPSS file (.sav)", "Fichier SPSS (.sav)"}}};
 
+const MenuDescription kCsvLayoutMenu{
+    {"CSV layout", "Disposition du CSV"},
+    {"WL", "LO"},
+    {{"Wide: a row per area", "Large : une ligne par lieu"},
+     {"Long: a row per area and cell", "Longue : une ligne par lieu et case"}}};
+
 const MenuDescription kOrderMenu{
     {"Geographic order", "Ordre géographique"},
     {"LN", "CN"},
@@ -77,20 +83,31 @@ std::optional<bool> AskGeographicOrder(Program& p) {
   return r.chosen == 1;
 }
 
-// Asks which package the file is for and sets the default extension (".dta" or ".sav");
-// false when the user left the choice with Esc (messageLine " ": nothing to report).
-bool AskStatsExtension(Program& p, std::string& extension) {
+// The item chosen in a question's menu below the output menus; nothing when the user left it
+// with Esc (messageLine " ": nothing to report, the output given up).
+std::optional<int> AskInMenu(Program& p, const MenuDescription& menu, int16_t helpTopic) {
   PushScreen(p.machine, p.screenStack);
   const PopupMenuResult r = PopupMenu(
-      UiOf(p), kPackageMenu,
-      {.current = 0, .row = 13, .col = 25, .background = 6, .helpTopic = help::kStatisticsPackage});
+      UiOf(p), menu, {.current = 0, .row = 13, .col = 25, .background = 6, .helpTopic = helpTopic});
   PopScreen(p.machine, p.screenStack);
-  if (r.escaped || r.chosen < 0) {
-    p.state.messageLine.assign(1, ' ');  // left: nothing to report
-    return false;
-  }
-  extension = r.chosen == 1 ? ".sav" : ".dta";
-  return true;
+  if (!r.escaped && r.chosen >= 0) return r.chosen;
+  p.state.messageLine.assign(1, ' ');
+  return std::nullopt;
+}
+
+// Asks which package the file is for and sets the default extension (".dta" or ".sav");
+// false when the user left the choice with Esc.
+bool AskStatsExtension(Program& p, std::string& extension) {
+  const std::optional<int> chosen = AskInMenu(p, kPackageMenu, help::kStatisticsPackage);
+  if (chosen) extension = *chosen == 1 ? ".sav" : ".dta";
+  return chosen.has_value();
+}
+
+// Asks how the CSV for data tools lays the table out; false when the user left it with Esc.
+bool AskCsvLayout(Program& p, bool& longLayout) {
+  const std::optional<int> chosen = AskInMenu(p, kCsvLayoutMenu, help::kCsvLayout);
+  if (chosen) longLayout = *chosen == 1;
+  return chosen.has_value();
 }
 
 }  // namespace
@@ -109,6 +126,7 @@ void RunOutput(Program& p, OutputRun& run, const std::function<Result<bool>()>& 
 bool AskRunFiles(Program& p, OutputRun& run) {
   run.fileName = DefaultExtension(p.state, run.format);
   if (run.format == kStatsFormat && !AskStatsExtension(p, run.fileName)) return false;
+  if (run.format == kCsvFormat && !AskCsvLayout(p, run.longLayout)) return false;
   const std::string answer = AskOutputAnswer(p, !IsBinaryExtension(run.fileName));
   return ShownOpenResult(p.state, OpenRunFiles(SessionOf(p), run, answer, ExistingFiles::Ask,
                                                AskReplace(p))) == kOutputOpened;

@@ -112,7 +112,7 @@ TableSink SinkOf(Program& p, const SheetShape& shape, OutputRun& run, const Sink
     case kParquetFormat:
       return ParquetSink(files);
     case kCsvFormat:
-      return CsvSink(files);
+      return CsvSink(files, run.longLayout ? CsvLayout::Long : CsvLayout::Wide);
     default:
       return WorksheetPrintImageSink(files, p.state, shape.areasAsColumns);
   }

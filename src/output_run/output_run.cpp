@@ -88,7 +88,7 @@ TableSink SelectionSink(const SessionContext& r, const OutputRun& run, const Sin
     case kParquetFormat:
       return ParquetSink(files);
     case kCsvFormat:
-      return CsvSink(files);
+      return CsvSink(files, run.longLayout ? CsvLayout::Long : CsvLayout::Wide);
     default:
       return JsonStatSink(files);
   }

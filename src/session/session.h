@@ -39,6 +39,7 @@ struct OutputRequest {
   ExistingFiles existing = ExistingFiles::Replace;
   ReplaceQuestion replace;  // asked when existing is Ask and a file of the output exists
   bool nameOrder = false;   // areas in name order rather than code order
+  bool longLayout = false;  // the CSV for data tools a row per area and characteristic
   std::string mapFileName;  // the map file a map's data name; "" the geography's own
   std::function<void(int percent)> progress;
   std::function<bool()> escapePressed;

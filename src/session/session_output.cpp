@@ -25,6 +25,7 @@ Result<void> Session::OpenOutput(const OutputRequest& request, OutputRun& run) {
   return Guarded([&]() -> Result<void> {
     run.format = request.format;
     run.nameOrder = request.nameOrder;
+    run.longLayout = request.longLayout;
     run.mapFileName = request.mapFileName;
     run.progress = request.progress;
     run.escapePressed = request.escapePressed;

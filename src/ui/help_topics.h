@@ -47,7 +47,8 @@ constexpr int16_t kReplacementValue = 37;
 constexpr int16_t kComputedDescription = 38;
 constexpr int16_t kCodeFileName = 39;
 constexpr int16_t kProductInformation = 40;  // the product pages, from the Exit menu
+constexpr int16_t kCsvLayout = 41;
 
-constexpr int kTopicCount = 40;
+constexpr int kTopicCount = 41;
 
 }  // namespace tbx::help

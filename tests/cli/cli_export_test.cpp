@@ -55,11 +55,12 @@ TEST(CliExport, EveryFormatWritesTheFilesTheMenusWrite) {
       {"sav", "OSP@OUT.SAV<Enter>N", "--out OUT.SAV --order name"},
       {"sqlite", "OQ@OUT.sqlite<Enter><Enter>", "--out OUT"},
       {"jsonstat", "OJ@OUT.JSON<Enter><Enter>", "--out OUT.JSON"},
-      {"csv", "OC@OUT.csv<Enter><Enter>", "--out OUT"},
-      {"csv", "OC@OUT.csv<Enter>N", "--out OUT.csv --order name"},
+      {"csv", "OCW@OUT.csv<Enter><Enter>", "--out OUT"},
+      {"csv", "OCW@OUT.csv<Enter>N", "--out OUT.csv --order name"},
+      {"csv", "OCL@OUT.csv<Enter><Enter>", "--out OUT --layout long"},
       // in French, the texts and the extension of the code list with it
       {"comma", "v@OUT.PRN<Enter><Enter>", "--out OUT --lang fr", "f"},
-      {"csv", "AC@OUT.csv<Enter><Enter>", "--out OUT --lang fr", "f"},
+      {"csv", "ACO@OUT.csv<Enter><Enter>", "--out OUT --lang fr --layout long", "f"},
       {"loc", "L@OUT<Enter><Enter>", "--out OUT --lang fr", "f"},
       // the text outputs in UTF-8
       {"comma", "C@OUT.PRN<Enter><Enter>", "--out OUT --encoding utf-8", "e", "utf-8"},

@@ -79,6 +79,7 @@ std::vector<WalkCase> Walk() {
       {kReplaceFile, Start::Cells, s + "<Enter>DOUT<Enter><F1>", f + "<Enter>DOUT<Enter><F1>"},
       {kOtherFormats, Start::Cells, s + "<Enter>O<F1>", f + "<Enter>A<F1>"},
       {kStatisticsPackage, Start::Cells, s + "<Enter>OS<F1>", f + "<Enter>AS<F1>"},
+      {kCsvLayout, Start::Cells, s + "<Enter>OC<F1>", f + "<Enter>AC<F1>"},
       {kMapFileName, Start::Cells, s + "<Enter>MNEW<Enter><F1>", f + "<Enter>CNEW<Enter><F1>"},
       {kChartMapMenu, Start::FromMapviewer,
        "C<Enter><Ins><Enter><Enter><Ins><Enter><Enter>GCODES.TXT<Enter><Enter>C<F1>",

@@ -494,6 +494,41 @@ TEST(ParquetWriter, ACellTheDriverHasNoNumberForIsNull) {
         << reader;
 }
 
+// The CSV for data tools in its long layout holds the Parquet file's rows, column for column:
+// its header the Parquet columns, each line a row as DuckDB reads it (a value not available an
+// empty field).
+TEST(ParquetWriter, TheLongCsvHoldsTheRowsOfTheParquetFile) {
+  if (auto why = MissingParquetReader()) FAIL() << *why;
+  ReaderTable f;
+  ASSERT_TRUE(WriteParquetFile(f.t.program, f.dir));
+  const Json read = ReadParquet("duckdb", Path(f.dir));
+  const auto longCsv = [](Program& p, OutputRun& run) {
+    run.longLayout = true;
+    return FormatWriter(kCsvFormat)(p, run);
+  };
+  TempDir csvDir;
+  const WrittenFiles csv = RunWriter(f.t.program, csvDir, longCsv, false);
+  ASSERT_TRUE(csv.completed);
+  std::string expected;
+  for (const Json& column : read["columns"])
+    expected += (expected.empty() ? "" : ",") + column["name"].get<std::string>();
+  expected += "\r\n";
+  for (const Json& row : read["rows"]) {
+    std::string line;
+    for (const Json& field : row) {
+      if (!line.empty()) line += ',';
+      if (field.is_string()) {
+        const std::string text = field.get<std::string>();
+        line += text.find_first_of(",\"") == std::string::npos ? text : "\"" + text + "\"";
+      } else if (!field.is_null()) {
+        line += field.dump();
+      }
+    }
+    expected += line + "\r\n";
+  }
+  EXPECT_EQ(csv.output, expected);
+}
+
 // From the Worksheet to File menu: each column's cell is the table's cell it was retrieved
 // from, and the column the worksheet computed has none.
 TEST(ParquetWriter, TheWorksheetsComputedColumnHasNoCell) {

@@ -39,10 +39,11 @@ struct Format {
   int format;
   const char* output;        // the name typed and the file it makes
   const char* labels;        // the companion label file, or nullptr
-  const char* package = "";  // the statistics package's menu, answered before the name
+  const char* package = "";  // the format's question (package, layout), answered before the name
   bool library = false;      // written by a library at the file's path, not through the stream
   int measuredPolls = 0;     // the polls of a pass that measures every area before the rows
   bool ordered = true;
+  bool longLayout = false;  // the CSV's layout the question answered
 };
 
 // The formats written by a library (the workbook, SQLite) fail as the others do.
@@ -61,7 +62,8 @@ const Format kFormats[] = {
     {"SPSS", kStatsFormat, "OUT.SAV", nullptr, "P", false, 2},
     {"SQLite", kSqliteFormat, "OUT.SQLITE", nullptr, "", true},
     {"JSON-stat", kJsonStatFormat, "OUT.JSON", nullptr},
-    {"CSV for data tools", kCsvFormat, "OUT.csv", nullptr},
+    {"CSV for data tools", kCsvFormat, "OUT.csv", nullptr, "W"},
+    {"CSV for data tools, long", kCsvFormat, "OUT.csv", nullptr, "L", false, 0, true, true},
 };
 const Format& kDbf = kFormats[6];
 
@@ -108,6 +110,7 @@ MemoryRun RunInMemory(const Format& f, const TempDir& data, int marked, int esca
   run.format = f.format;
   run.fileName = f.output;
   run.mapFileName = p.areaChooser.mapFileName;
+  run.longLayout = f.longLayout;
   run.startedAt = kWriterRunTime;
   int polls = 0;
   run.escapePressed = [&] { return ++polls == escapeAt; };

@@ -216,7 +216,7 @@ TEST(WorksheetOutput, TheOtherFormatsMenuWritesItsFormat) {
 // as the cells hold them (a computed one whole), a cell not available empty.
 TEST(WorksheetOutput, TheCsvForDataToolsOfTheWorksheet) {
   TempDir dir;
-  TestProgram t("OC" + dir.path() + "W<Enter>");
+  TestProgram t("OCW" + dir.path() + "W<Enter>");
   Fill(t.program, 2, 2, {1.5, NA, 1.0 / 3, 4});
   EXPECT_THROW(WorksheetToFileMenu(t.program), ScriptEnded);
   EXPECT_EQ(ReadWholeFile(dir.path() + "W.csv"),

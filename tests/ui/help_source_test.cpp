@@ -71,7 +71,7 @@ TEST(HelpSource, MistakesNameTheFileAndLine) {
       {"04-topic.fr.txt", "Sujet\n\tindented\n", "04-topic.fr.txt:2: a control character"},
       {"05-topic.en.txt", "\ntext\n", "05-topic.en.txt:1: no title"},
       {"05-topic.en.txt", "Title only\n", "05-topic.en.txt:2: a title but no text"},
-      {"41-extra.en.txt", "Topic\ntext\n", "41-extra.en.txt: not named"},
+      {"42-extra.en.txt", "Topic\ntext\n", "42-extra.en.txt: not named"},
       {"07-topic.de.txt", "Thema\ntext\n", "07-topic.de.txt: not named"},
       {"07-second.en.txt", "Topic\ntext\n", ":1: a second source"},
       {"09-topic.fr.txt", "", "topic 9 has no French source"},
