@@ -67,12 +67,13 @@ bool ExtractIntoSink(const DataContext& data, OutputRun& output, const TableSink
     if (into.row)
       request.writer.areaLabel = [&](const AreaEntry& area) { into.row(area.areaLabel); };
     request.writer.cellValue = into.cell;
+    request.writer.cellValues = into.cells;
     return RunMainPass(data, run, request);
   };
   const PassesDone done = RunValuePasses(sink, setup, output.progress, rows);
   output.rowsWritten = done.rowsWritten;
   // The count of the pass that wrote the values, when it wrote any.
-  if (done.rowsWritten > 0 && sink.cell) output.cellsPastEnd = run.reader.cellsPastEnd;
+  if (done.rowsWritten > 0 && (sink.cell || sink.cells)) output.cellsPastEnd = run.reader.cellsPastEnd;
   return done.completed;
 }
 

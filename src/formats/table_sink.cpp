@@ -12,6 +12,19 @@ SinkProgress HalfProgress(const SinkProgress& progress, int from) {
   return [progress, from](int percent) { progress(from + percent / 2); };
 }
 
+// A row's values a stretch at a time.
+void TableRowValues(const SinkTable& table, int32_t row,
+                    const std::function<void(const double*, int)>& cells) {
+  constexpr int32_t kStretch = 256;
+  double values[kStretch];
+  const auto columns = static_cast<int32_t>(table.columnLabels.size());
+  for (int32_t done = 0; done < columns; done += kStretch) {
+    const int n = static_cast<int>(std::min(kStretch, columns - done));
+    for (int i = 0; i < n; ++i) values[i] = table.value(row, done + i);
+    cells(values, n);
+  }
+}
+
 // Polled and counted as the selection's areas are: Esc before each row, then its share.
 bool TableRows(const SinkTable& table, const std::function<bool()>& escapePressed,
                const TableSink& into, const SinkProgress& progress) {
@@ -22,9 +35,11 @@ bool TableRows(const SinkTable& table, const std::function<bool()>& escapePresse
     if (escapePressed && escapePressed()) return false;
     if (progress) progress(static_cast<int>(int64_t{r + 1} * 100 / rows));
     if (into.row) into.row(table.rowLabels[r]);
-    if (!into.cell) continue;
-    for (int32_t c = 0; c < columns; ++c)
-      into.cell(table.value(r, c), table.cellLabels.empty() ? noLabel : table.cellLabels[c]);
+    if (into.cells)
+      TableRowValues(table, r, into.cells);
+    else if (into.cell)
+      for (int32_t c = 0; c < columns; ++c)
+        into.cell(table.value(r, c), table.cellLabels.empty() ? noLabel : table.cellLabels[c]);
   }
   return true;
 }
@@ -43,8 +58,8 @@ PassesDone RunValuePasses(const TableSink& sink, const SinkSetup& setup,
       if (sink.measureRow) sink.measureRow(label);
     };
     if (sink.measure)
-      measuring.cell = [&sink, &column](double value, const std::string&) {
-        sink.measure(column++, value);
+      measuring.cells = [&sink, &column](const double* values, int count) {
+        for (int i = 0; i < count; ++i) sink.measure(column++, values[i]);
       };
     measured = rows(measuring, HalfProgress(progress, 0));
     rowsProgress = HalfProgress(progress, 50);

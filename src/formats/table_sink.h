@@ -78,6 +78,9 @@ struct TableSink {
   std::function<void(const SinkSetup& setup)> beforeRows;  // everything settled
   std::function<void(const std::string& label)> row;
   std::function<void(double value, const std::string& label)> cell;  // label "" without a style
+  // In place of cell, for a sink that asks for no cell labels: the row's values count at a
+  // time, in column order, a row's in one call or in several.
+  std::function<void(const double* values, int count)> cells;
   std::function<void()> end;                                         // after the last row
   // Esc stopped the run, in any pass: what the readers need of a short file (the counts of its
   // header set to the rows written, its end records).

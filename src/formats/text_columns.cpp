@@ -39,16 +39,4 @@ void AppendQuoted(std::string& out, std::string_view text) {
   out += '"';
 }
 
-char* WriteBareNumber(char* out, double value) {
-  char* end = WriteNumberText(out, value, NumberPrecision::Double);
-  if (out[0] == ' ') end = std::copy(out + 1, end, out);
-  std::replace(out, end, 'D', 'E');
-  return end;
-}
-
-void AppendBareNumber(std::string& out, double value) {
-  char text[kNumberTextRoom];
-  out.append(text, WriteBareNumber(text, value));
-}
-
 }  // namespace tbx

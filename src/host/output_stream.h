@@ -5,6 +5,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,10 @@ class OutputStream {
   OutputStream& operator=(const OutputStream&) = delete;
 
   void Write(std::string_view bytes);
+  // For a format that writes its bytes in place: room for size bytes (at most kBufferSize) at
+  // the end of the buffer, then the end of what was written there, which the stream keeps.
+  char* Room(size_t size);
+  void Wrote(const char* end);
   // Whether bytes already written can be written over (not on a pipe, as to a printer).
   virtual bool CanRewrite() const = 0;
   // Writes bytes over those already written from position (counted from the stream's first
@@ -41,7 +46,8 @@ class OutputStream {
   virtual int DeliverAt(int64_t position, std::string_view bytes) = 0;
 
  private:
-  std::string buffer_;
+  std::unique_ptr<char[]> buffer_;  // kBufferSize bytes, made on the first write
+  size_t buffered_ = 0;
   int64_t written_ = 0;
   int error_ = 0;
 };

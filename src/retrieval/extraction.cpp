@@ -30,7 +30,8 @@ int32_t ToBlockCell(const CellLayout& layout, int32_t tableCellIndex) {
              : BlockCellIndex(layout.combinedTables, layout.tableCellOffset, tableCellIndex);
 }
 
-// The values of one area's cells in the run's order, each handed to each(value).
+// The values of one area's cells in the run's order, handed to each(values, count) a stretch
+// at a time.
 template <typename Each>
 void ReadAreaValues(const DataContext& db, ExtractionRun& run, const AreaEntry& area, Each each) {
   RestartOdometer(run.cells);
@@ -44,7 +45,7 @@ void ReadAreaValues(const DataContext& db, ExtractionRun& run, const AreaEntry& 
     TakeCellIndexes(run.cells, cells, n);
     for (int i = 0; i < n; ++i) cells[i] = ToBlockCell(run.reader.layout, cells[i]);
     ReadCellValues(run.reader, db.files, cells, values, n);
-    for (int i = 0; i < n; ++i) each(values[i]);
+    each(values, n);
   }
 }
 
@@ -52,13 +53,16 @@ void WriteArea(const DataContext& db, ExtractionRun& run, const ExtractionReques
                const AreaEntry& area) {
   const ExtractionWriter& writer = request.writer;
   if (writer.areaLabel) writer.areaLabel(area);
+  if (writer.cellValues) return ReadAreaValues(db, run, area, writer.cellValues);
   if (!writer.cellValue) return;  // a writer of the areas alone (the code list) reads no cell
   bool labelRestart = true;
   const bool labelled = request.cellLabelStyle && run.labels;
   std::string label;
-  ReadAreaValues(db, run, area, [&](double value) {
-    if (labelled) label = NextCellLabel(*run.labels, labelRestart, *request.cellLabelStyle);
-    writer.cellValue(value, label);
+  ReadAreaValues(db, run, area, [&](const double* values, int count) {
+    for (int i = 0; i < count; ++i) {
+      if (labelled) label = NextCellLabel(*run.labels, labelRestart, *request.cellLabelStyle);
+      writer.cellValue(values[i], label);
+    }
   });
 }
 
@@ -142,9 +146,11 @@ NumberFormat PreScan(const DataContext& db, ExtractionRun& run) {
   double largest = 0;
   bool fraction = false;
   if (LoadAreaBatch(db, firstBatch, run.order, 1, batch) != 0)
-    ReadAreaValues(db, run, batch.entries[0], [&](double value) {
-      largest = std::max(largest, std::abs(value));
-      fraction = fraction || value != std::floor(value);
+    ReadAreaValues(db, run, batch.entries[0], [&](const double* values, int count) {
+      for (int i = 0; i < count; ++i) {
+        largest = std::max(largest, std::abs(values[i]));
+        fraction = fraction || values[i] != std::floor(values[i]);
+      }
     });
   const int decimals = s.decimals == 0 && fraction ? 1 : s.decimals;
   return SettleNumberFormat(s.columnWidth, decimals, largest);

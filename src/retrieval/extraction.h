@@ -100,6 +100,8 @@ struct ExtractionWriter {
   std::function<void(const AreaEntry& area)> areaLabel;
   // label is the cell's label in the request's cellLabelStyle, empty without one.
   std::function<void(double value, const std::string& label)> cellValue;
+  // In place of cellValue, for a writer that takes no label: the area's values count at a time.
+  std::function<void(const double* values, int count)> cellValues;
   std::function<void()> trailer;
 };
 
@@ -114,7 +116,7 @@ struct ExtractionRequest {
 
 // Every selected area in the run's order, in batches of kAreaBatchSize: Esc polled, progress
 // given as area x 100 div geoSelectedCount, the area to the writer, then its cells (none are
-// read for a writer without cellValue), the label odometer (when asked for) restarting with
+// read for a writer without cellValue or cellValues), the label odometer (when asked for) restarting with
 // each area. The main pass always starts from the first selected area with a batch of its
 // own, whatever the pre-scan loaded. Returns false when Esc stopped it (no trailer written);
 // otherwise the trailer follows the last area.

@@ -51,16 +51,12 @@ void FromScientific(const char* text, const char* end, Decimal& d) {
 constexpr double kFewPlacesBelow = 1e13;
 constexpr double kHundredths = 100;
 
-// The value as whole / 10^places with places 0 or 2, when that reads back as the value.
-bool FewPlaces(double value, int64_t& whole, int& places) {
+// The value as a whole number of hundredths, when that reads back as the value.
+bool Hundredths(double value, int64_t& hundredths) {
   if (!(std::fabs(value) < kFewPlacesBelow)) return false;
-  whole = static_cast<int64_t>(value);
-  places = 0;
-  if (static_cast<double>(whole) == value) return true;
   const double scaled = value * kHundredths;
-  whole = static_cast<int64_t>(scaled + (scaled < 0 ? -0.5 : 0.5));
-  places = 2;
-  return static_cast<double>(whole) / kHundredths == value;
+  hundredths = static_cast<int64_t>(scaled + (scaled < 0 ? -0.5 : 0.5));
+  return static_cast<double>(hundredths) / kHundredths == value;
 }
 
 uint64_t Magnitude(int64_t whole) {
@@ -68,15 +64,17 @@ uint64_t Magnitude(int64_t whole) {
 }
 
 bool FewPlacesDecimal(double value, Decimal& d) {
-  int64_t whole = 0;
-  int places = 0;
-  if (!FewPlaces(value, whole, places)) return false;
-  d.negative = whole < 0;
-  const uint64_t magnitude = Magnitude(whole);
+  int64_t hundredths = 0;
+  if (!Hundredths(value, hundredths)) return false;
+  d.negative = hundredths < 0;
+  const uint64_t magnitude = Magnitude(hundredths);
   d.count = static_cast<int>(std::to_chars(d.digits, d.digits + sizeof d.digits, magnitude).ptr -
                              d.digits);
-  d.pointAt = d.count - places;
-  if (magnitude == 0) d.count = 0;
+  d.pointAt = d.count - 2;
+  if (magnitude == 0) {  // as "0e+00" reads
+    d.count = 0;
+    d.pointAt = 1;
+  }
   DropTrailingZeros(d);
   return true;
 }
@@ -247,17 +245,54 @@ Decimal TextDigits(double value, bool single) {
                 : ShortestDecimal(value, kDoubleDigits);
 }
 
+char* Sign(char* out, bool negative, bool signBlank) {
+  if (negative)
+    *out++ = '-';
+  else if (signBlank)
+    *out++ = ' ';
+  return out;
+}
+
+// A value of Hundredths written from them as the plain form has it: the whole part but for a
+// fraction's 0, then the places without a trailing zero. Below 10^13 the plain form always
+// fits the double precision's 16 digits.
+char* HundredthsText(char* out, int64_t hundredths, bool signBlank) {
+  out = Sign(out, hundredths < 0, signBlank);
+  const uint64_t magnitude = Magnitude(hundredths);
+  const uint64_t units = magnitude / 100, places = magnitude % 100;
+  if (units != 0 || places == 0) out = std::to_chars(out, out + kNumberTextRoom, units).ptr;
+  if (places == 0) return out;
+  *out++ = '.';
+  *out++ = static_cast<char>('0' + places / 10);
+  if (places % 10 != 0) *out++ = static_cast<char>('0' + places % 10);
+  return out;
+}
+
+// The number text with the sign's blank or without it, the exponent's letter given.
+char* WriteText(char* out, double value, bool single, bool signBlank, char letter) {
+  int64_t hundredths = 0;
+  if (!single && Hundredths(value, hundredths)) return HundredthsText(out, hundredths, signBlank);
+  if (single) value = SingleValue(value);
+  if (!std::isfinite(value)) {
+    const std::string_view text = NonFiniteText(value);
+    return Put(out, signBlank || text[0] != ' ' ? text : text.substr(1));
+  }
+  const Decimal d = TextDigits(value, single);
+  if (d.count == 0) return Put(out, signBlank ? " 0" : "0");
+  out = Sign(out, d.negative, signBlank);
+  const int maxDigits = single ? kSingleDigits : kDoubleDigits;
+  return FitsPlain(d, maxDigits) ? PlainDigits(out, d) : ScaledDigits(out, d, letter);
+}
+
 }  // namespace
 
 char* WriteNumberText(char* out, double value, NumberPrecision precision) {
   const bool single = precision == NumberPrecision::Single;
-  if (single) value = SingleValue(value);
-  if (!std::isfinite(value)) return Put(out, NonFiniteText(value));
-  const int maxDigits = single ? kSingleDigits : kDoubleDigits;
-  const Decimal d = TextDigits(value, single);
-  if (d.count == 0) return Put(out, " 0");
-  *out++ = d.negative ? '-' : ' ';
-  return FitsPlain(d, maxDigits) ? PlainDigits(out, d) : ScaledDigits(out, d, single ? 'E' : 'D');
+  return WriteText(out, value, single, true, single ? 'E' : 'D');
+}
+
+char* WriteFileNumberText(char* out, double value, bool signBlank) {
+  return WriteText(out, value, false, signBlank, 'E');
 }
 
 NumberDigits DigitsOf(double value, NumberPrecision precision) {

@@ -28,6 +28,12 @@ constexpr size_t kNumberTextRoom = 32;
 char* WriteNumberText(char* out, double value, NumberPrecision precision);
 std::string NumberText(double value, NumberPrecision precision);
 
+// The number text in double precision as the files meant for other programs want it: E for
+// the exponent of a very large or very small value, since D (which says "double precision" to
+// BASIC) turns the number into text for a spreadsheet, and the blank that stands for the sign
+// of a value that is not negative only with signBlank ("12.5", "-3", "0", "1.5E+20").
+char* WriteFileNumberText(char* out, double value, bool signBlank);
+
 // The digits of a finite value's number text: value = ±0.d1d2...d(count) × 10^pointAt, without
 // trailing zeros (zero has none), for a writer that sizes its fields by them.
 struct NumberDigits {
