@@ -30,21 +30,28 @@ int32_t ToBlockCell(const CellLayout& layout, int32_t tableCellIndex) {
              : BlockCellIndex(layout.combinedTables, layout.tableCellOffset, tableCellIndex);
 }
 
+const std::vector<int32_t>& BlockCells(const DataContext& db, ExtractionRun& run) {
+  const int32_t count = std::max<int32_t>(db.state.charSelectedCount, 0);
+  if (run.blockCells.size() == static_cast<size_t>(count)) return run.blockCells;
+  RestartOdometer(run.cells);
+  run.blockCells.resize(count);
+  TakeCellIndexes(run.cells, run.blockCells.data(), count);
+  for (int32_t& cell : run.blockCells) cell = ToBlockCell(run.reader.layout, cell);
+  return run.blockCells;
+}
+
 // The values of one area's cells in the run's order, handed to each(values, count) a stretch
 // at a time.
 template <typename Each>
 void ReadAreaValues(const DataContext& db, ExtractionRun& run, const AreaEntry& area, Each each) {
-  RestartOdometer(run.cells);
-  const int32_t count = db.state.charSelectedCount;
-  if (count <= 0) return;
+  const std::vector<int32_t>& cells = BlockCells(db, run);
+  const auto count = static_cast<int32_t>(cells.size());
+  if (count == 0) return;
   StartArea(run.reader, db.files, area.areaPosition, area.areaCellType);
-  int32_t cells[kCellStretch];
   double values[kCellStretch];
   for (int32_t done = 0; done < count; done += kCellStretch) {
     const int n = static_cast<int>(std::min<int32_t>(kCellStretch, count - done));
-    TakeCellIndexes(run.cells, cells, n);
-    for (int i = 0; i < n; ++i) cells[i] = ToBlockCell(run.reader.layout, cells[i]);
-    ReadCellValues(run.reader, db.files, cells, values, n);
+    ReadCellValues(run.reader, db.files, cells.data() + done, values, n);
     each(values, n);
   }
 }

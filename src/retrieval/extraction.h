@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/contexts.h"
 #include "core/result.h"
@@ -65,6 +66,9 @@ struct ExtractionRun {
   CellReader reader;
   CellOdometer cells;
   std::optional<CellLabels> labels;
+  // The block cell index of each of an area's cells in the run's order, the same for every
+  // area: taken from the odometer once, on the first area read.
+  std::vector<int32_t> blockCells;
 };
 
 // The block cell index of the run's current cell (cells odometer): the table's cell index

@@ -52,7 +52,7 @@ constexpr double kFewPlacesBelow = 1e13;
 constexpr double kHundredths = 100;
 
 // The value as a whole number of hundredths, when that reads back as the value.
-bool Hundredths(double value, int64_t& hundredths) {
+inline bool Hundredths(double value, int64_t& hundredths) {
   if (!(std::fabs(value) < kFewPlacesBelow)) return false;
   const double scaled = value * kHundredths;
   hundredths = static_cast<int64_t>(scaled + (scaled < 0 ? -0.5 : 0.5));
@@ -256,7 +256,7 @@ char* Sign(char* out, bool negative, bool signBlank) {
 // A value of Hundredths written from them as the plain form has it: the whole part but for a
 // fraction's 0, then the places without a trailing zero. Below 10^13 the plain form always
 // fits the double precision's 16 digits.
-char* HundredthsText(char* out, int64_t hundredths, bool signBlank) {
+inline char* HundredthsText(char* out, int64_t hundredths, bool signBlank) {
   out = Sign(out, hundredths < 0, signBlank);
   const uint64_t magnitude = Magnitude(hundredths);
   const uint64_t units = magnitude / 100, places = magnitude % 100;
@@ -292,6 +292,8 @@ char* WriteNumberText(char* out, double value, NumberPrecision precision) {
 }
 
 char* WriteFileNumberText(char* out, double value, bool signBlank) {
+  int64_t hundredths = 0;
+  if (Hundredths(value, hundredths)) return HundredthsText(out, hundredths, signBlank);
   return WriteText(out, value, false, signBlank, 'E');
 }
 
