@@ -29,6 +29,7 @@ struct PrintImage {
   bool numbered = false;  // headers "# 1", "# 2", ... and a legend
   int stubWidth = 0;
   std::string picture;
+  PictureShape shape;  // of the picture
   std::vector<std::string> headerLabels;  // as the header gave them
   std::vector<std::string> innerLabels;   // trimmed, one per column
   int32_t cellsPerArea = 0;
@@ -77,6 +78,7 @@ void WriteLegend(PrintImage& out) {
 void SettleColumns(PrintImage& out, const SinkSetup& setup) {
   const PrintLayout& layout = setup.print;
   out.picture = setup.numbers.picture;
+  out.shape = ShapeOfPicture(out.picture);
   out.cellsPerArea = setup.columns;
   out.rowLayout = layout.innerLabelCount == out.cellsPerArea;
   out.flat = layout.flat;
@@ -150,13 +152,18 @@ void StartArea(PrintImage& out, const std::string& label) {
   out.cellsLeft = out.cellsPerArea;
 }
 
-void WriteCell(PrintImage& out, double value, const std::string& label) {
-  if (!out.rowLayout) StartBlockLine(out, label);
-  AppendPrintedValue(out.pending, value, out.picture);
+// A value in its column; the area's last ends its line, and its page.
+void WriteValue(PrintImage& out, double value) {
+  AppendPrintedValue(out.pending, value, out.shape);
   if (--out.cellsLeft > 0) return;
   Line(out, "");
   if (!out.rowLayout && out.numbered) WriteLegend(out);
   Flush(out);
+}
+
+void WriteCell(PrintImage& out, double value, const std::string& label) {
+  StartBlockLine(out, label);
+  WriteValue(out, value);
 }
 
 }  // namespace
@@ -175,7 +182,12 @@ TableSink PrintImageSink(const SinkFiles& files, const ProgramState& state) {
     if (out->rowLayout) Line(*out, std::string(out->stubWidth, ' ') + ColumnHeaders(*out) + " ");
   };
   sink.row = [out](const std::string& label) { StartArea(*out, label); };
+  // A line per area shows no cell label: its values come a run at a time.
+  sink.showsCellLabels = [out] { return !out->rowLayout; };
   sink.cell = [out](double value, const std::string& label) { WriteCell(*out, value, label); };
+  sink.cells = [out](const double* values, int count) {
+    for (int i = 0; i < count; ++i) WriteValue(*out, values[i]);
+  };
   sink.end = [out] {
     if (out->rowLayout && out->numbered) WriteLegend(*out);
     Flush(*out);

@@ -67,6 +67,10 @@ PassesDone RunValuePasses(const TableSink& sink, const SinkSetup& setup,
   if (sink.beforeRows) sink.beforeRows(setup);
   PassesDone done;
   TableSink counted = sink;
+  if (sink.showsCellLabels && sink.showsCellLabels())
+    counted.cells = nullptr;
+  else if (sink.showsCellLabels)
+    counted.cellLabelStyle.reset();
   counted.row = [&sink, &done](const std::string& label) {
     ++done.rowsWritten;
     if (sink.row) sink.row(label);

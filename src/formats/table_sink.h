@@ -63,6 +63,9 @@ struct TableSink {
   int format = 0;  // the output menu's number of the format: the geographic order it asks for
   LabelStyle headerStyle = LabelStyle::Full;
   std::optional<LabelStyle> cellLabelStyle;  // a label with every value
+  // Asked after beforeRows of a sink with a cellLabelStyle that gives cells too: whether its
+  // layout shows the cells' labels; when it does not, its values come through cells, unlabelled.
+  std::function<bool()> showsCellLabels;
   // Every row label and value before beforeRows, for a sink whose header states what its
   // fields must hold (their widths and places): a first pass over the rows gives them here,
   // each value with its column (from 0). A sink that measures the labels alone has them without

@@ -17,9 +17,9 @@ std::string DottedStub(std::string_view text, int width) {
   return FixedWidth(text, width, '.');
 }
 
-void AppendPrintedValue(std::string& line, double value, std::string_view picture) {
+void AppendPrintedValue(std::string& line, double value, const PictureShape& picture) {
   if (value == NA)
-    line.append(picture.size(), ' ');
+    line.append(picture.width, ' ');
   else
     AppendPictureText(line, value, picture);
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "retrieval/number_text.h"
+
 namespace tbx {
 
 // The text right-aligned in width characters; a longer text is kept whole.
@@ -14,7 +16,7 @@ std::string DottedStub(std::string_view text, int width);
 
 // A value in its picture (PictureText) appended to a line of a print image; a value that is not
 // available is left blank, as wide as the picture: in it, it would read as 0, like a real zero.
-void AppendPrintedValue(std::string& line, double value, std::string_view picture);
+void AppendPrintedValue(std::string& line, double value, const PictureShape& picture);
 
 // The text in double quotes, each quote inside doubled: a string item as the readers of DIF and
 // comma-delimited files take it back, "" standing for one ".

@@ -61,4 +61,16 @@ NumberRoom NumberRoomOf(double value);
 void AppendPictureText(std::string& out, double value, std::string_view picture);
 std::string PictureText(double value, std::string_view picture);
 
+// A picture taken apart once, for a writer that shows many values in it: AppendPictureText
+// with the shape gives the same text, a value of at most two places (below 10^13) in a picture
+// of a few places straight from its hundredths.
+struct PictureShape {
+  size_t width = 0;
+  int wholePositions = 0;  // before the point
+  int places = 0;          // after it
+  bool hasPoint = false;
+};
+PictureShape ShapeOfPicture(std::string_view picture);
+void AppendPictureText(std::string& out, double value, const PictureShape& shape);
+
 }  // namespace tbx

@@ -77,9 +77,23 @@ TEST(NumberText, PicturesRoundAlignAndOverflow) {
       {1.5e20, "#####", "%150000000000000000000"},
       {0.004, "###.##", "  0.00"},
       {1234.5, "######.#", "  1234.5"},
+      // values of up to two places, which take a way of their own
+      {0.99, "#.#", "1.0"},
+      {-0.04, "#.#", "0.0"},
+      {0, ".##", "%0.00"},  // zero has its whole digit, a value rounded to zero none
+      {-0.05, "#.#", "-.1"},
+      {-0.05, "##.#", "-0.1"},
+      {1234.56, "####.###", "1234.560"},
+      {-99.5, "###", "%-100"},
+      {0.5, "##.", " 1."},
+      {12.34, "##.#", "12.3"},
   };
-  for (const auto& [value, picture, expected] : cases)
+  for (const auto& [value, picture, expected] : cases) {
     EXPECT_EQ(PictureText(value, picture), expected) << value << " in " << picture;
+    std::string shaped;
+    AppendPictureText(shaped, value, ShapeOfPicture(picture));
+    EXPECT_EQ(shaped, expected) << value << " in " << picture;
+  }
 }
 
 // The texts are written into the caller's characters: a picture's after what they hold.
