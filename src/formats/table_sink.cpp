@@ -1,6 +1,8 @@
 #include "formats/table_sink.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace tbx {
 namespace {
@@ -25,6 +27,44 @@ void TableRowValues(const SinkTable& table, int32_t row,
   }
 }
 
+// The values a measuring pass keeps for the rows pass, which then reads no value again, as
+// long as they are no more than kMostKeptValues.
+class KeptValues {
+ public:
+  void Keep(const double* values, int count) {
+    if (dropped_) return;
+    const size_t size = values_.size() + static_cast<size_t>(count);
+    if (size > kMostKeptValues) {
+      dropped_ = true;
+      std::vector<double>().swap(values_);
+      return;
+    }
+    // Room for the most at once: memory only holds the pages the values fill.
+    if (values_.capacity() == 0) values_.reserve(kMostKeptValues);
+    values_.insert(values_.end(), values, values + count);
+  }
+  bool All() const { return !dropped_; }
+  // The next count values, in the order they were kept.
+  const double* Next(int32_t count) {
+    const double* at = values_.data() + next_;
+    next_ += static_cast<size_t>(std::max(count, 0));
+    return at;
+  }
+
+ private:
+  std::vector<double> values_;
+  size_t next_ = 0;
+  bool dropped_ = false;
+};
+
+// A row's values, through cells or one by one through cell.
+void GiveValues(const TableSink& sink, const double* values, int32_t count) {
+  if (sink.cells)
+    sink.cells(values, count);
+  else if (sink.cell)
+    for (int32_t i = 0; i < count; ++i) sink.cell(values[i], std::string());
+}
+
 // Polled and counted as the selection's areas are: Esc before each row, then its share.
 bool TableRows(const SinkTable& table, const std::function<bool()>& escapePressed,
                const TableSink& into, const SinkProgress& progress) {
@@ -47,9 +87,12 @@ bool TableRows(const SinkTable& table, const std::function<bool()>& escapePresse
 }  // namespace
 
 PassesDone RunValuePasses(const TableSink& sink, const SinkSetup& setup,
-                          const SinkProgress& progress, const RowsPass& rows) {
+                          const SinkProgress& progress, const RowsPass& rows,
+                          const std::function<bool()>& keptValuesDo) {
   SinkProgress rowsProgress = progress;
   bool measured = true;
+  KeptValues kept;
+  const bool keeping = sink.measure && !sink.cellLabelStyle;
   if (sink.measure || sink.measureRow) {
     TableSink measuring;
     int column = 0;
@@ -58,7 +101,8 @@ PassesDone RunValuePasses(const TableSink& sink, const SinkSetup& setup,
       if (sink.measureRow) sink.measureRow(label);
     };
     if (sink.measure)
-      measuring.cells = [&sink, &column](const double* values, int count) {
+      measuring.cells = [&](const double* values, int count) {
+        if (keeping) kept.Keep(values, count);
         for (int i = 0; i < count; ++i) sink.measure(column++, values[i]);
       };
     measured = rows(measuring, HalfProgress(progress, 0));
@@ -71,9 +115,15 @@ PassesDone RunValuePasses(const TableSink& sink, const SinkSetup& setup,
     counted.cells = nullptr;
   else if (sink.showsCellLabels)
     counted.cellLabelStyle.reset();
-  counted.row = [&sink, &done](const std::string& label) {
+  const bool replayed = keeping && kept.All() && (!keptValuesDo || keptValuesDo());
+  if (replayed) {  // the source reads no value again
+    counted.cell = nullptr;
+    counted.cells = nullptr;
+  }
+  counted.row = [&](const std::string& label) {
     ++done.rowsWritten;
     if (sink.row) sink.row(label);
+    if (replayed) GiveValues(sink, kept.Next(setup.columns), setup.columns);
   };
   done.completed = measured && rows(counted, rowsProgress);
   if (done.completed && sink.end) sink.end();

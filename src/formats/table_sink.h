@@ -125,13 +125,20 @@ struct PassesDone {
   int32_t rowsWritten = 0;
 };
 
+// The most values a measuring pass keeps for the rows (2 MiB of them): the rows pass of a larger
+// table reads every value again.
+constexpr size_t kMostKeptValues = size_t{1} << 18;
+
 // What every driver does once the setup's shape, numbers and layout are filled and the header
 // is given: the measuring pass of a sink that measures (the first half of the progress),
 // beforeRows, the rows (the rest of the progress), then the end. When Esc stops the measuring
 // pass, beforeRows still comes and no row follows; in either pass the sink's stopped then
-// closes the file it has begun.
+// closes the file it has begun. The values a measuring pass read are kept, within a bound, for
+// the rows, whose pass then reads none (its source gives the rows alone), unless keptValuesDo
+// says after the measuring pass that they may not stand for a second reading.
 PassesDone RunValuePasses(const TableSink& sink, const SinkSetup& setup,
-                          const SinkProgress& progress, const RowsPass& rows);
+                          const SinkProgress& progress, const RowsPass& rows,
+                          const std::function<bool()>& keptValuesDo = nullptr);
 
 // A table already in memory, its labels in the styles the sink asks for.
 struct SinkTable {

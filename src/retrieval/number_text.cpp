@@ -346,6 +346,17 @@ bool AppendHundredthsPicture(std::string& out, int64_t hundredths, const Picture
   return true;
 }
 
+// NumberRoomOf a value of Hundredths, from them.
+NumberRoom HundredthsRoom(int64_t hundredths) {
+  const uint64_t magnitude = Magnitude(hundredths), whole = magnitude / 100, part = magnitude % 100;
+  const int places = part == 0 ? 0 : part % 10 == 0 ? 1 : 2;
+  const int wholeDigits = whole != 0 ? DigitCount(whole) : 0;
+  int digits = places == 0 ? wholeDigits : DigitCount(magnitude) - (2 - places);
+  if (places == 0)  // a whole number's trailing zeros are no significant digits
+    for (uint64_t rest = whole; rest != 0 && rest % 10 == 0; rest /= 10) --digits;
+  return {std::max(wholeDigits, 1) + (hundredths < 0 ? 1 : 0), places, digits};
+}
+
 // The number text with the sign's blank or without it, the exponent's letter given.
 char* WriteText(char* out, double value, bool single, bool signBlank, char letter) {
   int64_t hundredths = 0;
@@ -382,6 +393,8 @@ NumberDigits DigitsOf(double value, NumberPrecision precision) {
 }
 
 NumberRoom NumberRoomOf(double value) {
+  int64_t hundredths = 0;
+  if (Hundredths(value, hundredths)) return HundredthsRoom(hundredths);
   const NumberDigits d = DigitsOf(value, NumberPrecision::Double);
   return {std::max(d.pointAt, 1) + (value < 0 ? 1 : 0), std::max(d.count - d.pointAt, 0), d.count};
 }
