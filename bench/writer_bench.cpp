@@ -20,7 +20,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -45,7 +44,6 @@ constexpr char kRunTime[] = "1718445600";  // SOURCE_DATE_EPOCH: the dBASE heade
 // The table's database, written once for every format.
 struct BenchTable {
   TempDir dir;
-  std::string codesPath;  // the Lotus sheet's areas, a file of codes
   std::vector<FixtureArea> areas = LargeTableAreas(kAreas);
   std::vector<std::string> labels;  // the characteristics', in column order
   std::string title;
@@ -62,9 +60,6 @@ const BenchTable& Table() {
     for (int k = 1; k <= kCells; ++k)
       t->labels.push_back(FixtureItemText(db.dbCode + db.dimensions[0].code, k, true));
     t->title = db.tables[0].titleEn;
-    t->codesPath = t->dir.path() + "LOTUS.TXT";
-    std::ofstream codes(t->codesPath);
-    for (int n = 0; n < kLotusAreas; ++n) codes << t->areas[n].code << "\r\n";
     return t;
   }();
   return *table;
@@ -354,13 +349,17 @@ double Cells(const Format& f) {
   return f.sheet ? double{kLotusAreas} * kLotusCells : double{kAreas} * kCells;
 }
 
+// The Lotus sheet's areas, 00001 to 08000, marked by their codes' patterns.
+constexpr char kLotusAreaMarks[] = "0*,-08*,-09*,08000";
+static_assert(kLotusAreas == 8000);
+
 // The program's run of the format, into folder.
 ChildUsage WriteFormat(const Format& f, const std::string& folder) {
   const BenchTable& table = Table();
   return RunProgram(TBX_BINARY,
                     {"export", "--data", table.dir.path(), "--db", "test", "--table", "1",
                      "--chars", f.sheet ? "1:1-" + std::to_string(kLotusCells) : "all", "--areas",
-                     f.sheet ? "@" + table.codesPath : "all", "--format", f.name, "--out", f.file},
+                     f.sheet ? kLotusAreaMarks : "all", "--format", f.name, "--out", f.file},
                     folder, kRunTime);
 }
 
@@ -413,7 +412,7 @@ void BM_Writer(benchmark::State& state, const Format& f) {
     }
     const double ratio = Median(ratios), megabytes = static_cast<double>(peak) / 1024;
     PrintHeading();
-    std::printf("%-10s %9.2f %10.1f %9.2f %9.1f  (to the %s floor%s)\n", f.name, Median(seconds),
+    std::printf("%-10s %9.3f %10.1f %9.2f %9.1f  (to the %s floor%s)\n", f.name, Median(seconds),
                 Cells(f) / Median(seconds) / 1e6, ratio, megabytes, floor.label,
                 f.sheet ? "; 8,000 areas x 240 cells" : "");
     state.counters["x_floor"] = ratio;
