@@ -13,7 +13,7 @@ namespace tbx {
 
 class OutputStream {
  public:
-  static constexpr size_t kBufferSize = 1 << 16;
+  static constexpr size_t kBufferSize = 1 << 18;
 
   OutputStream() = default;
   virtual ~OutputStream() = default;
