@@ -43,8 +43,6 @@ std::string LabelLine(const std::vector<std::string>& labels) {
 // the number text has it: a zero of either sign is " 0".
 constexpr std::string_view kNotAvailableField = ",\"@NA\"";
 constexpr size_t kFieldRoom = kNumberTextRoom + 1;
-// The values written in place at a time: room for them and the line's end within a buffer.
-constexpr int kValuesAtOnce = 256;
 
 struct CommaLines {
   SinkFiles files;
@@ -69,14 +67,10 @@ char* WriteValueField(char* at, double value, bool signBlank) {
 void WriteValueFields(CommaLines& out, const double* values, int count) {
   OutputStream& stream = *out.files.output;
   const bool signBlank = out.source == CommaSource::Worksheet;
-  for (int from = 0; from < count; from += kValuesAtOnce) {
-    const int n = std::min(kValuesAtOnce, count - from);
-    char* at = stream.Room(n * kFieldRoom + sizeof kLineEnd);
-    for (int i = from; i < from + n; ++i) at = WriteValueField(at, values[i], signBlank);
-    out.cellsLeft -= n;
-    if (out.cellsLeft == 0) at = std::copy_n(kLineEnd, sizeof kLineEnd - 1, at);
-    stream.Wrote(at);
-  }
+  stream.PutEach(count, kFieldRoom,
+                 [&](char* at, int i) { return WriteValueField(at, values[i], signBlank); });
+  out.cellsLeft -= count;
+  if (out.cellsLeft == 0) stream.Write(kLineEnd);
 }
 
 }  // namespace

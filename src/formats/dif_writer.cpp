@@ -63,25 +63,14 @@ constexpr std::string_view kNotAvailableItem = "0,0\r\nNA\r\n";
 constexpr std::string_view kValueStart = "0,";
 constexpr std::string_view kValueEnd = "\r\nV\r\n";
 constexpr size_t kItemRoom = kValueStart.size() + kNumberTextRoom + kValueEnd.size();
-// The values written in place at a time: room for them within a buffer.
-constexpr int kValuesAtOnce = 256;
 
 char* Put(char* at, std::string_view text) {
   return std::copy(text.begin(), text.end(), at);
 }
 
-// The values' items straight into the output's buffer.
-void WriteValues(DifLines& dif, const double* values, int count) {
-  OutputStream& stream = *dif.files.output;
-  for (int from = 0; from < count; from += kValuesAtOnce) {
-    const int n = std::min(kValuesAtOnce, count - from);
-    char* at = stream.Room(n * kItemRoom);
-    for (int i = from; i < from + n; ++i)
-      at = values[i] == NA ? Put(at, kNotAvailableItem)
-                           : Put(WriteFileNumberText(Put(at, kValueStart), values[i], false),
-                                 kValueEnd);
-    stream.Wrote(at);
-  }
+char* PutItem(char* at, double value) {
+  if (value == NA) return Put(at, kNotAvailableItem);
+  return Put(WriteFileNumberText(Put(at, kValueStart), value, false), kValueEnd);
 }
 
 void WriteEnd(DifLines& dif) {
@@ -120,7 +109,10 @@ TableSink DifSink(const SinkFiles& files) {
     dif->TupleStart();
     dif->Label(dif->codesOnly ? std::string_view(label).substr(0, dif->codeWidth) : label);
   };
-  sink.cells = [dif](const double* values, int count) { WriteValues(*dif, values, count); };
+  sink.cells = [dif](const double* values, int count) {
+    dif->files.output->PutEach(count, kItemRoom,
+                               [values](char* at, int i) { return PutItem(at, values[i]); });
+  };
   sink.end = [dif] { WriteEnd(*dif); };
   sink.stopped = [dif] { CloseShortFile(*dif); };
   return sink;

@@ -69,16 +69,11 @@ void StartRow(LotusSheet& sheet, const std::string& label) {
   Put(sheet, LotusLabel(1, sheet.row, "'" + Converted(label.substr(cut))));
 }
 
-// The values' records straight into the output's buffer, a stretch at a time.
+// The values' records straight into the output's buffer.
 void PutValues(LotusSheet& sheet, const double* values, int count) {
-  constexpr int kValuesAtOnce = 256;
-  for (int from = 0; from < count; from += kValuesAtOnce) {
-    const int n = std::min(kValuesAtOnce, count - from);
-    char* at = sheet.out->Room(n * kLotusValueRoom);
-    for (int i = from; i < from + n; ++i)
-      at = PutLotusValue(at, sheet.column++, sheet.row, values[i], sheet.decimals);
-    sheet.out->Wrote(at);
-  }
+  sheet.out->PutEach(count, kLotusValueRoom, [&](char* at, int i) {
+    return PutLotusValue(at, sheet.column++, sheet.row, values[i], sheet.decimals);
+  });
 }
 
 // A run stopped by Esc still leaves a worksheet 1-2-3 opens: the range shrinks to the rows

@@ -3,11 +3,13 @@
 // one header; otherwise each area gets a page, its cells grouped in lines by the outer levels
 // with the innermost items as the columns, or, for a long flat list, one line per cell.
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/not_available.h"
 #include "formats/accents.h"
 #include "formats/selection_output.h"
 #include "formats/text_columns.h"
@@ -161,6 +163,21 @@ void WriteValue(PrintImage& out, double value) {
   Flush(out);
 }
 
+// A line's values straight into the output's buffer, after its stub; the line ends after the
+// area's last.
+void WriteLineValues(PrintImage& out, const double* values, int count) {
+  Flush(out);
+  OutputStream& stream = *out.files.output;
+  const PictureShape& shape = out.shape;
+  stream.PutEach(count, PictureTextRoom(shape), [&](char* at, int i) {
+    if (values[i] != NA) return WritePictureText(at, values[i], shape);
+    std::memset(at, ' ', shape.width);  // blank, as AppendPrintedValue leaves it
+    return at + shape.width;
+  });
+  out.cellsLeft -= count;
+  if (out.cellsLeft == 0) stream.Write("\r\n");
+}
+
 void WriteCell(PrintImage& out, double value, const std::string& label) {
   StartBlockLine(out, label);
   WriteValue(out, value);
@@ -185,9 +202,7 @@ TableSink PrintImageSink(const SinkFiles& files, const ProgramState& state) {
   // A line per area shows no cell label: its values come a run at a time.
   sink.showsCellLabels = [out] { return !out->rowLayout; };
   sink.cell = [out](double value, const std::string& label) { WriteCell(*out, value, label); };
-  sink.cells = [out](const double* values, int count) {
-    for (int i = 0; i < count; ++i) WriteValue(*out, values[i]);
-  };
+  sink.cells = [out](const double* values, int count) { WriteLineValues(*out, values, count); };
   sink.end = [out] {
     if (out->rowLayout && out->numbered) WriteLegend(*out);
     Flush(*out);

@@ -3,6 +3,7 @@
 // format writes its records in as many small pieces as it likes. The first failure is kept and
 // what comes after it is dropped; the owner of the stream flushes it and reads its failure.
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -25,6 +26,18 @@ class OutputStream {
   // the end of the buffer, then the end of what was written there, which the stream keeps.
   char* Room(size_t size);
   void Wrote(const char* end);
+  // Items 0 to count - 1 written in place, put(at, i) writing item i at at in at most room
+  // bytes and returning the end of it, as many at a time as a quarter of the buffer holds.
+  template <typename Put>
+  void PutEach(int count, size_t room, Put put) {
+    const int atOnce = static_cast<int>(std::max<size_t>(kBufferSize / 4 / std::max<size_t>(room, 1), 1));
+    for (int from = 0; from < count; from += atOnce) {
+      const int to = std::min(count, from + atOnce);
+      char* at = Room(static_cast<size_t>(to - from) * room);
+      for (int i = from; i < to; ++i) at = put(at, i);
+      Wrote(at);
+    }
+  }
   // Whether bytes already written can be written over (not on a pipe, as to a printer).
   virtual bool CanRewrite() const = 0;
   // Writes bytes over those already written from position (counted from the stream's first

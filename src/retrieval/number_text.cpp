@@ -311,10 +311,17 @@ char* DigitsBefore(char* end, uint64_t number, int count) {
   return end;
 }
 
+// Blanks over out to at least out + count, eight at a time: up to seven more are written.
+constexpr size_t kBlanksOver = 7;
+void Blanks(char* out, size_t count) {
+  for (size_t i = 0; i < count; i += 8) std::memcpy(out + i, "        ", 8);
+}
+
 // A value of Hundredths in a picture, when it fits: rounded (halves away from zero, as the
-// hundredths read) to the picture's places, then laid out as LayOut lays out its digits.
-// Appended to out; false, with nothing appended, for a value that overflows.
-bool AppendHundredthsPicture(std::string& out, int64_t hundredths, const PictureShape& shape) {
+// hundredths read) to the picture's places, then laid out as LayOut lays out its digits, at
+// out, as wide as the picture (with room for kBlanksOver more). nullptr for a value that
+// overflows.
+char* HundredthsPicture(char* out, int64_t hundredths, const PictureShape& shape) {
   const uint64_t magnitude = Magnitude(hundredths);
   // The whole part and the places' digits but the zeros after the second.
   uint64_t whole = magnitude / 100, part = magnitude % 100;
@@ -331,10 +338,11 @@ bool AppendHundredthsPicture(std::string& out, int64_t hundredths, const Picture
   // Zero itself has the one whole digit "0"; a value rounded to zero has none.
   const int wholeDigits = WholeDigitsShown(
       whole != 0 ? DigitCount(whole) : hundredths == 0 ? 1 : 0, signWidth, shape);
-  if (signWidth + wholeDigits > shape.wholePositions) return false;
+  if (signWidth + wholeDigits > shape.wholePositions) return nullptr;
   // Blanks, then from the end the places and the point, the whole part and the sign.
-  out.append(shape.width, ' ');
-  char* p = out.data() + out.size();
+  Blanks(out, shape.width);
+  char* const end = out + shape.width;
+  char* p = end;
   if (shape.hasPoint) {
     p -= places - partDigits;
     std::memset(p, '0', static_cast<size_t>(places - partDigits));
@@ -343,7 +351,7 @@ bool AppendHundredthsPicture(std::string& out, int64_t hundredths, const Picture
   }
   p = DigitsBefore(p, whole, wholeDigits);
   if (signWidth != 0) *--p = '-';
-  return true;
+  return end;
 }
 
 // NumberRoomOf a value of Hundredths, from them.
@@ -415,13 +423,24 @@ PictureShape ShapeOfPicture(std::string_view picture) {
 }
 
 void AppendPictureText(std::string& out, double value, const PictureShape& shape) {
-  int64_t hundredths = 0;
-  if (Hundredths(value, hundredths) && AppendHundredthsPicture(out, hundredths, shape))
-    return;
-  const PictureLayout p = LayOut(value, shape);
   const size_t at = out.size();
+  int64_t hundredths = 0;
+  if (Hundredths(value, hundredths)) {
+    out.resize(at + shape.width + kBlanksOver);
+    const bool fits = HundredthsPicture(out.data() + at, hundredths, shape) != nullptr;
+    out.resize(fits ? at + shape.width : at);
+    if (fits) return;
+  }
+  const PictureLayout p = LayOut(value, shape);
   out.resize(at + PictureLength(p));
   WriteLaidOut(out.data() + at, p);
+}
+
+char* WritePictureText(char* out, double value, const PictureShape& shape) {
+  int64_t hundredths = 0;
+  if (Hundredths(value, hundredths))
+    if (char* end = HundredthsPicture(out, hundredths, shape)) return end;
+  return WriteLaidOut(out, LayOut(value, shape));
 }
 
 void AppendPictureText(std::string& out, double value, std::string_view picture) {

@@ -72,5 +72,12 @@ struct PictureShape {
 };
 PictureShape ShapeOfPicture(std::string_view picture);
 void AppendPictureText(std::string& out, double value, const PictureShape& shape);
+// The same text written at out, which holds PictureTextRoom characters; returns its end.
+char* WritePictureText(char* out, double value, const PictureShape& shape);
+// The most a value's text in the picture takes: beyond its width, "%", a sign and the 309
+// digits of the largest double's whole part.
+constexpr size_t PictureTextRoom(const PictureShape& shape) {
+  return shape.width + 311;
+}
 
 }  // namespace tbx
