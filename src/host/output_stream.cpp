@@ -10,7 +10,7 @@
 namespace tbx {
 
 void OutputStream::Write(std::string_view bytes) {
-  if (bytes.size() >= kBufferSize) {
+  if (bytes.size() >= bufferSize_) {
     written_ += static_cast<int64_t>(bytes.size());
     if (Flush() == 0) error_ = Deliver(bytes);
     return;
@@ -20,8 +20,8 @@ void OutputStream::Write(std::string_view bytes) {
 }
 
 char* OutputStream::Room(size_t size) {
-  if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
-  if (buffered_ + size > kBufferSize) Flush();
+  if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(bufferSize_);
+  if (buffered_ + size > bufferSize_) Flush();
   return buffer_.get() + buffered_;
 }
 

@@ -14,9 +14,12 @@ namespace tbx {
 
 class OutputStream {
  public:
-  static constexpr size_t kBufferSize = 1 << 18;
+  // A pipe's buffer: a slow reader (a printer) holds the program, deaf to its keys, no longer
+  // than this takes to drain. A file's is larger, for fewer calls of the system.
+  static constexpr size_t kBufferSize = 1 << 16;
+  static constexpr size_t kFileBufferSize = 1 << 18;
 
-  OutputStream() = default;
+  explicit OutputStream(size_t bufferSize = kBufferSize) : bufferSize_(bufferSize) {}
   virtual ~OutputStream() = default;
   OutputStream(const OutputStream&) = delete;
   OutputStream& operator=(const OutputStream&) = delete;
@@ -30,7 +33,8 @@ class OutputStream {
   // bytes and returning the end of it, as many at a time as a quarter of the buffer holds.
   template <typename Put>
   void PutEach(int count, size_t room, Put put) {
-    const int atOnce = static_cast<int>(std::max<size_t>(kBufferSize / 4 / std::max<size_t>(room, 1), 1));
+    const size_t share = bufferSize_ / 4 / std::max<size_t>(room, 1);
+    const int atOnce = static_cast<int>(std::max<size_t>(share, 1));
     for (int from = 0; from < count; from += atOnce) {
       const int to = std::min(count, from + atOnce);
       char* at = Room(static_cast<size_t>(to - from) * room);
@@ -59,7 +63,8 @@ class OutputStream {
   virtual int DeliverAt(int64_t position, std::string_view bytes) = 0;
 
  private:
-  std::unique_ptr<char[]> buffer_;  // kBufferSize bytes, made on the first write
+  size_t bufferSize_;
+  std::unique_ptr<char[]> buffer_;  // bufferSize_ bytes, made on the first write
   size_t buffered_ = 0;
   int64_t written_ = 0;
   int error_ = 0;
@@ -69,7 +74,8 @@ class OutputStream {
 // place unless rewritable is false (a pipe).
 class FileStream final : public OutputStream {
  public:
-  FileStream(int fd, bool rewritable) : fd_(fd), rewritable_(rewritable) {}
+  FileStream(int fd, bool rewritable)
+      : OutputStream(rewritable ? kFileBufferSize : kBufferSize), fd_(fd), rewritable_(rewritable) {}
   bool CanRewrite() const override { return rewritable_; }
 
  private:
