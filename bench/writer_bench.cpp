@@ -96,8 +96,8 @@ class FloorInput {
     const int slot = (n - 1) % kAreasAtOnce;
     if (slot == 0) {
       const size_t count = size_t{kAreasAtOnce} * kCells;
-      const size_t read = file_ != nullptr ? std::fread(cells_.get(), sizeof(double), count, file_)
-                                           : 0;
+      const size_t read =
+          file_ != nullptr ? std::fread(cells_.get(), sizeof(double), count, file_) : 0;
       std::fill(cells_.get() + read, cells_.get() + count, 0.0);
     }
     return cells_.get() + size_t{kCells} * slot;
@@ -333,16 +333,11 @@ struct Format {
 
 // Every format of a table (the code list and the mapping outputs write no table).
 constexpr Format kFormats[] = {
-    {"csv", "OUT.PRN", kCommaFloor, true},
-    {"dif", "OUT.DIF", kDifFloor, true},
-    {"prn", "OUT.PRN", kCommaFloor, false},
-    {"wk1", "OUT.WK1", kCommaFloor, false, true},
-    {"dbf", "OUT.DBF", kDbfFloor, true},
-    {"xlsx", "OUT.XLSX", kCommaFloor, false},
-    {"dta", "OUT.DTA", kCommaFloor, false},
-    {"sav", "OUT.SAV", kCommaFloor, false},
-    {"sqlite", "OUT.SQLITE", kCommaFloor, false},
-    {"jsonstat", "OUT.JSON", kCommaFloor, false},
+    {"csv", "OUT.PRN", kCommaFloor, true},        {"dif", "OUT.DIF", kDifFloor, true},
+    {"prn", "OUT.PRN", kCommaFloor, false},       {"wk1", "OUT.WK1", kCommaFloor, false, true},
+    {"dbf", "OUT.DBF", kDbfFloor, true},          {"xlsx", "OUT.XLSX", kCommaFloor, false},
+    {"dta", "OUT.DTA", kCommaFloor, false},       {"sav", "OUT.SAV", kCommaFloor, false},
+    {"sqlite", "OUT.SQLITE", kCommaFloor, false}, {"jsonstat", "OUT.JSON", kCommaFloor, false},
 };
 
 double Cells(const Format& f) {
@@ -381,8 +376,8 @@ void PrintHeading() {
   static bool printed = false;
   if (printed) return;
   printed = true;
-  std::printf("%-10s %9s %10s %9s %9s  (median of %d paired runs; %d areas x %d cells)\n",
-              "format", "seconds", "Mcells/s", "x floor", "peak MB", kPairedRuns, kAreas, kCells);
+  std::printf("%-10s %9s %10s %9s %9s  (median of %d paired runs; %d areas x %d cells)\n", "format",
+              "seconds", "Mcells/s", "x floor", "peak MB", kPairedRuns, kAreas, kCells);
 }
 
 void BM_Writer(benchmark::State& state, const Format& f) {
@@ -390,8 +385,8 @@ void BM_Writer(benchmark::State& state, const Format& f) {
   TempDir out;
   Table();
   if (f.floorsBytes) {
-    const bool written = WriteFormat(f, out.path()).status == 0 &&
-                         WriteFloor(floor, out.path()).status == 0;
+    const bool written =
+        WriteFormat(f, out.path()).status == 0 && WriteFloor(floor, out.path()).status == 0;
     if (!written || ReadWholeFile(out.path() + f.file) != ReadWholeFile(out.path() + "FLOOR.TXT"))
       return state.SkipWithError((std::string(f.name) + ": the floor's bytes differ").c_str());
     EmptyFolder(out.path());

@@ -89,8 +89,8 @@ TableSink CommaSink(const SinkFiles& files, CommaSource source) {
   sink.beforeRows = [out](const SinkSetup& setup) {
     out->codeWidth = static_cast<size_t>(setup.codeWidth);
     out->columns = setup.columns;
-    WriteLine(*out,
-              out->files.utf8Text ? LabelLine(out->labels) : ColumnLine(out->source, setup.columns));
+    WriteLine(*out, out->files.utf8Text ? LabelLine(out->labels)
+                                        : ColumnLine(out->source, setup.columns));
   };
   sink.row = [out](const std::string& label) {
     WriteOutputText(*out->files.output, out->files.utf8Text,

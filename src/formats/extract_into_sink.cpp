@@ -75,7 +75,8 @@ bool ExtractIntoSink(const DataContext& data, OutputRun& output, const TableSink
                                          [&] { return run.reader.cellsPastEnd == 0; });
   output.rowsWritten = done.rowsWritten;
   // The count of the pass that wrote the values, when it wrote any.
-  if (done.rowsWritten > 0 && (sink.cell || sink.cells)) output.cellsPastEnd = run.reader.cellsPastEnd;
+  if (done.rowsWritten > 0 && (sink.cell || sink.cells))
+    output.cellsPastEnd = run.reader.cellsPastEnd;
   return done.completed;
 }
 

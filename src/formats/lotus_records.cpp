@@ -38,8 +38,7 @@ std::string Record(uint16_t opcode, const std::string& body) {
 }
 
 // A value record's opcode, body length and the cell's format byte, column and row.
-char* PutCellStart(char* at, uint16_t opcode, int bodyLength, uint8_t format, int column,
-                   int row) {
+char* PutCellStart(char* at, uint16_t opcode, int bodyLength, uint8_t format, int column, int row) {
   at = PutWord(PutWord(at, opcode), bodyLength);
   *at++ = static_cast<char>(format);
   return PutWord(PutWord(at, column), row);
@@ -75,9 +74,9 @@ std::string LotusRange(int endColumn, int endRow) {
 
 std::string LotusLabel(int column, int row, std::string_view text) {
   char start[kCellHeadLength + 4];
-  std::string record(start, PutCellStart(start, kLabelOpcode,
-                                         kCellHeadLength + static_cast<int>(text.size()) + 1,
-                                         kLabelFormat, column, row));
+  std::string record(
+      start, PutCellStart(start, kLabelOpcode, kCellHeadLength + static_cast<int>(text.size()) + 1,
+                          kLabelFormat, column, row));
   record += text;
   record += '\0';
   return record;

@@ -31,7 +31,7 @@ struct PrintImage {
   bool numbered = false;  // headers "# 1", "# 2", ... and a legend
   int stubWidth = 0;
   std::string picture;
-  PictureShape shape;  // of the picture
+  PictureShape shape;                     // of the picture
   std::vector<std::string> headerLabels;  // as the header gave them
   std::vector<std::string> innerLabels;   // trimmed, one per column
   int32_t cellsPerArea = 0;

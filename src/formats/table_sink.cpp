@@ -88,7 +88,7 @@ bool TableRows(const SinkTable& table, const std::function<bool()>& escapePresse
 
 PassesDone RunValuePasses(const TableSink& sink, const SinkSetup& setup,
                           const SinkProgress& progress, const RowsPass& rows,
-                          const std::function<bool()>& keptValuesDo) {
+                          const std::function<bool()>& keptValuesStand) {
   SinkProgress rowsProgress = progress;
   bool measured = true;
   KeptValues kept;
@@ -115,7 +115,7 @@ PassesDone RunValuePasses(const TableSink& sink, const SinkSetup& setup,
     counted.cells = nullptr;
   else if (sink.showsCellLabels)
     counted.cellLabelStyle.reset();
-  const bool replayed = keeping && kept.All() && (!keptValuesDo || keptValuesDo());
+  const bool replayed = keeping && kept.All() && (!keptValuesStand || keptValuesStand());
   if (replayed) {  // the source reads no value again
     counted.cell = nullptr;
     counted.cells = nullptr;

@@ -134,11 +134,11 @@ constexpr size_t kMostKeptValues = size_t{1} << 18;
 // beforeRows, the rows (the rest of the progress), then the end. When Esc stops the measuring
 // pass, beforeRows still comes and no row follows; in either pass the sink's stopped then
 // closes the file it has begun. The values a measuring pass read are kept, within a bound, for
-// the rows, whose pass then reads none (its source gives the rows alone), unless keptValuesDo
+// the rows, whose pass then reads none (its source gives the rows alone), unless keptValuesStand
 // says after the measuring pass that they may not stand for a second reading.
 PassesDone RunValuePasses(const TableSink& sink, const SinkSetup& setup,
                           const SinkProgress& progress, const RowsPass& rows,
-                          const std::function<bool()>& keptValuesDo = nullptr);
+                          const std::function<bool()>& keptValuesStand = nullptr);
 
 // A table already in memory, its labels in the styles the sink asks for.
 struct SinkTable {

@@ -75,7 +75,9 @@ class OutputStream {
 class FileStream final : public OutputStream {
  public:
   FileStream(int fd, bool rewritable)
-      : OutputStream(rewritable ? kFileBufferSize : kBufferSize), fd_(fd), rewritable_(rewritable) {}
+      : OutputStream(rewritable ? kFileBufferSize : kBufferSize),
+        fd_(fd),
+        rewritable_(rewritable) {}
   bool CanRewrite() const override { return rewritable_; }
 
  private:

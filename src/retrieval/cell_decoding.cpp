@@ -100,7 +100,9 @@ void WithDecoder(int typeCode, double scale, bool signedValues, Use use) {
   if (typeCode == 1)
     use([=](std::string_view bytes) { return DecodeByte(bytes, scale, signedValues); });
   else if (typeCode >= 2 && typeCode <= 4)
-    use([=](std::string_view bytes) { return DecodeInteger(bytes, typeCode, scale, signedValues); });
+    use([=](std::string_view bytes) {
+      return DecodeInteger(bytes, typeCode, scale, signedValues);
+    });
   else if (typeCode < -4)
     use([=](std::string_view bytes) { return DecodeDouble(bytes, scale); });
   else
@@ -115,8 +117,8 @@ double DecodeCell(std::string_view bytes, int typeCode, double scale, bool signe
   return value;
 }
 
-void DecodeCells(std::string_view bytes, int width, int typeCode, double scale,
-                 bool signedValues, double* values) {
+void DecodeCells(std::string_view bytes, int width, int typeCode, double scale, bool signedValues,
+                 double* values) {
   const size_t size = static_cast<size_t>(width);
   WithDecoder(typeCode, scale, signedValues, [&](auto decode) {
     for (size_t i = 0, n = bytes.size() / size; i < n; ++i)

@@ -17,8 +17,8 @@ namespace tbx {
 double DecodeCell(std::string_view bytes, int typeCode, double scale, bool signedValues);
 // The cells stored one after another in bytes, each width bytes, into values, as DecodeCell
 // decodes each.
-void DecodeCells(std::string_view bytes, int width, int typeCode, double scale,
-                 bool signedValues, double* values);
+void DecodeCells(std::string_view bytes, int width, int typeCode, double scale, bool signedValues,
+                 double* values);
 
 // A cell stored as characters: blanks anywhere are ignored; then an optional sign, digits with
 // an optional point, and an optional exponent (E or D, in either case, an optional sign,

@@ -120,10 +120,10 @@ struct ExtractionRequest {
 
 // Every selected area in the run's order, in batches of kAreaBatchSize: Esc polled, progress
 // given as area x 100 div geoSelectedCount, the area to the writer, then its cells (none are
-// read for a writer without cellValue or cellValues), the label odometer (when asked for) restarting with
-// each area. The main pass always starts from the first selected area with a batch of its
-// own, whatever the pre-scan loaded. Returns false when Esc stopped it (no trailer written);
-// otherwise the trailer follows the last area.
+// read for a writer without cellValue or cellValues), the label odometer (when asked for)
+// restarting with each area. The main pass always starts from the first selected area with a
+// batch of its own, whatever the pre-scan loaded. Returns false when Esc stopped it (no trailer
+// written); otherwise the trailer follows the last area.
 bool RunMainPass(const DataContext& data, ExtractionRun& run, const ExtractionRequest& request);
 
 }  // namespace tbx

@@ -336,8 +336,8 @@ char* HundredthsPicture(char* out, int64_t hundredths, const PictureShape& shape
   }
   const int signWidth = hundredths < 0 && (whole != 0 || part != 0) ? 1 : 0;  // no "-0"
   // Zero itself has the one whole digit "0"; a value rounded to zero has none.
-  const int wholeDigits = WholeDigitsShown(
-      whole != 0 ? DigitCount(whole) : hundredths == 0 ? 1 : 0, signWidth, shape);
+  const int digits = whole != 0 ? DigitCount(whole) : hundredths == 0 ? 1 : 0;
+  const int wholeDigits = WholeDigitsShown(digits, signWidth, shape);
   if (signWidth + wholeDigits > shape.wholePositions) return nullptr;
   // Blanks, then from the end the places and the point, the whole part and the sign.
   Blanks(out, shape.width);

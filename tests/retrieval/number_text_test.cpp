@@ -103,10 +103,18 @@ TEST(NumberText, WrittenIntoTheCallersCharacters) {
   EXPECT_EQ(std::string(text, end), "-1.5D+20");
   // For the files of other programs: E, and the sign's blank only when asked for.
   const std::vector<std::tuple<double, bool, std::string>> fileTexts = {
-      {1.5e20, false, "1.5E+20"}, {1.5e20, true, " 1.5E+20"}, {-1e-17, false, "-1E-17"},
-      {0, false, "0"},            {-0.0, true, " 0"},         {12.5, true, " 12.5"},
-      {-0.5, true, "-.5"},        {HUGE_VAL, false, "inf"},   {-HUGE_VAL, true, "-inf"},
-      {NAN, true, " nan"},        {1e13, false, "10000000000000"}, {0.125, false, ".125"}};
+      {1.5e20, false, "1.5E+20"},
+      {1.5e20, true, " 1.5E+20"},
+      {-1e-17, false, "-1E-17"},
+      {0, false, "0"},
+      {-0.0, true, " 0"},
+      {12.5, true, " 12.5"},
+      {-0.5, true, "-.5"},
+      {HUGE_VAL, false, "inf"},
+      {-HUGE_VAL, true, "-inf"},
+      {NAN, true, " nan"},
+      {1e13, false, "10000000000000"},
+      {0.125, false, ".125"}};
   for (const auto& [value, signBlank, expected] : fileTexts)
     EXPECT_EQ(std::string(text, WriteFileNumberText(text, value, signBlank)), expected) << value;
   std::string line = "A001,";
@@ -119,8 +127,8 @@ TEST(NumberText, WrittenIntoTheCallersCharacters) {
 // "-.05", "0" stays.
 std::string PlainText(double value) {
   char fixed[64];
-  std::string text(fixed, std::to_chars(fixed, fixed + sizeof fixed, value,
-                                        std::chars_format::fixed).ptr);
+  std::string text(fixed,
+                   std::to_chars(fixed, fixed + sizeof fixed, value, std::chars_format::fixed).ptr);
   const size_t zero = text[0] == '-' ? 1 : 0;
   if (text.size() > zero + 1 && text.compare(zero, 2, "0.") == 0) text.erase(zero, 1);
   return text;

@@ -9,8 +9,8 @@
 namespace tbx {
 
 struct ChildUsage {
-  int status = -1;       // the exit status; -1 when the child could not run or was killed
-  double seconds = 0;    // in the program and in the system for it
+  int status = -1;     // the exit status; -1 when the child could not run or was killed
+  double seconds = 0;  // in the program and in the system for it
   long peakKilobytes = 0;
 };
 
