@@ -1,7 +1,6 @@
 // Every output format of a table written whole by the program's own command line, beside a
 // floor: the bytes of the comma-delimited file, of the DIF file and of the dBASE table, made the
-// fastest way there is, from the data file read once into memory, into one buffer and one
-// write. The table has 65,535 areas of 255 cells (2 % not available, whole numbers and values
+// fastest way there is (below). The table has 65,535 areas of 255 cells (2 % not available, whole numbers and values
 // of one and two places). Each run is a process of its own, the format's paired with its
 // floor's, five pairs of them: for each format, the median of its seconds (in the program and
 // in the system for it), of its ratio to its floor (the comma-delimited floor for the formats
