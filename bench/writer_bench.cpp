@@ -1,171 +1,142 @@
-// The output formats written whole, as the output menu writes them, over a table of 10,000 areas
-// of 255 cells (2 % not available, whole numbers and values of one and two places), beside a
-// floor: the bytes of the comma-delimited file, and of the DIF file, made the fastest way there
-// is, from the data file read once into memory, into one buffer and one write. The floors' bytes
-// are checked against the writers' files first: a difference fails the run. For each format:
-// million cells a second, the ratio to its floor (the comma-delimited floor for the formats that
-// have none of their own) and the memory the write took above what the program held before it.
+// Every output format of a table written whole by the program's own command line, beside a
+// floor: the bytes of the comma-delimited file, of the DIF file and of the dBASE table, made the
+// fastest way there is (below). The table has 65,535 areas of 255 cells (2 % not available, whole numbers and values
+// of one and two places). Each run is a process of its own, the format's paired with its
+// floor's, five pairs of them: for each format, the median of its seconds (in the program and
+// in the system for it), of its ratio to its floor (the comma-delimited floor for the formats
+// that have none of their own) and the peak of the memory the whole process held (ru_maxrss).
+// The floors' bytes are checked against the program's files first: a difference fails the run.
 // Lotus sheets hold 8191 areas and 254 value columns at most: they are written for the first
 // 8,000 areas and 240 characteristics, the largest sheet of the table the program writes in a
-// round number.
+// round number, and their ratio is one of cells a second.
+//
+// tbx_bench --benchmark_filter=Writer/dbf runs one format alone.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/not_available.h"
-#include "output/output_menu.h"
-#include "host/headless_backend.h"
-#include "host/key_script.h"
-#include "retrieval/extraction.h"
-#include "support/extraction_fixture.h"
-#include "support/working_directory.h"
-#include "support/writer_fixture.h"
+#include "formats/dbf_records.h"
+#include "support/child_usage.h"
+#include "support/large_table.h"
+#include "support/test_program.h"
 
 namespace tbx {
 namespace {
 
-constexpr int kAreas = 10000;
+constexpr int kAreas = 65535;
 constexpr int kCells = 255;
 constexpr int kLotusAreas = 8000;
 constexpr int kLotusCells = 240;
+constexpr int kPairedRuns = 5;
+constexpr char kRunTime[] = "1718445600";  // SOURCE_DATE_EPOCH: the dBASE header's date
 
-// Cell k of area n: 2 % not available, the rest in thirds whole, of one place and of two.
-double CellValue(int n, int k) {
-  const uint32_t h = static_cast<uint32_t>(n) * 2654435761u ^ static_cast<uint32_t>(k) * 40503u;
-  if (h % 50 == 0) return NA;
-  const double magnitude = static_cast<double>(h % 1000003);
-  switch (h / 50 % 3) {
-    case 0:
-      return magnitude;
-    case 1:
-      return magnitude / 10;
-    default:
-      return magnitude / 100;
-  }
-}
-
-std::vector<FixtureArea> Areas() {
-  std::vector<FixtureArea> areas;
-  for (int n = 1; n <= kAreas; ++n) {
-    char code[16], name[24];
-    std::snprintf(code, sizeof code, "%05d", n);
-    std::snprintf(name, sizeof name, "Area %05d", n);
-    areas.push_back({code, name, {}, {}});
-  }
-  return areas;
-}
-
-// One table of a dimension of kCells characteristics, its data file TS.DAT.
-FixtureDatabase TableDatabase() {
-  FixtureDatabase db = WriterDatabase({{"D1", kCells, "Item", "Article"}});
-  db.codeWidthParts = {5, 0, 0};
-  return db;
-}
-
-// The table written to dir, open in program with its first `cells` characteristics and
-// `areas` areas marked.
-void OpenTable(Program& program, const TempDir& dir, int areas, int cells) {
-  const FixtureDatabase db = TableDatabase();
-  std::vector<std::vector<double>> blocks(kAreas, std::vector<double>(kCells));
-  for (int n = 1; n <= kAreas; ++n)
-    for (int k = 1; k <= kCells; ++k) blocks[n - 1][k - 1] = CellValue(n, k);
-  WriteWriterDatabase(program, dir, db, Areas(), blocks);
-  std::vector<int> items;
-  for (int k = 1; k <= cells; ++k) items.push_back(k);
-  MarkLevelItems(program, 1, items);
-  MarkAllAreas(program, areas);
-}
-
-// The process's resident memory in kB, now ("VmRSS") or at its peak ("VmHWM").
-long MemoryKb(const std::string& field) {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1));
-  return 0;
-}
-
-// What a piece of work costs: its seconds and the memory it took above what was held before.
-struct Cost {
-  double seconds = 0;
-  double megabytes = 0;
-};
-
-// The process's own time, in the program and in the system for it: a machine busy with other
-// work slows the clock on the wall, not this.
-double ProcessSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
-
-template <typename Work>
-Cost Measure(Work work) {
-  malloc_trim(0);
-  std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from here
-  const long before = MemoryKb("VmRSS");
-  const double start = ProcessSeconds();
-  work();
-  return {ProcessSeconds() - start, static_cast<double>(MemoryKb("VmHWM") - before) / 1024};
-}
-
-// The best of three runs.
-template <typename Work>
-Cost Best(Work work) {
-  Cost fastest = Measure(work);
-  for (int run = 2; run <= 3; ++run) {
-    const Cost next = Measure(work);
-    if (next.seconds < fastest.seconds) fastest = next;
-  }
-  return fastest;
-}
-
-// The floors. The table's data file holds each area's cells as doubles, the areas one after
-// another; its values are whole or of at most two places, which the floors take as known.
-
-struct FloorTable {
-  std::vector<FixtureArea> areas = Areas();
+// The table's database, written once for every format.
+struct BenchTable {
+  TempDir dir;
+  std::vector<FixtureArea> areas = LargeTableAreas(kAreas);
   std::vector<std::string> labels;  // the characteristics', in column order
   std::string title;
 };
 
-FloorTable TableText() {
-  const FixtureDatabase db = TableDatabase();
-  FloorTable table;
-  for (int k = 1; k <= kCells; ++k)
-    table.labels.push_back(FixtureItemText(db.dbCode + db.dimensions[0].code, k, true));
-  table.title = db.tables[0].titleEn;
-  return table;
+const BenchTable& Table() {
+  static const auto table = [] {
+    auto t = std::make_unique<BenchTable>();
+    {
+      TestProgram writer("");
+      WriteLargeTable(writer.program, t->dir, kAreas, kCells);
+    }
+    const FixtureDatabase db = LargeTableDatabase(kCells);
+    for (int k = 1; k <= kCells; ++k)
+      t->labels.push_back(FixtureItemText(db.dbCode + db.dimensions[0].code, k, true));
+    t->title = db.tables[0].titleEn;
+    return t;
+  }();
+  return *table;
 }
 
-// The whole file, or as much of it as could be read: the comparison with the writer's file
-// tells a short read.
-std::unique_ptr<char[]> ReadData(const std::string& path) {
-  const size_t size = std::filesystem::file_size(path);
-  auto data = std::make_unique_for_overwrite<char[]>(size);
-  std::FILE* in = std::fopen(path.c_str(), "rb");
-  const size_t read = in != nullptr ? std::fread(data.get(), 1, size, in) : 0;
-  std::memset(data.get() + read, 0, size - read);
-  if (in != nullptr) std::fclose(in);
-  return data;
+std::string DataPath() {
+  return Table().dir.path() + "TS.DAT";
 }
 
-double Cell(const char* data, int n, int k) {
-  double value;
-  std::memcpy(&value, data + sizeof value * ((n - 1) * size_t{kCells} + (k - 1)), sizeof value);
-  return value;
-}
+// The floors. The table's data file holds each area's cells as doubles, the areas one after
+// another; its values are whole or of at most two places, which the floors take as known. A
+// floor reads the file a stretch of areas at a time into one buffer and makes its bytes in
+// another, handed to the system whenever it fills: the fastest way, with no more memory than
+// those two buffers, whose pages are made once.
+
+constexpr int kAreasAtOnce = 256;
+constexpr size_t kOutputBuffer = size_t{1} << 20;
+// Room for any area's bytes: every cell's are shorter than this, and so are its label's.
+constexpr size_t kCellRoom = 32;
+constexpr size_t kAreaRoom = kCells * kCellRoom + 64;
+
+// The data file's areas a stretch at a time; what could not be read is zeros, which the
+// comparison with the program's file tells.
+class FloorInput {
+ public:
+  explicit FloorInput(const std::string& path)
+      : file_(std::fopen(path.c_str(), "rb")),
+        cells_(std::make_unique_for_overwrite<double[]>(size_t{kAreasAtOnce} * kCells)) {}
+  ~FloorInput() {
+    if (file_ != nullptr) std::fclose(file_);
+  }
+  // The cells of area n (from 1), areas being asked in order.
+  const double* Area(int n) {
+    const int slot = (n - 1) % kAreasAtOnce;
+    if (slot == 0) {
+      const size_t count = size_t{kAreasAtOnce} * kCells;
+      const size_t read =
+          file_ != nullptr ? std::fread(cells_.get(), sizeof(double), count, file_) : 0;
+      std::fill(cells_.get() + read, cells_.get() + count, 0.0);
+    }
+    return cells_.get() + size_t{kCells} * slot;
+  }
+
+ private:
+  std::FILE* file_;
+  std::unique_ptr<double[]> cells_;
+};
+
+// Bytes made in place, handed to the file whenever fewer than room are left.
+class FloorOutput {
+ public:
+  explicit FloorOutput(const std::string& path)
+      : file_(std::fopen(path.c_str(), "wb")),
+        buffer_(std::make_unique_for_overwrite<char[]>(kOutputBuffer)),
+        at_(buffer_.get()) {}
+  char* Room(size_t room) {
+    if (at_ + room > buffer_.get() + kOutputBuffer) Hand();
+    return at_;
+  }
+  void Made(char* end) { at_ = end; }
+  // 0 once every byte is in the file.
+  int Close() {
+    Hand();
+    const bool closed = file_ != nullptr && std::fclose(file_) == 0;
+    return closed && !failed_ ? 0 : 1;
+  }
+
+ private:
+  void Hand() {
+    const size_t size = static_cast<size_t>(at_ - buffer_.get());
+    failed_ = failed_ || file_ == nullptr || std::fwrite(buffer_.get(), 1, size, file_) != size;
+    at_ = buffer_.get();
+  }
+  std::FILE* file_;
+  std::unique_ptr<char[]> buffer_;
+  char* at_;
+  bool failed_ = false;
+};
 
 char* Put(char* at, std::string_view text) {
   std::memcpy(at, text.data(), text.size());
@@ -183,13 +154,20 @@ char* PutWhole(char* at, uint64_t number) {
   return std::to_chars(at, at + 24, number).ptr;
 }
 
-// A value of at most two places as the writers show it: "12", "12.5", ".05", "-3.25".
-char* PutValue(char* at, double value) {
+int64_t Hundredths(double value) {
   const double scaled = value * 100;
-  const int64_t hundredths = static_cast<int64_t>(scaled + (scaled < 0 ? -0.5 : 0.5));
+  return static_cast<int64_t>(scaled + (scaled < 0 ? -0.5 : 0.5));
+}
+
+uint64_t Magnitude(int64_t number) {
+  return number < 0 ? 0 - static_cast<uint64_t>(number) : static_cast<uint64_t>(number);
+}
+
+// A value of at most two places as the text files show it: "12", "12.5", ".05", "-3.25".
+char* PutValue(char* at, double value) {
+  const int64_t hundredths = Hundredths(value);
   if (hundredths < 0) *at++ = '-';
-  const uint64_t magnitude =
-      hundredths < 0 ? 0 - static_cast<uint64_t>(hundredths) : static_cast<uint64_t>(hundredths);
+  const uint64_t magnitude = Magnitude(hundredths);
   const uint64_t whole = magnitude / 100, part = magnitude % 100;
   if (whole != 0 || part == 0) at = PutWhole(at, whole);
   if (part == 0) return at;
@@ -199,170 +177,250 @@ char* PutValue(char* at, double value) {
   return at;
 }
 
-// Room for the whole file: every cell's text is shorter than this, and so is every line beside
-// the cells'.
-constexpr size_t kCellRoom = 32;
-constexpr size_t kLineRoom = 64;
-
-// The bytes from start to at written to path in one write.
-void WriteBuffer(const std::string& path, const char* start, const char* at) {
-  std::FILE* out = std::fopen(path.c_str(), "wb");
-  if (out == nullptr) return;  // the comparison with the writer's file tells it
-  std::fwrite(start, 1, static_cast<size_t>(at - start), out);
-  std::fclose(out);
-}
-
-void WriteCommaFloor(const FloorTable& table, const std::string& dataPath,
-                     const std::string& path) {
-  const auto data = ReadData(dataPath);
-  const auto buffer =
-      std::make_unique_for_overwrite<char[]>((kAreas + 1) * (kCells * kCellRoom + kLineRoom));
-  char* at = Put(buffer.get(), "Geos:");
+int WriteCommaFloor(const std::string& path) {
+  const BenchTable& table = Table();
+  FloorInput in(DataPath());
+  FloorOutput out(path);
+  char* at = Put(out.Room(kAreaRoom), "Geos:");
   for (int k = 1; k <= kCells; ++k) at = PutWhole(Put(at, ",#"), static_cast<uint64_t>(k));
-  at = Put(at, "\r\n");
+  out.Made(Put(at, "\r\n"));
   for (int n = 1; n <= kAreas; ++n) {
-    at = PutQuoted(at, table.areas[n - 1].code);
-    for (int k = 1; k <= kCells; ++k) {
-      const double value = Cell(data.get(), n, k);
-      if (value == NA) {
+    const double* cells = in.Area(n);
+    at = PutQuoted(out.Room(kAreaRoom), table.areas[n - 1].code);
+    for (int k = 0; k < kCells; ++k) {
+      if (cells[k] == NA) {
         at = Put(at, ",\"@NA\"");
         continue;
       }
       *at++ = ',';
-      at = PutValue(at, value);
+      at = PutValue(at, cells[k]);
     }
-    at = Put(at, "\r\n");
+    out.Made(Put(at, "\r\n"));
   }
-  WriteBuffer(path, buffer.get(), at);
+  return out.Close();
 }
 
 char* PutDifLabel(char* at, std::string_view label) {
   return Put(PutQuoted(Put(at, "1,0\r\n"), label), "\r\n");
 }
 
-char* PutDifHeader(char* at, const FloorTable& table) {
-  at = PutQuoted(Put(at, "TABLE\r\n0,1\r\n"), table.title);
+void PutDifHeader(FloorOutput& out, const BenchTable& table) {
+  char* at = PutQuoted(Put(out.Room(kAreaRoom), "TABLE\r\n0,1\r\n"), table.title);
   at = PutWhole(Put(at, "\r\nVECTORS\r\n0,"), kCells + 1);
   at = PutWhole(Put(at, "\r\n\"\"\r\nTUPLES\r\n0,"), kAreas + 1);
   at = Put(at, "\r\n\"\"\r\nDATA\r\n0,0\r\n\"\"\r\n-1,0\r\nBOT\r\n");
-  at = PutDifLabel(at, "Geos:");
-  for (const std::string& label : table.labels) at = PutDifLabel(at, label);
-  return at;
+  out.Made(PutDifLabel(at, "Geos:"));
+  for (const std::string& label : table.labels) out.Made(PutDifLabel(out.Room(kAreaRoom), label));
 }
 
-void WriteDifFloor(const FloorTable& table, const std::string& dataPath, const std::string& path) {
-  const auto data = ReadData(dataPath);
-  const auto buffer =
-      std::make_unique_for_overwrite<char[]>((kAreas + 2) * (kCells * kCellRoom + kLineRoom));
-  char* at = PutDifHeader(buffer.get(), table);
+int WriteDifFloor(const std::string& path) {
+  const BenchTable& table = Table();
+  FloorInput in(DataPath());
+  FloorOutput out(path);
+  PutDifHeader(out, table);
   for (int n = 1; n <= kAreas; ++n) {
-    at = PutDifLabel(Put(at, "-1,0\r\nBOT\r\n"), table.areas[n - 1].code);
-    for (int k = 1; k <= kCells; ++k) {
-      const double value = Cell(data.get(), n, k);
-      at =
-          value == NA ? Put(at, "0,0\r\nNA\r\n") : Put(PutValue(Put(at, "0,"), value), "\r\nV\r\n");
+    const double* cells = in.Area(n);
+    char* at = PutDifLabel(Put(out.Room(kAreaRoom), "-1,0\r\nBOT\r\n"), table.areas[n - 1].code);
+    for (int k = 0; k < kCells; ++k)
+      at = cells[k] == NA ? Put(at, "0,0\r\nNA\r\n")
+                          : Put(PutValue(Put(at, "0,"), cells[k]), "\r\nV\r\n");
+    out.Made(at);
+  }
+  out.Made(Put(out.Room(kAreaRoom), "-1,0\r\nEOD\r\n"));
+  return out.Close();
+}
+
+// The column width the program opens this table with, the least width of its fields.
+constexpr int kDbfLeastWidth = 10;
+
+// The numeric fields' shape, from a first pass over the values: the widest sign and whole part,
+// the most places, and the program's least width.
+struct DbfFloorShape {
+  int width = 0;
+  int places = 0;
+};
+
+DbfFloorShape MeasureDbfFloor() {
+  FloorInput in(DataPath());
+  int wholeWidth = 1, places = 0;
+  for (int n = 1; n <= kAreas; ++n) {
+    const double* cells = in.Area(n);
+    for (int k = 0; k < kCells; ++k) {
+      if (cells[k] == NA) continue;
+      const int64_t hundredths = Hundredths(cells[k]);
+      const uint64_t part = Magnitude(hundredths) % 100;
+      places = std::max(places, part == 0 ? 0 : part % 10 == 0 ? 1 : 2);
+      int digits = 1;
+      for (uint64_t whole = Magnitude(hundredths) / 100; whole >= 10; whole /= 10) ++digits;
+      wholeWidth = std::max(wholeWidth, digits + (hundredths < 0 ? 1 : 0));
     }
   }
-  at = Put(at, "-1,0\r\nEOD\r\n");
-  WriteBuffer(path, buffer.get(), at);
+  return {std::max(wholeWidth + (places > 0 ? places + 1 : 0), kDbfLeastWidth), places};
 }
 
-// One output as the output menu makes it: the selection's size checked, then the run, the name
-// typed and the code order. The file is left in place.
-bool WriteFormat(Program& program, int format, const std::string& name) {
-  if (!WithinSizeLimits(program.selection, format).ok()) return false;
-  HeadlessBackend keys(ParseKeyScript(name + "<Enter><Enter>"));
-  program.machine.backend = &keys;
-  WriteSelection(program, format);
-  program.machine.backend = nullptr;
-  return program.state.messageLine.empty();
+// A value right-aligned in its field, written from the field's end: its places, its point, its
+// whole part (0 for a fraction) and its sign, blanks before them.
+char* PutDbfValue(char* at, double value, const DbfFloorShape& shape) {
+  char* end = at + shape.width;
+  if (value == NA) {
+    std::memset(at, ' ', static_cast<size_t>(shape.width));
+    return end;
+  }
+  const int64_t hundredths = Hundredths(value);
+  uint64_t magnitude = Magnitude(hundredths);
+  char* p = end;
+  if (shape.places > 0) {
+    if (shape.places == 1) magnitude /= 10;
+    for (int i = 0; i < shape.places; ++i, magnitude /= 10)
+      *--p = static_cast<char>('0' + magnitude % 10);
+    *--p = '.';
+  } else {
+    magnitude /= 100;
+  }
+  do {
+    *--p = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (hundredths < 0) *--p = '-';
+  std::memset(at, ' ', static_cast<size_t>(p - at));
+  return end;
 }
 
-void RemoveOutput(const std::string& name) {
-  std::remove(name.c_str());
-  std::remove("OUT.TXT");
+int WriteDbfFloor(const std::string& path) {
+  const BenchTable& table = Table();
+  const DbfFloorShape shape = MeasureDbfFloor();
+  const int recordLength = 1 + kLargeTableCodeWidth + kCells * shape.width;
+  std::string header =
+      DbfHeader(DbfDateOf(std::stoll(kRunTime)), kAreas, kCells + 1, recordLength) +
+      DbfDescriptor("GEOGRAPHY", 'C', kLargeTableCodeWidth, 0);
+  for (int k = 1; k <= kCells; ++k)
+    header += DbfDescriptor(DbfFieldName(k), 'N', shape.width, shape.places);
+  header += kDbfDescriptorsEnd;
+  FloorInput in(DataPath());
+  FloorOutput out(path);
+  out.Made(Put(out.Room(header.size()), header));
+  for (int n = 1; n <= kAreas; ++n) {
+    const double* cells = in.Area(n);
+    char* at = out.Room(static_cast<size_t>(recordLength));
+    *at++ = kDbfLiveRecord;
+    at = Put(at, table.areas[n - 1].code);
+    for (int k = 0; k < kCells; ++k) at = PutDbfValue(at, cells[k], shape);
+    out.Made(at);
+  }
+  char* at = out.Room(1);
+  *at++ = kDbfFileEnd;
+  out.Made(at);
+  return out.Close();
 }
 
 struct Floor {
   const char* label;
-  void (*write)(const FloorTable&, const std::string& dataPath, const std::string& path);
+  int (*write)(const std::string& path);
 };
 
-enum FloorIndex { kCommaFloor, kDifFloor };
-constexpr Floor kFloors[] = {{"comma floor", WriteCommaFloor}, {"dif floor", WriteDifFloor}};
+enum FloorIndex { kCommaFloor, kDifFloor, kDbfFloor };
+constexpr Floor kFloors[] = {
+    {"comma", WriteCommaFloor}, {"dif", WriteDifFloor}, {"dbf", WriteDbfFloor}};
 
 struct Format {
-  const char* label;
-  int format;
-  const char* name;
-  int areas;
-  int cells;
-  FloorIndex floor;  // the one its ratio is to
-  bool floorsBytes;  // whether that floor makes this format's bytes
+  const char* name;  // the command line's
+  const char* file;
+  FloorIndex floor;    // the one its ratio is to
+  bool floorsBytes;    // whether that floor makes this format's bytes
+  bool sheet = false;  // a Lotus sheet, of kLotusAreas and kLotusCells
 };
 
+// Every format of a table (the code list and the mapping outputs write no table).
 constexpr Format kFormats[] = {
-    {"comma", kCommaFormat, "OUT.PRN", kAreas, kCells, kCommaFloor, true},
-    {"dif", kDifFormat, "OUT.DIF", kAreas, kCells, kDifFloor, true},
-    {"print", kPrintImageFormat, "OUT.PRN", kAreas, kCells, kCommaFloor, false},
-    {"wk1", kLotusFormat, "OUT.WK1", kLotusAreas, kLotusCells, kCommaFloor, false},
-    {"dbf", kDbfFormat, "OUT.DBF", kAreas, kCells, kCommaFloor, false},
+    {"csv", "OUT.PRN", kCommaFloor, true},        {"dif", "OUT.DIF", kDifFloor, true},
+    {"prn", "OUT.PRN", kCommaFloor, false},       {"wk1", "OUT.WK1", kCommaFloor, false, true},
+    {"dbf", "OUT.DBF", kDbfFloor, true},          {"xlsx", "OUT.XLSX", kCommaFloor, false},
+    {"dta", "OUT.DTA", kCommaFloor, false},       {"sav", "OUT.SAV", kCommaFloor, false},
+    {"sqlite", "OUT.SQLITE", kCommaFloor, false}, {"jsonstat", "OUT.JSON", kCommaFloor, false},
 };
 
-// Whether the floor's file holds the bytes of the format's own.
-bool FloorMatches(Program& program, const Format& f, const FloorTable& table) {
-  const bool written = WriteFormat(program, f.format, f.name);
-  kFloors[f.floor].write(table, "TS.DAT", "FLOOR.TXT");
-  const bool same = written && ReadWholeFile(f.name) == ReadWholeFile("FLOOR.TXT");
-  RemoveOutput(f.name);
-  std::remove("FLOOR.TXT");
-  return same;
+double Cells(const Format& f) {
+  return f.sheet ? double{kLotusAreas} * kLotusCells : double{kAreas} * kCells;
 }
 
-// The floors and every format, the best of three runs of each, in one session.
-void BM_Writers(benchmark::State& state) {
-  TempDir dir;
-  const ChangedDirectory inDir(dir.path());
-  if (!inDir.entered()) return state.SkipWithError("no scratch directory");
-  auto program = std::make_unique<Program>();
-  auto lotusProgram = std::make_unique<Program>();
-  OpenTable(*program, dir, kAreas, kCells);
-  OpenTable(*lotusProgram, dir, kLotusAreas, kLotusCells);
-  const FloorTable table = TableText();
-  for (const Format& f : kFormats)
-    if (f.floorsBytes && !FloorMatches(*program, f, table))
-      return state.SkipWithError((std::string(f.label) + ": the floor's bytes differ").c_str());
+// The Lotus sheet's areas, 00001 to 08000, marked by their codes' patterns.
+constexpr char kLotusAreaMarks[] = "0*,-08*,-09*,08000";
+static_assert(kLotusAreas == 8000);
+
+// The program's run of the format, into folder.
+ChildUsage WriteFormat(const Format& f, const std::string& folder) {
+  const BenchTable& table = Table();
+  return RunProgram(TBX_BINARY,
+                    {"export", "--data", table.dir.path(), "--db", "test", "--table", "1",
+                     "--chars", f.sheet ? "1:1-" + std::to_string(kLotusCells) : "all", "--areas",
+                     f.sheet ? kLotusAreaMarks : "all", "--format", f.name, "--out", f.file},
+                    folder, kRunTime);
+}
+
+ChildUsage WriteFloor(const Floor& floor, const std::string& folder) {
+  return RunInChild([&] { return floor.write(folder + "FLOOR.TXT"); });
+}
+
+void EmptyFolder(const std::string& folder) {
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    std::filesystem::remove_all(entry.path());
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+void PrintHeading() {
+  static bool printed = false;
+  if (printed) return;
+  printed = true;
+  std::printf("%-10s %9s %10s %9s %9s  (median of %d paired runs; %d areas x %d cells)\n", "format",
+              "seconds", "Mcells/s", "x floor", "peak MB", kPairedRuns, kAreas, kCells);
+}
+
+void BM_Writer(benchmark::State& state, const Format& f) {
+  const Floor& floor = kFloors[f.floor];
+  TempDir out;
+  Table();
+  if (f.floorsBytes) {
+    const bool written =
+        WriteFormat(f, out.path()).status == 0 && WriteFloor(floor, out.path()).status == 0;
+    if (!written || ReadWholeFile(out.path() + f.file) != ReadWholeFile(out.path() + "FLOOR.TXT"))
+      return state.SkipWithError((std::string(f.name) + ": the floor's bytes differ").c_str());
+    EmptyFolder(out.path());
+  }
   for (auto _ : state) {
-    std::printf("%-12s %10s %9s %9s\n", "format", "Mcells/s", "x floor", "peak MB");
-    double floorRate[std::size(kFloors)] = {};
-    for (size_t i = 0; i < std::size(kFloors); ++i) {
-      const Cost cost = Best([&] {
-        kFloors[i].write(table, "TS.DAT", "FLOOR.TXT");
-        std::remove("FLOOR.TXT");
-      });
-      floorRate[i] = kAreas * double{kCells} / cost.seconds / 1e6;
-      std::printf("%-12s %10.1f %9s %9.1f\n", kFloors[i].label, floorRate[i], "1.0",
-                  cost.megabytes);
+    std::vector<double> seconds, ratios;
+    long peak = 0;
+    for (int run = 0; run < kPairedRuns; ++run) {
+      const ChildUsage floorRun = WriteFloor(floor, out.path());
+      const ChildUsage formatRun = WriteFormat(f, out.path());
+      EmptyFolder(out.path());
+      if (floorRun.status != 0 || formatRun.status != 0)
+        return state.SkipWithError((std::string(f.name) + ": not written").c_str());
+      seconds.push_back(formatRun.seconds);
+      const double floorPerCell = floorRun.seconds / (double{kAreas} * kCells);
+      ratios.push_back(formatRun.seconds / Cells(f) / floorPerCell);
+      peak = std::max(peak, formatRun.peakKilobytes);
     }
-    for (const Format& f : kFormats) {
-      Program& p = f.areas == kAreas ? *program : *lotusProgram;
-      bool written = true;
-      const Cost cost = Best([&] {
-        written = WriteFormat(p, f.format, f.name) && written;
-        RemoveOutput(f.name);
-      });
-      if (!written)
-        return state.SkipWithError(
-            (std::string(f.label) + " not written:" + p.state.messageLine).c_str());
-      const double rate = f.areas * static_cast<double>(f.cells) / cost.seconds / 1e6;
-      const double ratio = floorRate[f.floor] / rate;
-      std::printf("%-12s %10.1f %9.2f %9.1f  (to the %s)\n", f.label, rate, ratio, cost.megabytes,
-                  kFloors[f.floor].label);
-      state.counters[std::string(f.label) + "_x_floor"] = ratio;
-    }
+    const double ratio = Median(ratios), megabytes = static_cast<double>(peak) / 1024;
+    PrintHeading();
+    std::printf("%-10s %9.3f %10.1f %9.2f %9.1f  (to the %s floor%s)\n", f.name, Median(seconds),
+                Cells(f) / Median(seconds) / 1e6, ratio, megabytes, floor.label,
+                f.sheet ? "; 8,000 areas x 240 cells" : "");
+    state.counters["x_floor"] = ratio;
+    state.counters["peak_MB"] = megabytes;
   }
 }
-BENCHMARK(BM_Writers)->Iterations(1)->Unit(benchmark::kSecond);
+
+[[maybe_unused]] const bool kRegistered = [] {
+  for (const Format& f : kFormats)
+    benchmark::RegisterBenchmark((std::string("Writer/") + f.name).c_str(), BM_Writer, f)
+        ->Iterations(1)
+        ->Unit(benchmark::kSecond);
+  return true;
+}();
 
 }  // namespace
 }  // namespace tbx

@@ -4,6 +4,7 @@
 // told apart. A file
 // written in UTF-8 is one for the programs of today: its first line names the columns by their
 // labels instead.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include "formats/selection_output.h"
 #include "formats/text_columns.h"
 #include "retrieval/extraction.h"
+#include "retrieval/number_text.h"
 
 namespace tbx {
 namespace {
@@ -37,17 +39,11 @@ std::string LabelLine(const std::vector<std::string>& labels) {
   return line;
 }
 
-// A worksheet's values keep the blank that stands for the sign of one that is not negative, as
+// A value's field, written in place: its comma and its number text, or the quoted "@NA". A
+// worksheet's values keep the blank that stands for the sign of one that is not negative, as
 // the number text has it: a zero of either sign is " 0".
-void AppendValueField(std::string& line, CommaSource source, double value) {
-  if (value == NA) {
-    line += ",\"@NA\"";
-    return;
-  }
-  line += ',';
-  if (source == CommaSource::Worksheet && !(value < 0)) line += ' ';
-  AppendBareNumber(line, value);
-}
+constexpr std::string_view kNotAvailableField = ",\"@NA\"";
+constexpr size_t kFieldRoom = kNumberTextRoom + 1;
 
 struct CommaLines {
   SinkFiles files;
@@ -55,13 +51,27 @@ struct CommaLines {
   size_t codeWidth = 0;
   int32_t columns = 0;
   std::vector<std::string> labels;  // kept for the UTF-8 file's first line
-  std::string line;                 // the current row's line, written once its last value is in
-  int32_t cellsLeft = 0;
+  int32_t cellsLeft = 0;            // of the current row, whose line ends after its last
 };
 
-void EndLine(CommaLines& out) {
-  out.line += kLineEnd;
-  WriteOutputText(*out.files.output, out.files.utf8Text, out.line);
+void WriteLine(CommaLines& out, const std::string& line) {
+  WriteOutputText(*out.files.output, out.files.utf8Text, line + kLineEnd);
+}
+
+char* WriteValueField(char* at, double value, bool signBlank) {
+  if (value == NA) return std::copy(kNotAvailableField.begin(), kNotAvailableField.end(), at);
+  *at++ = ',';
+  return WriteFileNumberText(at, value, signBlank);
+}
+
+// The values' fields straight into the output's buffer, and the line's end after the row's last.
+void WriteValueFields(CommaLines& out, const double* values, int count) {
+  OutputStream& stream = *out.files.output;
+  const bool signBlank = out.source == CommaSource::Worksheet;
+  stream.PutEach(count, kFieldRoom,
+                 [&](char* at, int i) { return WriteValueField(at, values[i], signBlank); });
+  out.cellsLeft -= count;
+  if (out.cellsLeft == 0) stream.Write(kLineEnd);
 }
 
 }  // namespace
@@ -81,19 +91,15 @@ TableSink CommaSink(const SinkFiles& files, CommaSource source) {
   sink.beforeRows = [out](const SinkSetup& setup) {
     out->codeWidth = static_cast<size_t>(setup.codeWidth);
     out->columns = setup.columns;
-    out->line =
-        out->files.utf8Text ? LabelLine(out->labels) : ColumnLine(out->source, setup.columns);
-    EndLine(*out);
+    WriteLine(*out, out->files.utf8Text ? LabelLine(out->labels)
+                                        : ColumnLine(out->source, setup.columns));
   };
   sink.row = [out](const std::string& label) {
-    out->line.clear();
-    AppendQuoted(out->line, std::string_view(label).substr(0, out->codeWidth));
+    WriteOutputText(*out->files.output, out->files.utf8Text,
+                    QuotedText(std::string_view(label).substr(0, out->codeWidth)));
     out->cellsLeft = out->columns;
   };
-  sink.cell = [out](double value, const std::string&) {
-    AppendValueField(out->line, out->source, value);
-    if (--out->cellsLeft == 0) EndLine(*out);
-  };
+  sink.cells = [out](const double* values, int count) { WriteValueFields(*out, values, count); };
   return sink;
 }
 

@@ -113,13 +113,14 @@ DbfNumberShape DbfFieldShape(const DbfNumberNeeds& needs, int minimumWidth) {
     shape.decimals = std::max(kMostWidth - 1 - needs.wholeWidth, 0);
   const int plain = needs.wholeWidth + (shape.decimals > 0 ? shape.decimals + 1 : 0);
   shape.width = std::clamp(std::max({plain, needs.scaledWidth, minimumWidth}), 1, kMostWidth);
-  shape.picture = NumericPicture(shape.width, shape.decimals);
+  shape.picture = ShapeOfPicture(NumericPicture(shape.width, shape.decimals));
   return shape;
 }
 
 std::string DbfNumberField(double value, int width, int decimals) {
   std::string field;
-  AppendDbfNumberField(field, value, {width, decimals, NumericPicture(width, decimals)});
+  AppendDbfNumberField(field, value,
+                       {width, decimals, ShapeOfPicture(NumericPicture(width, decimals))});
   return field;
 }
 

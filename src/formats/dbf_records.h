@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "retrieval/number_text.h"
+
 namespace tbx {
 
 constexpr char kDbfDescriptorsEnd = 0x0D;
@@ -56,7 +58,7 @@ void MeasureDbfNumber(DbfNumberNeeds& needs, double value);
 struct DbfNumberShape {
   int width = 0;
   int decimals = 0;
-  std::string picture;  // of the values, as wide as the field, with its places
+  PictureShape picture;  // of the values, as wide as the field, with its places
 };
 
 // The numeric fields' width and places: as many places as the values need and room for every

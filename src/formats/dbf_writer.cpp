@@ -95,7 +95,9 @@ TableSink DbfSink(const SinkFiles& files) {
   sink.column = [table](const std::string& label) { table->labels.push_back(label); };
   sink.beforeRows = [table](const SinkSetup& setup) { WriteHeader(*table, setup); };
   sink.row = [table](const std::string& label) { StartRecord(*table, label); };
-  sink.cell = [table](double value, const std::string&) { AddField(*table, value); };
+  sink.cells = [table](const double* values, int count) {
+    for (int i = 0; i < count; ++i) AddField(*table, values[i]);
+  };
   sink.end = [table] { Put(*table, std::string(1, kDbfFileEnd)); };
   sink.stopped = [table] { CloseShortTable(*table); };
   return sink;

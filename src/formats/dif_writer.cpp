@@ -19,9 +19,6 @@ namespace {
 
 constexpr char kLineEnd[] = "\r\n";
 
-// Each tuple's lines are gathered and handed to the file a block of areas at a time.
-constexpr size_t kFlushSize = 1 << 15;
-
 struct DifLines {
   SinkFiles files;
   size_t codeWidth = 0;
@@ -29,25 +26,19 @@ struct DifLines {
   int64_t tuplesAt = 0;   // where the header's count of tuples lies in the file
   size_t tuplesWidth = 0;
   int32_t tuplesWritten = 0;  // the header tuple and the areas' so far
-  std::string pending{};      // lines not yet handed to the file
   void Line(std::string_view text) {
-    pending += text;
-    pending += kLineEnd;
-  }
-  void Flush() {
-    WriteOutputText(*files.output, files.utf8Text, pending);
-    pending.clear();
+    files.output->Write(text);
+    files.output->Write(kLineEnd);
   }
   void TupleStart() {
-    if (pending.size() >= kFlushSize) Flush();
     Line("-1,0");
     Line("BOT");
     ++tuplesWritten;
   }
   void Label(std::string_view text) {
     Line("1,0");
-    AppendQuoted(pending, text);
-    pending += kLineEnd;
+    WriteOutputText(*files.output, files.utf8Text, QuotedText(text));
+    files.output->Write(kLineEnd);
   }
 };
 
@@ -67,24 +58,24 @@ void WriteHeaderSection(DifLines& dif, std::string_view title, int32_t columns, 
   dif.files.output->Write(header);
 }
 
-void WriteValue(DifLines& dif, double value) {
-  if (value == NA) {
-    dif.Line("0,0");
-    dif.Line("NA");
-    return;
-  }
-  // The pair and the V line of a value, made whole before they join the pending lines.
-  constexpr std::string_view kValueEnd = "\r\nV\r\n";
-  char text[kNumberTextRoom + 8] = "0,";
-  char* end = WriteBareNumber(text + 2, value);
-  end = std::copy(kValueEnd.begin(), kValueEnd.end(), end);
-  dif.pending.append(text, end);
+// A value's pair and its V line, or the pair and the NA line of one that is not available.
+constexpr std::string_view kNotAvailableItem = "0,0\r\nNA\r\n";
+constexpr std::string_view kValueStart = "0,";
+constexpr std::string_view kValueEnd = "\r\nV\r\n";
+constexpr size_t kItemRoom = kValueStart.size() + kNumberTextRoom + kValueEnd.size();
+
+char* Put(char* at, std::string_view text) {
+  return std::copy(text.begin(), text.end(), at);
+}
+
+char* PutItem(char* at, double value) {
+  if (value == NA) return Put(at, kNotAvailableItem);
+  return Put(WriteFileNumberText(Put(at, kValueStart), value, false), kValueEnd);
 }
 
 void WriteEnd(DifLines& dif) {
   dif.Line("-1,0");
   dif.Line("EOD");
-  dif.Flush();
 }
 
 // A run stopped by Esc still leaves a file the readers take whole: the end follows the last
@@ -118,7 +109,10 @@ TableSink DifSink(const SinkFiles& files) {
     dif->TupleStart();
     dif->Label(dif->codesOnly ? std::string_view(label).substr(0, dif->codeWidth) : label);
   };
-  sink.cell = [dif](double value, const std::string&) { WriteValue(*dif, value); };
+  sink.cells = [dif](const double* values, int count) {
+    dif->files.output->PutEach(count, kItemRoom,
+                               [values](char* at, int i) { return PutItem(at, values[i]); });
+  };
   sink.end = [dif] { WriteEnd(*dif); };
   sink.stopped = [dif] { CloseShortFile(*dif); };
   return sink;

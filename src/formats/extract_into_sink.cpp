@@ -64,12 +64,16 @@ Result<bool> ExtractIntoSink(const DataContext& data, OutputRun& output, const T
     if (into.row)
       request.writer.areaLabel = [&](const AreaEntry& area) { into.row(area.areaLabel); };
     request.writer.cellValue = into.cell;
+    request.writer.cellValues = into.cells;
     return RunMainPass(data, run, request);
   };
-  const PassesDone done = RunValuePasses(sink, setup, output.progress, rows);
+  // A value read past the end of the data file is counted by the pass that writes it.
+  const PassesDone done = RunValuePasses(sink, setup, output.progress, rows,
+                                         [&] { return run.reader.cellsPastEnd == 0; });
   output.rowsWritten = done.rowsWritten;
   // The count of the pass that wrote the values, when it wrote any.
-  if (done.rowsWritten > 0 && sink.cell) output.cellsPastEnd = run.reader.cellsPastEnd;
+  if (done.rowsWritten > 0 && (sink.cell || sink.cells))
+    output.cellsPastEnd = run.reader.cellsPastEnd;
   if (std::optional<Error> failure = SinkFailure(sink)) return std::move(*failure);
   return done.completed;
 }

@@ -22,15 +22,15 @@ constexpr int kMostPlaces = 15;
 constexpr uint8_t kLabelFormat = 0xFF;
 constexpr double kLargestInteger = 32767;
 
-void AppendWord(std::string& out, int value) {
-  out += static_cast<char>(value & 0xFF);
-  out += static_cast<char>((value >> 8) & 0xFF);
+char* PutWord(char* at, int value) {
+  *at++ = static_cast<char>(value & 0xFF);
+  *at++ = static_cast<char>((value >> 8) & 0xFF);
+  return at;
 }
 
 std::string Word(int value) {
-  std::string word;
-  AppendWord(word, value);
-  return word;
+  char word[2];
+  return std::string(word, PutWord(word, value));
 }
 
 std::string Record(uint16_t opcode, const std::string& body) {
@@ -38,26 +38,24 @@ std::string Record(uint16_t opcode, const std::string& body) {
 }
 
 // A value record's opcode, body length and the cell's format byte, column and row.
-void AppendCellStart(std::string& out, uint16_t opcode, int bodyLength, uint8_t format, int column,
-                     int row) {
-  AppendWord(out, opcode);
-  AppendWord(out, bodyLength);
-  out += static_cast<char>(format);
-  AppendWord(out, column);
-  AppendWord(out, row);
+char* PutCellStart(char* at, uint16_t opcode, int bodyLength, uint8_t format, int column, int row) {
+  at = PutWord(PutWord(at, opcode), bodyLength);
+  *at++ = static_cast<char>(format);
+  return PutWord(PutWord(at, column), row);
 }
 
 constexpr int kCellHeadLength = 5;
 
-void AppendInteger(std::string& out, int column, int row, int16_t value) {
-  AppendCellStart(out, kIntegerOpcode, kCellHeadLength + 2, kFixedFormat, column, row);
-  AppendWord(out, value);
+char* PutInteger(char* at, int column, int row, int16_t value) {
+  return PutWord(PutCellStart(at, kIntegerOpcode, kCellHeadLength + 2, kFixedFormat, column, row),
+                 value);
 }
 
-void AppendNumber(std::string& out, int column, int row, uint8_t format, double value) {
-  AppendCellStart(out, kNumberOpcode, kCellHeadLength + 8, format, column, row);
+char* PutNumber(char* at, int column, int row, uint8_t format, double value) {
+  at = PutCellStart(at, kNumberOpcode, kCellHeadLength + 8, format, column, row);
   const uint64_t bits = std::bit_cast<uint64_t>(value);
-  for (int i = 0; i < 8; ++i) out += static_cast<char>((bits >> (8 * i)) & 0xFF);
+  for (int i = 0; i < 8; ++i) *at++ = static_cast<char>((bits >> (8 * i)) & 0xFF);
+  return at;
 }
 
 }  // namespace
@@ -75,9 +73,10 @@ std::string LotusRange(int endColumn, int endRow) {
 }
 
 std::string LotusLabel(int column, int row, std::string_view text) {
-  std::string record;
-  AppendCellStart(record, kLabelOpcode, kCellHeadLength + static_cast<int>(text.size()) + 1,
-                  kLabelFormat, column, row);
+  char start[kCellHeadLength + 4];
+  std::string record(
+      start, PutCellStart(start, kLabelOpcode, kCellHeadLength + static_cast<int>(text.size()) + 1,
+                          kLabelFormat, column, row));
   record += text;
   record += '\0';
   return record;
@@ -88,19 +87,18 @@ std::string LotusEnd() {
 }
 
 std::string LotusValue(int column, int row, double value, int decimals) {
-  std::string record;
-  AppendLotusValue(record, column, row, value, decimals);
-  return record;
+  char record[kLotusValueRoom];
+  return std::string(record, PutLotusValue(record, column, row, value, decimals));
 }
 
-void AppendLotusValue(std::string& out, int column, int row, double value, int decimals) {
+char* PutLotusValue(char* at, int column, int row, double value, int decimals) {
   if (value == NA)
-    return AppendNumber(out, column, row, kLabelFormat, -std::numeric_limits<double>::infinity());
+    return PutNumber(at, column, row, kLabelFormat, -std::numeric_limits<double>::infinity());
   const bool whole = value == std::floor(value);
   if (whole && std::fabs(value) <= kLargestInteger)
-    return AppendInteger(out, column, row, static_cast<int16_t>(value));
+    return PutInteger(at, column, row, static_cast<int16_t>(value));
   const int shown = decimals >= 0 ? std::min(decimals, kMostPlaces) : (whole ? 0 : 1);
-  AppendNumber(out, column, row, static_cast<uint8_t>(kFixedFormat + shown), value);
+  return PutNumber(at, column, row, static_cast<uint8_t>(kFixedFormat + shown), value);
 }
 
 }  // namespace tbx

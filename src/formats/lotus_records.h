@@ -33,7 +33,8 @@ std::string LotusEnd();
 // to 32767: an integer. Anything else: a number in fixed format with |decimals| places, at
 // most 15 (negative decimals show one place for a fraction, none for a whole number).
 std::string LotusValue(int column, int row, double value, int decimals);
-// The same record appended to out.
-void AppendLotusValue(std::string& out, int column, int row, double value, int decimals);
+// The same record written at out, which holds kLotusValueRoom bytes; returns its end.
+constexpr size_t kLotusValueRoom = 17;
+char* PutLotusValue(char* out, int column, int row, double value, int decimals);
 
 }  // namespace tbx

@@ -27,18 +27,10 @@ struct LotusSheet {
   int decimals = 0;
   int row = 0;          // of the area being written
   int column = 0;       // of the next value, or of the next header label
-  std::string pending;  // records not yet handed to the file: a block of areas at a time
 };
 
-constexpr size_t kFlushSize = 1 << 15;
-
 void Put(LotusSheet& sheet, const std::string& record) {
-  sheet.pending += record;
-}
-
-void Flush(LotusSheet& sheet) {
-  sheet.out->Write(sheet.pending);
-  sheet.pending.clear();
+  sheet.out->Write(record);
 }
 
 bool AreasAsColumns(const LotusSheet& sheet) {
@@ -64,7 +56,6 @@ void StartSheet(LotusSheet& sheet, const SinkSetup& setup) {
 // A row's label: one cell for a characteristic; for an area its code (as stored, but for a
 // worksheet's) and the rest ("- " and the name) converted.
 void StartRow(LotusSheet& sheet, const std::string& label) {
-  if (sheet.pending.size() >= kFlushSize) Flush(sheet);
   ++sheet.row;
   sheet.column = FirstValueColumn(sheet);
   if (AreasAsColumns(sheet)) {
@@ -78,11 +69,17 @@ void StartRow(LotusSheet& sheet, const std::string& label) {
   Put(sheet, LotusLabel(1, sheet.row, "'" + Converted(label.substr(cut))));
 }
 
+// The values' records straight into the output's buffer.
+void PutValues(LotusSheet& sheet, const double* values, int count) {
+  sheet.out->PutEach(count, kLotusValueRoom, [&](char* at, int i) {
+    return PutLotusValue(at, sheet.column++, sheet.row, values[i], sheet.decimals);
+  });
+}
+
 // A run stopped by Esc still leaves a worksheet 1-2-3 opens: the range shrinks to the rows
 // written and the end-of-file record follows them.
 void CloseShortSheet(LotusSheet& sheet) {
   Put(sheet, LotusEnd());
-  Flush(sheet);
   const std::string endRow = LittleEndianBytes(static_cast<uint16_t>(sheet.row), 2);
   sheet.out->Rewrite(kLotusRangeEndRowAt, endRow);
 }
@@ -103,13 +100,8 @@ TableSink LotusSink(const SinkFiles& files, std::string_view fileName, LotusLayo
   };
   sink.beforeRows = [sheet](const SinkSetup& setup) { sheet->decimals = setup.numbers.decimals; };
   sink.row = [sheet](const std::string& label) { StartRow(*sheet, label); };
-  sink.cell = [sheet](double value, const std::string&) {
-    AppendLotusValue(sheet->pending, sheet->column++, sheet->row, value, sheet->decimals);
-  };
-  sink.end = [sheet] {
-    Put(*sheet, LotusEnd());
-    Flush(*sheet);
-  };
+  sink.cells = [sheet](const double* values, int count) { PutValues(*sheet, values, count); };
+  sink.end = [sheet] { Put(*sheet, LotusEnd()); };
   sink.stopped = [sheet] { CloseShortSheet(*sheet); };
   return sink;
 }

@@ -3,11 +3,13 @@
 // one header; otherwise each area gets a page, its cells grouped in lines by the outer levels
 // with the innermost items as the columns, or, for a long flat list, one line per cell.
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/not_available.h"
 #include "formats/accents.h"
 #include "formats/selection_output.h"
 #include "formats/text_columns.h"
@@ -29,6 +31,7 @@ struct PrintImage {
   bool numbered = false;  // headers "# 1", "# 2", ... and a legend
   int stubWidth = 0;
   std::string picture;
+  PictureShape shape;                     // of the picture
   std::vector<std::string> headerLabels;  // as the header gave them
   std::vector<std::string> innerLabels;   // trimmed, one per column
   int32_t cellsPerArea = 0;
@@ -77,6 +80,7 @@ void WriteLegend(PrintImage& out) {
 void SettleColumns(PrintImage& out, const SinkSetup& setup) {
   const PrintLayout& layout = setup.print;
   out.picture = setup.numbers.picture;
+  out.shape = ShapeOfPicture(out.picture);
   out.cellsPerArea = setup.columns;
   out.rowLayout = layout.innerLabelCount == out.cellsPerArea;
   out.flat = layout.flat;
@@ -150,13 +154,33 @@ void StartArea(PrintImage& out, const std::string& label) {
   out.cellsLeft = out.cellsPerArea;
 }
 
-void WriteCell(PrintImage& out, double value, const std::string& label) {
-  if (!out.rowLayout) StartBlockLine(out, label);
-  AppendPrintedValue(out.pending, value, out.picture);
+// A value in its column; the area's last ends its line, and its page.
+void WriteValue(PrintImage& out, double value) {
+  AppendPrintedValue(out.pending, value, out.shape);
   if (--out.cellsLeft > 0) return;
   Line(out, "");
   if (!out.rowLayout && out.numbered) WriteLegend(out);
   Flush(out);
+}
+
+// A line's values straight into the output's buffer, after its stub; the line ends after the
+// area's last.
+void WriteLineValues(PrintImage& out, const double* values, int count) {
+  Flush(out);
+  OutputStream& stream = *out.files.output;
+  const PictureShape& shape = out.shape;
+  stream.PutEach(count, PictureTextRoom(shape), [&](char* at, int i) {
+    if (values[i] != NA) return WritePictureText(at, values[i], shape);
+    std::memset(at, ' ', shape.width);  // blank, as AppendPrintedValue leaves it
+    return at + shape.width;
+  });
+  out.cellsLeft -= count;
+  if (out.cellsLeft == 0) stream.Write("\r\n");
+}
+
+void WriteCell(PrintImage& out, double value, const std::string& label) {
+  StartBlockLine(out, label);
+  WriteValue(out, value);
 }
 
 }  // namespace
@@ -175,7 +199,10 @@ TableSink PrintImageSink(const SinkFiles& files, const ProgramState& state) {
     if (out->rowLayout) Line(*out, std::string(out->stubWidth, ' ') + ColumnHeaders(*out) + " ");
   };
   sink.row = [out](const std::string& label) { StartArea(*out, label); };
+  // A line per area shows no cell label: its values come a run at a time.
+  sink.showsCellLabels = [out] { return !out->rowLayout; };
   sink.cell = [out](double value, const std::string& label) { WriteCell(*out, value, label); };
+  sink.cells = [out](const double* values, int count) { WriteLineValues(*out, values, count); };
   sink.end = [out] {
     if (out->rowLayout && out->numbered) WriteLegend(*out);
     Flush(*out);

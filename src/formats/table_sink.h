@@ -64,6 +64,9 @@ struct TableSink {
   int format = 0;  // the output menu's number of the format: the geographic order it asks for
   LabelStyle headerStyle = LabelStyle::Full;
   std::optional<LabelStyle> cellLabelStyle;  // a label with every value
+  // Asked after beforeRows of a sink with a cellLabelStyle that gives cells too: whether its
+  // layout shows the cells' labels; when it does not, its values come through cells, unlabelled.
+  std::function<bool()> showsCellLabels;
   // Every row label and value before beforeRows, for a sink whose header states what its
   // fields must hold (their widths and places): a first pass over the rows gives them here,
   // each value with its column (from 0). A sink that measures the labels alone has them without
@@ -80,6 +83,9 @@ struct TableSink {
   std::function<void(const SinkSetup& setup)> beforeRows;  // everything settled
   std::function<void(const std::string& label)> row;
   std::function<void(double value, const std::string& label)> cell;  // label "" without a style
+  // In place of cell, for a sink that asks for no cell labels: the row's values count at a
+  // time, in column order, a row's in one call or in several.
+  std::function<void(const double* values, int count)> cells;
   std::function<void()> end;                                         // after the last row
   // Esc stopped the run, in any pass: what the readers need of a short file (the counts of its
   // header set to the rows written, its end records).
@@ -122,13 +128,20 @@ struct PassesDone {
   std::optional<Error> failure;  // the sink's own (see TableSink::failure)
 };
 
+// The most values a measuring pass keeps for the rows (2 MiB of them): the rows pass of a larger
+// table reads every value again.
+constexpr size_t kMostKeptValues = size_t{1} << 18;
+
 // What every driver does once the setup's shape, numbers and layout are filled and the header
 // is given: the measuring pass of a sink that measures (the first half of the progress),
 // beforeRows, the rows (the rest of the progress), then the end. When Esc stops the measuring
 // pass, beforeRows still comes and no row follows; in either pass the sink's stopped then
-// closes the file it has begun.
+// closes the file it has begun. The values a measuring pass read are kept, within a bound, for
+// the rows, whose pass then reads none (its source gives the rows alone), unless keptValuesStand
+// says after the measuring pass that they may not stand for a second reading.
 PassesDone RunValuePasses(const TableSink& sink, const SinkSetup& setup,
-                          const SinkProgress& progress, const RowsPass& rows);
+                          const SinkProgress& progress, const RowsPass& rows,
+                          const std::function<bool()>& keptValuesStand = nullptr);
 
 // What passes returned as the run's writers return it: the sink's failure, else whether every
 // row was written.

@@ -17,9 +17,9 @@ std::string DottedStub(std::string_view text, int width) {
   return FixedWidth(text, width, '.');
 }
 
-void AppendPrintedValue(std::string& line, double value, std::string_view picture) {
+void AppendPrintedValue(std::string& line, double value, const PictureShape& picture) {
   if (value == NA)
-    line.append(picture.size(), ' ');
+    line.append(picture.width, ' ');
   else
     AppendPictureText(line, value, picture);
 }
@@ -37,18 +37,6 @@ void AppendQuoted(std::string& out, std::string_view text) {
     out += ch;
   }
   out += '"';
-}
-
-char* WriteBareNumber(char* out, double value) {
-  char* end = WriteNumberText(out, value, NumberPrecision::Double);
-  if (out[0] == ' ') end = std::copy(out + 1, end, out);
-  std::replace(out, end, 'D', 'E');
-  return end;
-}
-
-void AppendBareNumber(std::string& out, double value) {
-  char text[kNumberTextRoom];
-  out.append(text, WriteBareNumber(text, value));
 }
 
 }  // namespace tbx

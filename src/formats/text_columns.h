@@ -1,8 +1,10 @@
 // Small text pieces of the text outputs: trimmed labels, right-aligned columns, stubs filled
-// with dots, quoted strings and numbers for other programs.
+// with dots and quoted strings.
 #pragma once
 #include <string>
 #include <string_view>
+
+#include "retrieval/number_text.h"
 
 namespace tbx {
 
@@ -14,20 +16,11 @@ std::string DottedStub(std::string_view text, int width);
 
 // A value in its picture (PictureText) appended to a line of a print image; a value that is not
 // available is left blank, as wide as the picture: in it, it would read as 0, like a real zero.
-void AppendPrintedValue(std::string& line, double value, std::string_view picture);
+void AppendPrintedValue(std::string& line, double value, const PictureShape& picture);
 
 // The text in double quotes, each quote inside doubled: a string item as the readers of DIF and
 // comma-delimited files take it back, "" standing for one ".
 std::string QuotedText(std::string_view text);
 void AppendQuoted(std::string& out, std::string_view text);
-
-// The number text of a value as the files meant for other programs want it: without the blank
-// that stands for the sign of a value that is not negative, and with E for the exponent of a
-// very large or very small value, since D (which says "double precision" to BASIC) turns the
-// number into text for a spreadsheet.
-// Written at out, which holds kNumberTextRoom characters (retrieval/number_text.h), or
-// appended; returns the end.
-char* WriteBareNumber(char* out, double value);
-void AppendBareNumber(std::string& out, double value);
 
 }  // namespace tbx

@@ -24,6 +24,7 @@ struct WorksheetPage {
   const ProgramState* state = nullptr;
   bool areasAsColumns = false;
   SinkSetup setup;
+  PictureShape picture;  // of the values
   std::vector<std::string> columnLabels;
   std::string line;  // the current row's, written once its last value is in
   int32_t cellsLeft = 0;
@@ -80,6 +81,7 @@ TableSink WorksheetPrintImageSink(const SinkFiles& files, const ProgramState& st
   sink.column = [page](const std::string& label) { page->columnLabels.push_back(label); };
   sink.beforeRows = [page](const SinkSetup& setup) {
     page->setup = setup;
+    page->picture = ShapeOfPicture(setup.numbers.picture);
     WriteHeader(*page);
   };
   sink.row = [page](const std::string& label) {
@@ -88,7 +90,7 @@ TableSink WorksheetPrintImageSink(const SinkFiles& files, const ProgramState& st
     if (page->cellsLeft == 0) Line(*page, page->line);
   };
   sink.cell = [page](double value, const std::string&) {
-    AppendPrintedValue(page->line, value, page->setup.numbers.picture);
+    AppendPrintedValue(page->line, value, page->picture);
     if (--page->cellsLeft == 0) Line(*page, page->line);
   };
   sink.end = [page] { WriteLegend(*page); };

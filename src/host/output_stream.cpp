@@ -10,13 +10,25 @@
 namespace tbx {
 
 void OutputStream::Write(std::string_view bytes) {
-  written_ += static_cast<int64_t>(bytes.size());
-  if (error_ != 0) return;
-  if (buffer_.size() + bytes.size() > kBufferSize && Flush() != 0) return;
-  if (bytes.size() >= kBufferSize)
-    error_ = Deliver(bytes);
-  else
-    buffer_ += bytes;
+  if (bytes.size() >= bufferSize_) {
+    written_ += static_cast<int64_t>(bytes.size());
+    if (Flush() == 0) error_ = Deliver(bytes);
+    return;
+  }
+  char* at = Room(bytes.size());
+  Wrote(std::copy(bytes.begin(), bytes.end(), at));
+}
+
+char* OutputStream::Room(size_t size) {
+  if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(bufferSize_);
+  if (buffered_ + size > bufferSize_) Flush();
+  return buffer_.get() + buffered_;
+}
+
+void OutputStream::Wrote(const char* end) {
+  const auto size = static_cast<size_t>(end - (buffer_.get() + buffered_));
+  written_ += static_cast<int64_t>(size);
+  if (error_ == 0) buffered_ += size;  // after a failure the buffer is scratch room
 }
 
 void OutputStream::Rewrite(int64_t position, std::string_view bytes) {
@@ -29,14 +41,14 @@ void OutputStream::Rewrite(int64_t position, std::string_view bytes) {
 }
 
 int OutputStream::Flush() {
-  if (error_ == 0 && !buffer_.empty()) error_ = Deliver(buffer_);
-  buffer_.clear();
+  if (error_ == 0 && buffered_ > 0) error_ = Deliver(std::string_view(buffer_.get(), buffered_));
+  buffered_ = 0;
   return error_;
 }
 
 void OutputStream::Fail(int failureNumber) {
   if (error_ == 0) error_ = failureNumber;
-  buffer_.clear();
+  buffered_ = 0;
 }
 
 namespace {

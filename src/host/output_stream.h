@@ -3,8 +3,10 @@
 // format writes its records in as many small pieces as it likes. The first failure is kept and
 // what comes after it is dropped; the owner of the stream flushes it and reads its failure.
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -12,14 +14,34 @@ namespace tbx {
 
 class OutputStream {
  public:
+  // A pipe's buffer: a slow reader (a printer) holds the program, deaf to its keys, no longer
+  // than this takes to drain. A file's is larger, for fewer calls of the system.
   static constexpr size_t kBufferSize = 1 << 16;
+  static constexpr size_t kFileBufferSize = 1 << 18;
 
-  OutputStream() = default;
+  explicit OutputStream(size_t bufferSize = kBufferSize) : bufferSize_(bufferSize) {}
   virtual ~OutputStream() = default;
   OutputStream(const OutputStream&) = delete;
   OutputStream& operator=(const OutputStream&) = delete;
 
   void Write(std::string_view bytes);
+  // For a format that writes its bytes in place: room for size bytes (at most kBufferSize) at
+  // the end of the buffer, then the end of what was written there, which the stream keeps.
+  char* Room(size_t size);
+  void Wrote(const char* end);
+  // Items 0 to count - 1 written in place, put(at, i) writing item i at at in at most room
+  // bytes and returning the end of it, as many at a time as a quarter of the buffer holds.
+  template <typename Put>
+  void PutEach(int count, size_t room, Put put) {
+    const size_t share = bufferSize_ / 4 / std::max<size_t>(room, 1);
+    const int atOnce = static_cast<int>(std::max<size_t>(share, 1));
+    for (int from = 0; from < count; from += atOnce) {
+      const int to = std::min(count, from + atOnce);
+      char* at = Room(static_cast<size_t>(to - from) * room);
+      for (int i = from; i < to; ++i) at = put(at, i);
+      Wrote(at);
+    }
+  }
   // Whether bytes already written can be written over (not on a pipe, as to a printer).
   virtual bool CanRewrite() const = 0;
   // Writes bytes over those already written from position (counted from the stream's first
@@ -41,7 +63,9 @@ class OutputStream {
   virtual int DeliverAt(int64_t position, std::string_view bytes) = 0;
 
  private:
-  std::string buffer_;
+  size_t bufferSize_;
+  std::unique_ptr<char[]> buffer_;  // bufferSize_ bytes, made on the first write
+  size_t buffered_ = 0;
   int64_t written_ = 0;
   int error_ = 0;
 };
@@ -50,7 +74,10 @@ class OutputStream {
 // place unless rewritable is false (a pipe).
 class FileStream final : public OutputStream {
  public:
-  FileStream(int fd, bool rewritable) : fd_(fd), rewritable_(rewritable) {}
+  FileStream(int fd, bool rewritable)
+      : OutputStream(rewritable ? kFileBufferSize : kBufferSize),
+        fd_(fd),
+        rewritable_(rewritable) {}
   bool CanRewrite() const override { return rewritable_; }
 
  private:

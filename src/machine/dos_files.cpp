@@ -47,6 +47,7 @@ DosFile* Slot(DosFiles& files, int number) {
 DosFile& Required(DosFiles& files, int number) {
   DosFile* f = Slot(files, number);
   if (!f) Fatal(failure::kBadFileNumber);
+  f->readEnd = -1;  // whatever the caller does may move the stream
   return *f;
 }
 
@@ -686,10 +687,15 @@ int WriteLine(DosFiles& files, int number, std::string_view text) {
 }
 
 size_t ReadBytesAt(DosFiles& files, int number, int64_t position, void* buffer, size_t count) {
+  const DosFile* slot = Slot(files, number);
+  const int64_t readEnd = slot ? slot->readEnd : -1;
   DosFile& f = Required(files, number);
   std::memset(buffer, 0, count);
-  if (position < 0 || ::fseeko(f.stream, position, SEEK_SET) != 0) return 0;
-  return std::fread(buffer, 1, count, f.stream);
+  if (position < 0 || (position != readEnd && ::fseeko(f.stream, position, SEEK_SET) != 0))
+    return 0;
+  const size_t got = std::fread(buffer, 1, count, f.stream);
+  if (got == count) f.readEnd = position + static_cast<int64_t>(count);  // short: at its end
+  return got;
 }
 
 int WriteBytesAt(DosFiles& files, int number, int64_t position, const void* buffer, size_t count) {

@@ -28,6 +28,9 @@ struct DosFile {
   pid_t printer = -1;     // print command fed through a pipe (LPT1, LPT2)
   int writeError = 0;     // the first failed write, reported again by CloseFile
   std::string finalPath;  // a replacement's: the file CommitFile puts it over; "" for others
+  // Where the last ReadBytesAt left the stream, while nothing else has used it: records read
+  // one after another need no seek (one the system is asked for, twice, each time).
+  int64_t readEnd = -1;
 };
 
 struct DirectorySearch {

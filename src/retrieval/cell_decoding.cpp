@@ -38,13 +38,13 @@ double Scaled(double product, double scale) {
   return Rounded15(product);
 }
 
-double DecodeByte(std::string_view bytes, double scale, bool signedValues) {
+inline double DecodeByte(std::string_view bytes, double scale, bool signedValues) {
   int byte = ByteAt(bytes, 0);
   if (signedValues && byte > 127) byte -= 256;
   return CellValue(Scaled(byte * scale, scale));
 }
 
-double DecodeInteger(std::string_view bytes, int typeCode, double scale, bool signedValues) {
+inline double DecodeInteger(std::string_view bytes, int typeCode, double scale, bool signedValues) {
   uint32_t raw = 0;
   for (int i = 0; i < typeCode; ++i) raw |= static_cast<uint32_t>(ByteAt(bytes, i)) << (8 * i);
   int64_t number = 0;
@@ -78,13 +78,13 @@ uint64_t HighOrderBytes(std::string_view bytes) {
   return raw;
 }
 
-double DecodeSingle(std::string_view bytes, double scale) {
+inline double DecodeSingle(std::string_view bytes, double scale) {
   float single = std::bit_cast<float>(static_cast<uint32_t>(HighOrderBytes<4>(bytes)));
   if (single == NA) return NA;
   return CellValue(Scaled(static_cast<double>(single) * scale, scale));
 }
 
-double DecodeDouble(std::string_view bytes, double scale) {
+inline double DecodeDouble(std::string_view bytes, double scale) {
   double number = std::bit_cast<double>(HighOrderBytes<8>(bytes));
   if (number == static_cast<double>(NA)) return NA;
   return CellValue(Scaled(number * scale, scale));
@@ -94,13 +94,36 @@ bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
+// Calls use(decode), decode being the decoding of one cell of the type.
+template <typename Use>
+void WithDecoder(int typeCode, double scale, bool signedValues, Use use) {
+  if (typeCode == 1)
+    use([=](std::string_view bytes) { return DecodeByte(bytes, scale, signedValues); });
+  else if (typeCode >= 2 && typeCode <= 4)
+    use([=](std::string_view bytes) {
+      return DecodeInteger(bytes, typeCode, scale, signedValues);
+    });
+  else if (typeCode < -4)
+    use([=](std::string_view bytes) { return DecodeDouble(bytes, scale); });
+  else
+    use([=](std::string_view bytes) { return DecodeSingle(bytes, scale); });
+}
+
 }  // namespace
 
 double DecodeCell(std::string_view bytes, int typeCode, double scale, bool signedValues) {
-  if (typeCode == 1) return DecodeByte(bytes, scale, signedValues);
-  if (typeCode >= 2 && typeCode <= 4) return DecodeInteger(bytes, typeCode, scale, signedValues);
-  if (typeCode < -4) return DecodeDouble(bytes, scale);
-  return DecodeSingle(bytes, scale);
+  double value = 0;
+  WithDecoder(typeCode, scale, signedValues, [&](auto decode) { value = decode(bytes); });
+  return value;
+}
+
+void DecodeCells(std::string_view bytes, int width, int typeCode, double scale, bool signedValues,
+                 double* values) {
+  const size_t size = static_cast<size_t>(width);
+  WithDecoder(typeCode, scale, signedValues, [&](auto decode) {
+    for (size_t i = 0, n = bytes.size() / size; i < n; ++i)
+      values[i] = decode(std::string_view(bytes.data() + i * size, size));
+  });
 }
 
 double TextCellValue(std::string_view chars) {

@@ -15,6 +15,10 @@ namespace tbx {
 // NA itself; a one-byte cell never is. A value that is not finite (a stored infinity or NaN,
 // or an overflowing scale) is no number the writers can show, so it reads as NA too.
 double DecodeCell(std::string_view bytes, int typeCode, double scale, bool signedValues);
+// The cells stored one after another in bytes, each width bytes, into values, as DecodeCell
+// decodes each.
+void DecodeCells(std::string_view bytes, int width, int typeCode, double scale, bool signedValues,
+                 double* values);
 
 // A cell stored as characters: blanks anywhere are ignored; then an optional sign, digits with
 // an optional point, and an optional exponent (E or D, in either case, an optional sign,

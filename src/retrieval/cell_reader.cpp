@@ -207,6 +207,22 @@ std::string_view FixedCellBytes(CellReader& reader, DosFiles& files, int32_t k) 
   return reader.cell;
 }
 
+// Modes 0 and 1: the bytes of the cells that follow one another in the block from cells[0],
+// as far as the window holds them, to be decoded in one go; empty when the window holds none
+// or the cells are text.
+std::string_view HeldCellRun(const CellReader& reader, const int32_t* cells, int count) {
+  const int mode = reader.layout.storageMode;
+  if ((mode != 0 && mode != 1) || reader.textCells || reader.width == 0 || cells[0] < 1) return {};
+  int run = 1;
+  while (run < count && cells[run] == cells[0] + run) ++run;
+  const DataWindow& w = reader.window;
+  const int64_t first = FixedCellPosition(reader, cells[0]) - 1 - w.start;
+  const int64_t heldBytes = static_cast<int64_t>(w.bytes.size()) - first;
+  if (first < 0 || heldBytes < reader.width) return {};
+  run = static_cast<int>(std::min<int64_t>(run, heldBytes / reader.width));
+  return {w.bytes.data() + first, static_cast<size_t>(run) * reader.width};
+}
+
 // The value of an area's stored cell bytes.
 double CellValue(const CellReader& reader, std::string_view bytes) {
   if (reader.width == 0) return 0;
@@ -277,7 +293,17 @@ double ReadCellValue(CellReader& reader, DosFiles& files, int32_t k) {
 
 void ReadCellValues(CellReader& reader, DosFiles& files, const int32_t* cells, double* values,
                     int count) {
-  for (int i = 0; i < count; ++i) values[i] = ReadCellValue(reader, files, cells[i]);
+  for (int i = 0; i < count;) {
+    const std::string_view held = HeldCellRun(reader, cells + i, count - i);
+    if (held.empty()) {
+      values[i] = ReadCellValue(reader, files, cells[i]);
+      ++i;
+      continue;
+    }
+    DecodeCells(held, reader.width, reader.typeCode, reader.layout.scaleFactor,
+                reader.layout.signedValues, values + i);
+    i += static_cast<int>(held.size()) / reader.width;
+  }
 }
 
 double ReadNextCell(CellReader& reader, DosFiles& files, bool& restart, int32_t areaPosition,

@@ -30,21 +30,29 @@ int32_t ToBlockCell(const CellLayout& layout, int32_t tableCellIndex) {
              : BlockCellIndex(layout.combinedTables, layout.tableCellOffset, tableCellIndex);
 }
 
-// The values of one area's cells in the run's order, each handed to each(value).
+const std::vector<int32_t>& BlockCells(const DataContext& db, ExtractionRun& run) {
+  const int32_t count = std::max<int32_t>(db.selection.charSelectedCount, 0);
+  if (run.blockCells.size() == static_cast<size_t>(count)) return run.blockCells;
+  RestartOdometer(run.cells);
+  run.blockCells.resize(count);
+  TakeCellIndexes(run.cells, run.blockCells.data(), count);
+  for (int32_t& cell : run.blockCells) cell = ToBlockCell(run.reader.layout, cell);
+  return run.blockCells;
+}
+
+// The values of one area's cells in the run's order, handed to each(values, count) a stretch
+// at a time.
 template <typename Each>
 void ReadAreaValues(const DataContext& db, ExtractionRun& run, const AreaEntry& area, Each each) {
-  RestartOdometer(run.cells);
-  const int32_t count = db.selection.charSelectedCount;
-  if (count <= 0) return;
+  const std::vector<int32_t>& cells = BlockCells(db, run);
+  const auto count = static_cast<int32_t>(cells.size());
+  if (count == 0) return;
   StartArea(run.reader, db.files, area.areaPosition, area.areaCellType);
-  int32_t cells[kCellStretch];
   double values[kCellStretch];
   for (int32_t done = 0; done < count; done += kCellStretch) {
     const int n = static_cast<int>(std::min<int32_t>(kCellStretch, count - done));
-    TakeCellIndexes(run.cells, cells, n);
-    for (int i = 0; i < n; ++i) cells[i] = ToBlockCell(run.reader.layout, cells[i]);
-    ReadCellValues(run.reader, db.files, cells, values, n);
-    for (int i = 0; i < n; ++i) each(values[i]);
+    ReadCellValues(run.reader, db.files, cells.data() + done, values, n);
+    each(values, n);
   }
 }
 
@@ -52,13 +60,16 @@ void WriteArea(const DataContext& db, ExtractionRun& run, const ExtractionReques
                const AreaEntry& area) {
   const ExtractionWriter& writer = request.writer;
   if (writer.areaLabel) writer.areaLabel(area);
+  if (writer.cellValues) return ReadAreaValues(db, run, area, writer.cellValues);
   if (!writer.cellValue) return;  // a writer of the areas alone (the code list) reads no cell
   bool labelRestart = true;
   const bool labelled = request.cellLabelStyle && run.labels;
   std::string label;
-  ReadAreaValues(db, run, area, [&](double value) {
-    if (labelled) label = NextCellLabel(*run.labels, labelRestart, *request.cellLabelStyle);
-    writer.cellValue(value, label);
+  ReadAreaValues(db, run, area, [&](const double* values, int count) {
+    for (int i = 0; i < count; ++i) {
+      if (labelled) label = NextCellLabel(*run.labels, labelRestart, *request.cellLabelStyle);
+      writer.cellValue(values[i], label);
+    }
   });
 }
 
@@ -142,9 +153,11 @@ NumberFormat PreScan(const DataContext& db, ExtractionRun& run) {
   double largest = 0;
   bool fraction = false;
   if (LoadAreaBatch(db, firstBatch, run.order, 1, batch) != 0)
-    ReadAreaValues(db, run, batch.entries[0], [&](double value) {
-      largest = std::max(largest, std::abs(value));
-      fraction = fraction || value != std::floor(value);
+    ReadAreaValues(db, run, batch.entries[0], [&](const double* values, int count) {
+      for (int i = 0; i < count; ++i) {
+        largest = std::max(largest, std::abs(values[i]));
+        fraction = fraction || values[i] != std::floor(values[i]);
+      }
     });
   const int decimals = s.decimals == 0 && fraction ? 1 : s.decimals;
   return SettleNumberFormat(s.columnWidth, decimals, largest);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/contexts.h"
 #include "core/result.h"
@@ -67,6 +68,9 @@ struct ExtractionRun {
   CellReader reader;
   CellOdometer cells;
   std::optional<CellLabels> labels;
+  // The block cell index of each of an area's cells in the run's order, the same for every
+  // area: taken from the odometer once, on the first area read.
+  std::vector<int32_t> blockCells;
 };
 
 // The block cell index of the run's current cell (cells odometer): the table's cell index
@@ -102,6 +106,8 @@ struct ExtractionWriter {
   std::function<void(const AreaEntry& area)> areaLabel;
   // label is the cell's label in the request's cellLabelStyle, empty without one.
   std::function<void(double value, const std::string& label)> cellValue;
+  // In place of cellValue, for a writer that takes no label: the area's values count at a time.
+  std::function<void(const double* values, int count)> cellValues;
   std::function<void()> trailer;
 };
 
@@ -116,10 +122,10 @@ struct ExtractionRequest {
 
 // Every selected area in the run's order, in batches of kAreaBatchSize: Esc polled, progress
 // given as area x 100 div geoSelectedCount, the area to the writer, then its cells (none are
-// read for a writer without cellValue), the label odometer (when asked for) restarting with
-// each area. The main pass always starts from the first selected area with a batch of its
-// own, whatever the pre-scan loaded. Returns false when Esc stopped it (no trailer written);
-// otherwise the trailer follows the last area.
+// read for a writer without cellValue or cellValues), the label odometer (when asked for)
+// restarting with each area. The main pass always starts from the first selected area with a
+// batch of its own, whatever the pre-scan loaded. Returns false when Esc stopped it (no trailer
+// written); otherwise the trailer follows the last area.
 bool RunMainPass(const DataContext& data, ExtractionRun& run, const ExtractionRequest& request);
 
 }  // namespace tbx

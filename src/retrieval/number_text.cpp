@@ -1,6 +1,7 @@
 #include "retrieval/number_text.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -51,16 +52,12 @@ void FromScientific(const char* text, const char* end, Decimal& d) {
 constexpr double kFewPlacesBelow = 1e13;
 constexpr double kHundredths = 100;
 
-// The value as whole / 10^places with places 0 or 2, when that reads back as the value.
-bool FewPlaces(double value, int64_t& whole, int& places) {
+// The value as a whole number of hundredths, when that reads back as the value.
+inline bool Hundredths(double value, int64_t& hundredths) {
   if (!(std::fabs(value) < kFewPlacesBelow)) return false;
-  whole = static_cast<int64_t>(value);
-  places = 0;
-  if (static_cast<double>(whole) == value) return true;
   const double scaled = value * kHundredths;
-  whole = static_cast<int64_t>(scaled + (scaled < 0 ? -0.5 : 0.5));
-  places = 2;
-  return static_cast<double>(whole) / kHundredths == value;
+  hundredths = static_cast<int64_t>(scaled + (scaled < 0 ? -0.5 : 0.5));
+  return static_cast<double>(hundredths) / kHundredths == value;
 }
 
 uint64_t Magnitude(int64_t whole) {
@@ -68,15 +65,17 @@ uint64_t Magnitude(int64_t whole) {
 }
 
 bool FewPlacesDecimal(double value, Decimal& d) {
-  int64_t whole = 0;
-  int places = 0;
-  if (!FewPlaces(value, whole, places)) return false;
-  d.negative = whole < 0;
-  const uint64_t magnitude = Magnitude(whole);
+  int64_t hundredths = 0;
+  if (!Hundredths(value, hundredths)) return false;
+  d.negative = hundredths < 0;
+  const uint64_t magnitude = Magnitude(hundredths);
   d.count = static_cast<int>(std::to_chars(d.digits, d.digits + sizeof d.digits, magnitude).ptr -
                              d.digits);
-  d.pointAt = d.count - places;
-  if (magnitude == 0) d.count = 0;
+  d.pointAt = d.count - 2;
+  if (magnitude == 0) {  // as "0e+00" reads
+    d.count = 0;
+    d.pointAt = 1;
+  }
   DropTrailingZeros(d);
   return true;
 }
@@ -183,9 +182,7 @@ void RoundToPlaces(Decimal& d, int places) {
 // A value laid out in a picture: its digits rounded to the picture's places, and the room its
 // sign and whole part take.
 struct PictureLayout {
-  std::string_view picture;
-  bool hasPoint = false;
-  int places = 0;
+  const PictureShape* shape = nullptr;
   std::string_view nonFinite;  // the whole text of an infinity or a NaN
   Decimal d;
   int wholeDigits = 0;  // written, the zero of " 0.50" among them
@@ -193,13 +190,18 @@ struct PictureLayout {
   size_t textLength = 0;  // the sign, the whole part, the point and the places
 };
 
-PictureLayout LayOut(double value, std::string_view picture) {
+// Like the zero of " 0.50": shown when a digit position is left for it.
+int WholeDigitsShown(int wholeDigits, int signWidth, const PictureShape& shape) {
+  return wholeDigits == 0 && signWidth + 1 <= shape.wholePositions ? 1 : wholeDigits;
+}
+
+size_t TextLength(int signWidth, int wholeDigits, const PictureShape& shape) {
+  return signWidth + wholeDigits + (shape.hasPoint ? 1 + shape.places : 0);
+}
+
+PictureLayout LayOut(double value, const PictureShape& shape) {
   PictureLayout p;
-  p.picture = picture;
-  const size_t point = picture.find('.');
-  p.hasPoint = point != std::string_view::npos;
-  const int wholePositions = static_cast<int>(p.hasPoint ? point : picture.size());
-  p.places = p.hasPoint ? static_cast<int>(picture.size() - point - 1) : 0;
+  p.shape = &shape;
   if (!std::isfinite(value)) {
     p.nonFinite = NonFiniteText(value);
     p.overflow = true;
@@ -207,34 +209,32 @@ PictureLayout LayOut(double value, std::string_view picture) {
     return p;
   }
   p.d = ShortestDecimal(value, 17);
-  RoundToPlaces(p.d, p.places);
+  RoundToPlaces(p.d, shape.places);
   const int signWidth = p.d.negative ? 1 : 0;
-  p.wholeDigits = std::max(p.d.pointAt, 0);
-  // Like the zero of " 0.50": shown when a digit position is left for it.
-  if (p.wholeDigits == 0 && signWidth + 1 <= wholePositions) p.wholeDigits = 1;
-  p.overflow = signWidth + p.wholeDigits > wholePositions;
-  p.textLength = signWidth + p.wholeDigits + (p.hasPoint ? 1 + p.places : 0);
+  p.wholeDigits = WholeDigitsShown(std::max(p.d.pointAt, 0), signWidth, shape);
+  p.overflow = signWidth + p.wholeDigits > shape.wholePositions;
+  p.textLength = TextLength(signWidth, p.wholeDigits, shape);
   return p;
 }
 
 size_t PictureLength(const PictureLayout& p) {
-  return p.overflow ? 1 + p.textLength : std::max(p.picture.size(), p.textLength);
+  return p.overflow ? 1 + p.textLength : std::max(p.shape->width, p.textLength);
 }
 
 char* WriteLaidOut(char* out, const PictureLayout& p) {
   if (p.overflow)
     *out++ = '%';
   else
-    out = std::fill_n(out, p.picture.size() - p.textLength, ' ');
+    out = std::fill_n(out, p.shape->width - p.textLength, ' ');
   if (!p.nonFinite.empty()) return Put(out, p.nonFinite);
   const Decimal& d = p.d;
   if (d.negative) *out++ = '-';
   const int wholeShown = std::min(d.count, std::max(d.pointAt, 0));
   out = Digits(out, d, 0, wholeShown);
   out = Zeros(out, p.wholeDigits - wholeShown);
-  if (!p.hasPoint) return out;
+  if (!p.shape->hasPoint) return out;
   *out++ = '.';
-  for (int i = 0; i < p.places; ++i) {
+  for (int i = 0; i < p.shape->places; ++i) {
     const int at = d.pointAt + i;
     *out++ = at >= 0 && at < d.count ? d.digits[at] : '0';
   }
@@ -247,17 +247,151 @@ Decimal TextDigits(double value, bool single) {
                 : ShortestDecimal(value, kDoubleDigits);
 }
 
+char* Sign(char* out, bool negative, bool signBlank) {
+  if (negative)
+    *out++ = '-';
+  else if (signBlank)
+    *out++ = ' ';
+  return out;
+}
+
+// A value of Hundredths written from them as the plain form has it: the whole part but for a
+// fraction's 0, then the places without a trailing zero. Below 10^13 the plain form always
+// fits the double precision's 16 digits.
+inline char* HundredthsText(char* out, int64_t hundredths, bool signBlank) {
+  out = Sign(out, hundredths < 0, signBlank);
+  const uint64_t magnitude = Magnitude(hundredths);
+  const uint64_t units = magnitude / 100, places = magnitude % 100;
+  if (units != 0 || places == 0) out = std::to_chars(out, out + kNumberTextRoom, units).ptr;
+  if (places == 0) return out;
+  *out++ = '.';
+  *out++ = static_cast<char>('0' + places / 10);
+  if (places % 10 != 0) *out++ = static_cast<char>('0' + places % 10);
+  return out;
+}
+
+constexpr uint64_t kPowersOfTen[] = {1,
+                                     10,
+                                     100,
+                                     1000,
+                                     10000,
+                                     100000,
+                                     1000000,
+                                     10000000,
+                                     100000000,
+                                     1000000000,
+                                     10000000000,
+                                     100000000000,
+                                     1000000000000,
+                                     10000000000000,
+                                     100000000000000,
+                                     1000000000000000,
+                                     10000000000000000,
+                                     100000000000000000,
+                                     1000000000000000000,
+                                     10000000000000000000u};
+
+// The digits of a number above 0: from its bits' count (times log10 2), then one test.
+int DigitCount(uint64_t number) {
+  const int guess = static_cast<int>(std::bit_width(number) * 1233 >> 12);
+  return guess + (number >= kPowersOfTen[guess] ? 1 : 0);
+}
+
+// The count last digits of a number, written backwards from end, two at a time.
+char* DigitsBefore(char* end, uint64_t number, int count) {
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  for (; count >= 2; count -= 2, number /= 100) {
+    end -= 2;
+    std::memcpy(end, kPairs + number % 100 * 2, 2);
+  }
+  if (count == 1) *--end = static_cast<char>('0' + number % 10);
+  return end;
+}
+
+// Blanks over out to at least out + count, eight at a time: up to seven more are written.
+constexpr size_t kBlanksOver = 7;
+void Blanks(char* out, size_t count) {
+  for (size_t i = 0; i < count; i += 8) std::memcpy(out + i, "        ", 8);
+}
+
+// A value of Hundredths in a picture, when it fits: rounded (halves away from zero, as the
+// hundredths read) to the picture's places, then laid out as LayOut lays out its digits, at
+// out, as wide as the picture (with room for kBlanksOver more). nullptr for a value that
+// overflows.
+char* HundredthsPicture(char* out, int64_t hundredths, const PictureShape& shape) {
+  const uint64_t magnitude = Magnitude(hundredths);
+  // The whole part and the places' digits but the zeros after the second.
+  uint64_t whole = magnitude / 100, part = magnitude % 100;
+  const int places = shape.places, partDigits = std::min(places, 2);
+  if (places == 0) {
+    whole = (magnitude + 50) / 100;
+    part = 0;
+  } else if (places == 1) {
+    const uint64_t tenths = (magnitude + 5) / 10;
+    whole = tenths / 10;
+    part = tenths % 10;
+  }
+  const int signWidth = hundredths < 0 && (whole != 0 || part != 0) ? 1 : 0;  // no "-0"
+  // Zero itself has the one whole digit "0"; a value rounded to zero has none.
+  const int digits = whole != 0 ? DigitCount(whole) : hundredths == 0 ? 1 : 0;
+  const int wholeDigits = WholeDigitsShown(digits, signWidth, shape);
+  if (signWidth + wholeDigits > shape.wholePositions) return nullptr;
+  // Blanks, then from the end the places and the point, the whole part and the sign.
+  Blanks(out, shape.width);
+  char* const end = out + shape.width;
+  char* p = end;
+  if (shape.hasPoint) {
+    p -= places - partDigits;
+    std::memset(p, '0', static_cast<size_t>(places - partDigits));
+    p = DigitsBefore(p, part, partDigits);
+    *--p = '.';
+  }
+  p = DigitsBefore(p, whole, wholeDigits);
+  if (signWidth != 0) *--p = '-';
+  return end;
+}
+
+// NumberRoomOf a value of Hundredths, from them.
+NumberRoom HundredthsRoom(int64_t hundredths) {
+  const uint64_t magnitude = Magnitude(hundredths), whole = magnitude / 100, part = magnitude % 100;
+  const int places = part == 0 ? 0 : part % 10 == 0 ? 1 : 2;
+  const int wholeDigits = whole != 0 ? DigitCount(whole) : 0;
+  int digits = places == 0 ? wholeDigits : DigitCount(magnitude) - (2 - places);
+  if (places == 0)  // a whole number's trailing zeros are no significant digits
+    for (uint64_t rest = whole; rest != 0 && rest % 10 == 0; rest /= 10) --digits;
+  return {std::max(wholeDigits, 1) + (hundredths < 0 ? 1 : 0), places, digits};
+}
+
+// The number text with the sign's blank or without it, the exponent's letter given.
+char* WriteText(char* out, double value, bool single, bool signBlank, char letter) {
+  int64_t hundredths = 0;
+  if (!single && Hundredths(value, hundredths)) return HundredthsText(out, hundredths, signBlank);
+  if (single) value = SingleValue(value);
+  if (!std::isfinite(value)) {
+    const std::string_view text = NonFiniteText(value);
+    return Put(out, signBlank || text[0] != ' ' ? text : text.substr(1));
+  }
+  const Decimal d = TextDigits(value, single);
+  if (d.count == 0) return Put(out, signBlank ? " 0" : "0");
+  out = Sign(out, d.negative, signBlank);
+  const int maxDigits = single ? kSingleDigits : kDoubleDigits;
+  return FitsPlain(d, maxDigits) ? PlainDigits(out, d) : ScaledDigits(out, d, letter);
+}
+
 }  // namespace
 
 char* WriteNumberText(char* out, double value, NumberPrecision precision) {
   const bool single = precision == NumberPrecision::Single;
-  if (single) value = SingleValue(value);
-  if (!std::isfinite(value)) return Put(out, NonFiniteText(value));
-  const int maxDigits = single ? kSingleDigits : kDoubleDigits;
-  const Decimal d = TextDigits(value, single);
-  if (d.count == 0) return Put(out, " 0");
-  *out++ = d.negative ? '-' : ' ';
-  return FitsPlain(d, maxDigits) ? PlainDigits(out, d) : ScaledDigits(out, d, single ? 'E' : 'D');
+  return WriteText(out, value, single, true, single ? 'E' : 'D');
+}
+
+char* WriteFileNumberText(char* out, double value, bool signBlank) {
+  int64_t hundredths = 0;
+  if (Hundredths(value, hundredths)) return HundredthsText(out, hundredths, signBlank);
+  return WriteText(out, value, false, signBlank, 'E');
 }
 
 NumberDigits DigitsOf(double value, NumberPrecision precision) {
@@ -267,6 +401,8 @@ NumberDigits DigitsOf(double value, NumberPrecision precision) {
 }
 
 NumberRoom NumberRoomOf(double value) {
+  int64_t hundredths = 0;
+  if (Hundredths(value, hundredths)) return HundredthsRoom(hundredths);
   const NumberDigits d = DigitsOf(value, NumberPrecision::Double);
   return {std::max(d.pointAt, 1) + (value < 0 ? 1 : 0), std::max(d.count - d.pointAt, 0), d.count};
 }
@@ -276,11 +412,39 @@ std::string NumberText(double value, NumberPrecision precision) {
   return std::string(text, WriteNumberText(text, value, precision));
 }
 
-void AppendPictureText(std::string& out, double value, std::string_view picture) {
-  const PictureLayout p = LayOut(value, picture);
+PictureShape ShapeOfPicture(std::string_view picture) {
+  PictureShape shape;
+  shape.width = picture.size();
+  const size_t point = picture.find('.');
+  shape.hasPoint = point != std::string_view::npos;
+  shape.wholePositions = static_cast<int>(shape.hasPoint ? point : picture.size());
+  shape.places = shape.hasPoint ? static_cast<int>(picture.size() - point - 1) : 0;
+  return shape;
+}
+
+void AppendPictureText(std::string& out, double value, const PictureShape& shape) {
   const size_t at = out.size();
+  int64_t hundredths = 0;
+  if (Hundredths(value, hundredths)) {
+    out.resize(at + shape.width + kBlanksOver);
+    const bool fits = HundredthsPicture(out.data() + at, hundredths, shape) != nullptr;
+    out.resize(fits ? at + shape.width : at);
+    if (fits) return;
+  }
+  const PictureLayout p = LayOut(value, shape);
   out.resize(at + PictureLength(p));
   WriteLaidOut(out.data() + at, p);
+}
+
+char* WritePictureText(char* out, double value, const PictureShape& shape) {
+  int64_t hundredths = 0;
+  if (Hundredths(value, hundredths))
+    if (char* end = HundredthsPicture(out, hundredths, shape)) return end;
+  return WriteLaidOut(out, LayOut(value, shape));
+}
+
+void AppendPictureText(std::string& out, double value, std::string_view picture) {
+  AppendPictureText(out, value, ShapeOfPicture(picture));
 }
 
 std::string PictureText(double value, std::string_view picture) {

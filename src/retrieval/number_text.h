@@ -28,6 +28,12 @@ constexpr size_t kNumberTextRoom = 32;
 char* WriteNumberText(char* out, double value, NumberPrecision precision);
 std::string NumberText(double value, NumberPrecision precision);
 
+// The number text in double precision as the files meant for other programs want it: E for
+// the exponent of a very large or very small value, since D (which says "double precision" to
+// BASIC) turns the number into text for a spreadsheet, and the blank that stands for the sign
+// of a value that is not negative only with signBlank ("12.5", "-3", "0", "1.5E+20").
+char* WriteFileNumberText(char* out, double value, bool signBlank);
+
 // The digits of a finite value's number text: value = ±0.d1d2...d(count) × 10^pointAt, without
 // trailing zeros (zero has none), for a writer that sizes its fields by them.
 struct NumberDigits {
@@ -54,5 +60,24 @@ NumberRoom NumberRoomOf(double value);
 // Appended to out, which grows by exactly the text's length.
 void AppendPictureText(std::string& out, double value, std::string_view picture);
 std::string PictureText(double value, std::string_view picture);
+
+// A picture taken apart once, for a writer that shows many values in it: AppendPictureText
+// with the shape gives the same text, a value of at most two places (below 10^13) in a picture
+// of a few places straight from its hundredths.
+struct PictureShape {
+  size_t width = 0;
+  int wholePositions = 0;  // before the point
+  int places = 0;          // after it
+  bool hasPoint = false;
+};
+PictureShape ShapeOfPicture(std::string_view picture);
+void AppendPictureText(std::string& out, double value, const PictureShape& shape);
+// The same text written at out, which holds PictureTextRoom characters; returns its end.
+char* WritePictureText(char* out, double value, const PictureShape& shape);
+// The most a value's text in the picture takes: beyond its width, "%", a sign and the 309
+// digits of the largest double's whole part.
+constexpr size_t PictureTextRoom(const PictureShape& shape) {
+  return shape.width + 311;
+}
 
 }  // namespace tbx

@@ -209,6 +209,39 @@ TEST(TableSink, RunReportsTheAreasWrittenAndTheCellsPastTheEnd) {
   }
 }
 
+// A sink that measures reads each value once, the measuring pass's values standing for the
+// rows' while they fit the bound; beyond it the rows pass reads them again. Either way the sink
+// is given every row's values, in order, and they are what the table holds.
+TEST(TableSink, MeasuredValuesAreReadOnceWithinTheBound) {
+  for (const int rows : {3, static_cast<int>(kMostKeptValues / 100) + 1}) {
+    SCOPED_TRACE(std::to_string(rows) + " rows of 100 values");
+    SinkTable table;
+    table.columnLabels.assign(100, "C");
+    for (int r = 0; r < rows; ++r) table.rowLabels.push_back("R" + std::to_string(r));
+    int64_t reads = 0;
+    table.value = [&](int r, int c) {
+      ++reads;
+      return r * 1000.0 + c;
+    };
+    std::vector<double> measured, written;
+    std::vector<std::string> rowsGiven;
+    TableSink sink;
+    sink.measure = [&](int, double value) { measured.push_back(value); };
+    sink.row = [&](const std::string& label) { rowsGiven.push_back(label); };
+    sink.cells = [&](const double* values, int count) {
+      written.insert(written.end(), values, values + count);
+    };
+    EXPECT_TRUE(DriveSinkFromTable(table, {}, nullptr, nullptr, sink).completed);
+    const bool kept = size_t{100} * rows <= kMostKeptValues;
+    EXPECT_EQ(reads, int64_t{100} * rows * (kept ? 1 : 2));
+    EXPECT_EQ(rowsGiven, table.rowLabels);
+    ASSERT_EQ(written.size(), size_t{100} * rows);
+    EXPECT_EQ(written, measured);
+    for (size_t i = 0; i < written.size(); i += 997)
+      ASSERT_EQ(written[i], table.value(static_cast<int>(i / 100), static_cast<int>(i % 100)));
+  }
+}
+
 // The first area's 1.2E11 and .5 settle the run's format, which the sink gets before its
 // rows; the program keeps the places and the width without the wide values' extra.
 TEST(TableSink, TheSelectionsNumberFormatTravelsInTheSetup) {

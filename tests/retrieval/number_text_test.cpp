@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <tuple>
@@ -76,9 +77,23 @@ TEST(NumberText, PicturesRoundAlignAndOverflow) {
       {1.5e20, "#####", "%150000000000000000000"},
       {0.004, "###.##", "  0.00"},
       {1234.5, "######.#", "  1234.5"},
+      // values of up to two places, which take a way of their own
+      {0.99, "#.#", "1.0"},
+      {-0.04, "#.#", "0.0"},
+      {0, ".##", "%0.00"},  // zero has its whole digit, a value rounded to zero none
+      {-0.05, "#.#", "-.1"},
+      {-0.05, "##.#", "-0.1"},
+      {1234.56, "####.###", "1234.560"},
+      {-99.5, "###", "%-100"},
+      {0.5, "##.", " 1."},
+      {12.34, "##.#", "12.3"},
   };
-  for (const auto& [value, picture, expected] : cases)
+  for (const auto& [value, picture, expected] : cases) {
     EXPECT_EQ(PictureText(value, picture), expected) << value << " in " << picture;
+    std::string shaped;
+    AppendPictureText(shaped, value, ShapeOfPicture(picture));
+    EXPECT_EQ(shaped, expected) << value << " in " << picture;
+  }
 }
 
 // The texts are written into the caller's characters: a picture's after what they hold.
@@ -86,17 +101,49 @@ TEST(NumberText, WrittenIntoTheCallersCharacters) {
   char text[kNumberTextRoom];
   char* end = WriteNumberText(text, -1.5e20, NumberPrecision::Double);
   EXPECT_EQ(std::string(text, end), "-1.5D+20");
+  // For the files of other programs: E, and the sign's blank only when asked for.
+  const std::vector<std::tuple<double, bool, std::string>> fileTexts = {
+      {1.5e20, false, "1.5E+20"},
+      {1.5e20, true, " 1.5E+20"},
+      {-1e-17, false, "-1E-17"},
+      {0, false, "0"},
+      {-0.0, true, " 0"},
+      {12.5, true, " 12.5"},
+      {-0.5, true, "-.5"},
+      {HUGE_VAL, false, "inf"},
+      {-HUGE_VAL, true, "-inf"},
+      {NAN, true, " nan"},
+      {1e13, false, "10000000000000"},
+      {0.125, false, ".125"}};
+  for (const auto& [value, signBlank, expected] : fileTexts)
+    EXPECT_EQ(std::string(text, WriteFileNumberText(text, value, signBlank)), expected) << value;
   std::string line = "A001,";
   AppendPictureText(line, 3.14159, "##.##");
   AppendPictureText(line, 123.456, "##.##");
   EXPECT_EQ(line, "A001, 3.14%123.46");
 }
 
-// Values of up to two places take a quicker way to their digits than other values: both give
-// the shortest text that reads back as the value.
+// The plain text of a value from the shortest fixed form of std::to_chars: "-0.05" gives
+// "-.05", "0" stays.
+std::string PlainText(double value) {
+  char fixed[64];
+  std::string text(fixed,
+                   std::to_chars(fixed, fixed + sizeof fixed, value, std::chars_format::fixed).ptr);
+  const size_t zero = text[0] == '-' ? 1 : 0;
+  if (text.size() > zero + 1 && text.compare(zero, 2, "0.") == 0) text.erase(zero, 1);
+  return text;
+}
+
+// Values of up to two places take a quicker way to their digits and their text than other
+// values: both give the shortest text that reads back as the value, the plain one of
+// std::to_chars, with the sign's blank or without it.
 TEST(NumberText, FewPlacesReadBackWithTheShortestDigits) {
   for (int64_t n = -300000; n <= 300000; n += 7) {
     for (double value : {n / 100.0, n / 10.0, n * 1.0, n * 1e7 + 0.25, n / 1000.0}) {
+      const std::string plain = PlainText(value);
+      char bare[kNumberTextRoom];
+      ASSERT_EQ(std::string(bare, WriteFileNumberText(bare, value, false)), plain);
+      ASSERT_EQ(NumberText(value, NumberPrecision::Double), (value < 0 ? "" : " ") + plain);
       char shortest[64];
       char* shortestEnd =
           std::to_chars(shortest, shortest + sizeof shortest, value, std::chars_format::scientific)
