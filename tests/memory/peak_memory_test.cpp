@@ -28,6 +28,10 @@ struct CapCase {
 // A format joins here once its memory no longer grows with the areas.
 const CapCase kCases[] = {
     {"dbf", "OUT.DBF"},
+    {"jsonstat", "OUT.json"},
+    {"sqlite", "OUT.sqlite"},
+    {"parquet", "OUT.parquet"},
+    {"csv", "OUT.csv"},
 };
 
 void WriteTable(const TempDir& dir, int areas) {
