@@ -332,11 +332,12 @@ struct Format {
 
 // Every format of a table (the code list and the mapping outputs write no table).
 constexpr Format kFormats[] = {
-    {"csv", "OUT.PRN", kCommaFloor, true},        {"dif", "OUT.DIF", kDifFloor, true},
+    {"comma", "OUT.PRN", kCommaFloor, true},      {"dif", "OUT.DIF", kDifFloor, true},
     {"prn", "OUT.PRN", kCommaFloor, false},       {"wk1", "OUT.WK1", kCommaFloor, false, true},
-    {"dbf", "OUT.DBF", kDbfFloor, true},          {"xlsx", "OUT.XLSX", kCommaFloor, false},
-    {"dta", "OUT.DTA", kCommaFloor, false},       {"sav", "OUT.SAV", kCommaFloor, false},
-    {"sqlite", "OUT.SQLITE", kCommaFloor, false}, {"jsonstat", "OUT.JSON", kCommaFloor, false},
+    {"dbf", "OUT.DBF", kDbfFloor, true},          {"xlsx", "OUT.xlsx", kCommaFloor, false},
+    {"dta", "OUT.dta", kCommaFloor, false},       {"sav", "OUT.sav", kCommaFloor, false},
+    {"sqlite", "OUT.sqlite", kCommaFloor, false}, {"jsonstat", "OUT.json", kCommaFloor, false},
+    {"csv", "OUT.csv", kCommaFloor, false},       {"parquet", "OUT.parquet", kCommaFloor, false},
 };
 
 double Cells(const Format& f) {
