@@ -1,21 +1,17 @@
 #include "output/worksheet_output.h"
 
 #include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "formats/csv_writer.h"
-#include "formats/jsonstat_writer.h"
 #include "formats/lotus_records.h"
-#include "formats/parquet_writer.h"
 #include "formats/selection_output.h"
-#include "formats/sqlite_writer.h"
-#include "formats/stats_writer.h"
 #include "formats/table_sink.h"
-#include "formats/xlsx_writer.h"
 #include "machine/keyboard.h"
 #include "output/mapping_output.h"
 #include "output/output_menu.h"
+#include "output_run/output_run.h"
 #include "output_run/run_streams.h"
 #include "retrieval/extraction.h"
 #include "ui/help_topics.h"
@@ -90,6 +86,7 @@ SinkSetup WorksheetSetup(Program& p, const SheetShape& shape, std::time_t starte
 }
 
 TableSink SinkOf(Program& p, const SheetShape& shape, OutputRun& run, const SinkFiles& files) {
+  if (std::optional<TableSink> sink = TodaysFormatSink(run, files)) return std::move(*sink);
   switch (shape.format) {
     case kDifFormat:
       return DifSink(files);
@@ -101,18 +98,6 @@ TableSink SinkOf(Program& p, const SheetShape& shape, OutputRun& run, const Sink
           shape.areasAsColumns ? LotusLayout::WorksheetColumns : LotusLayout::WorksheetRows);
     case kDbfFormat:
       return DbfSink(files);
-    case kXlsxFormat:
-      return XlsxSink(files);
-    case kStatsFormat:
-      return StatsSink(files, StatsPackageOf(run.fileName));
-    case kSqliteFormat:
-      return SqliteSink(files, run.fileName);
-    case kJsonStatFormat:
-      return JsonStatSink(files);
-    case kParquetFormat:
-      return ParquetSink(files);
-    case kCsvFormat:
-      return CsvSink(files, run.longLayout ? CsvLayout::Long : CsvLayout::Wide);
     default:
       return WorksheetPrintImageSink(files, p.state, shape.areasAsColumns);
   }

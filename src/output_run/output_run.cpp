@@ -61,7 +61,27 @@ RunNote NoteOfRun(const SessionContext& r, const OutputRun& run, bool completed)
 
 }  // namespace
 
+std::optional<TableSink> TodaysFormatSink(const OutputRun& run, const SinkFiles& files) {
+  switch (run.format) {
+    case kXlsxFormat:
+      return XlsxSink(files);
+    case kStatsFormat:
+      return StatsSink(files, StatsPackageOf(run.fileName));
+    case kSqliteFormat:
+      return SqliteSink(files, run.fileName);
+    case kJsonStatFormat:
+      return JsonStatSink(files);
+    case kParquetFormat:
+      return ParquetSink(files);
+    case kCsvFormat:
+      return CsvSink(files, run.longLayout ? CsvLayout::Long : CsvLayout::Wide);
+    default:
+      return std::nullopt;
+  }
+}
+
 TableSink SelectionSink(const SessionContext& r, const OutputRun& run, const SinkFiles& files) {
+  if (std::optional<TableSink> sink = TodaysFormatSink(run, files)) return std::move(*sink);
   switch (run.format) {
     case kDifFormat:
       return DifSink(files);
@@ -77,20 +97,8 @@ TableSink SelectionSink(const SessionContext& r, const OutputRun& run, const Sin
       return DbfSink(files);
     case kGraphFormat:
       return MappingSink(files, r.state, kGraphFormat, MappingSource::Selection);
-    case kMapFormat:
-      return MappingSink(files, r.state, kMapFormat, MappingSource::Selection, run.mapFileName);
-    case kXlsxFormat:
-      return XlsxSink(files);
-    case kStatsFormat:
-      return StatsSink(files, StatsPackageOf(run.fileName));
-    case kSqliteFormat:
-      return SqliteSink(files, run.fileName);
-    case kParquetFormat:
-      return ParquetSink(files);
-    case kCsvFormat:
-      return CsvSink(files, run.longLayout ? CsvLayout::Long : CsvLayout::Wide);
     default:
-      return JsonStatSink(files);
+      return MappingSink(files, r.state, kMapFormat, MappingSource::Selection, run.mapFileName);
   }
 }
 

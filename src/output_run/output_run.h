@@ -11,6 +11,11 @@
 
 namespace tbx {
 
+// The sink of a format of today's tools (workbook, Stata or SPSS, SQLite, JSON-stat, Parquet,
+// CSV for data tools), the same over the selection and over the worksheet; nothing for the
+// formats of the disc's time, whose selection and worksheet files differ.
+std::optional<TableSink> TodaysFormatSink(const OutputRun& run, const SinkFiles& files);
+
 // The sink of a run's format over the selection, writing to files (the map file of a map is
 // run.mapFileName).
 TableSink SelectionSink(const SessionContext& records, const OutputRun& run, const SinkFiles& files);
