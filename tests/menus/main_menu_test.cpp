@@ -17,17 +17,6 @@
 namespace tbx {
 namespace {
 
-// Runs the menus; false when the script ran out while they waited for a key, which leaves
-// the screen as the user saw it last.
-bool RunMenus(TestProgram& t) {
-  try {
-    RunMainMenu(t.program);
-    return true;
-  } catch (const ScriptEnded&) {
-    return false;
-  }
-}
-
 // The item highlighted in a pop-up hanging from the bar at column col, or -1. The third
 // character of an item is never one of these menus' hot letters.
 int HighlightedItem(const TextScreen& screen, int col) {

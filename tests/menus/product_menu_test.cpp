@@ -13,15 +13,6 @@
 namespace tbx {
 namespace {
 
-bool RunMenus(TestProgram& t) {
-  try {
-    RunMainMenu(t.program);
-    return true;
-  } catch (const ScriptEnded&) {
-    return false;
-  }
-}
-
 void WritePages(const TempDir& dir) {
   WriteTextFile(dir.path(), "PRODUCT.E", "TEST DATA\r\n\r\nSources: a survey of 2024\r\n");
   WriteTextFile(dir.path(), "PRODUCT.F",

@@ -48,6 +48,13 @@ Result<OutputDone> WriteThroughSession(const std::string& dir, const OutputCase&
       {.format = format.format, .name = out, .extension = OwnExtension(records.state, format)});
 }
 
+// Table 1 of the test database opened through the session and marked; whether all went well.
+bool OpenMarked(Session& session, const std::string& dir, const std::string& chars,
+                const std::string& areas) {
+  return session.OpenDataPath(dir).ok() && session.ChooseTable("1").ok() &&
+         session.MarkCharacteristics(chars).ok() && session.MarkAreas(areas).ok();
+}
+
 TEST(SessionOutput, WritesAndRefusesAsTheCommandLineDoes) {
   TempDir data, viaSession, viaCli;
   WriteCliDatabase(data);
@@ -127,10 +134,7 @@ TEST(SessionOutput, AnExistingFileIsReplacedOnlyWhenAskedTo) {
   WriteTextFile(out.path(), "OLD.DIF", "old");
   SessionRecords records;
   Session session(records.Context());
-  ASSERT_TRUE(session.OpenDataPath(data.path()).ok());
-  ASSERT_TRUE(session.ChooseTable("1").ok());
-  ASSERT_TRUE(session.MarkCharacteristics("all").ok());
-  ASSERT_TRUE(session.MarkAreas("all").ok());
+  ASSERT_TRUE(OpenMarked(session, data.path(), "all", "all"));
   int asked = 0;
   const auto request = [&](bool yes) {
     return OutputRequest{.format = kDifFormat,
@@ -154,10 +158,7 @@ TEST(SessionOutput, ExtractsIntoAnySink) {
   WriteCliDatabase(data);
   SessionRecords records;
   Session session(records.Context());
-  ASSERT_TRUE(session.OpenDataPath(data.path()).ok());
-  ASSERT_TRUE(session.ChooseTable("1").ok());
-  ASSERT_TRUE(session.MarkCharacteristics("2:1").ok());
-  ASSERT_TRUE(session.MarkAreas("35*").ok());
+  ASSERT_TRUE(OpenMarked(session, data.path(), "2:1", "35*"));
   MemoryStream memory;
   OutputRun run;
   const Result<bool> written = session.ExtractInto(DifSink({.output = &memory}), run);
@@ -175,10 +176,7 @@ TEST(SessionOutput, TheStandardOutputTakesOnlyTextFormats) {
   WriteCliDatabase(data);
   SessionRecords records;
   Session session(records.Context());
-  ASSERT_TRUE(session.OpenDataPath(data.path()).ok());
-  ASSERT_TRUE(session.ChooseTable("1").ok());
-  ASSERT_TRUE(session.MarkCharacteristics("all").ok());
-  ASSERT_TRUE(session.MarkAreas("all").ok());
+  ASSERT_TRUE(OpenMarked(session, data.path(), "all", "all"));
   const Result<OutputDone> refused = session.WriteOutput(
       {.format = kXlsxFormat, .name = out.path() + "OUT", .standardOutput = true});
   ASSERT_FALSE(refused.ok());

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "menus/main_menu.h"
+
 namespace tbx {
 
 namespace {
@@ -15,6 +17,15 @@ KeyScript CheckedScript(std::string_view script) {
 TestProgram::TestProgram(std::string_view script) : backend(CheckedScript(script)) {
   program.machine.backend = &backend;
   program.machine.mouse.present = true;
+}
+
+bool RunMenus(TestProgram& t) {
+  try {
+    RunMainMenu(t.program);
+    return true;
+  } catch (const ScriptEnded&) {
+    return false;
+  }
 }
 
 }  // namespace tbx

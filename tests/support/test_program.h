@@ -16,4 +16,8 @@ struct TestProgram {
   TextScreen& screen() { return program.machine.screen; }
 };
 
+// Runs the menus; false when the script ran out while they waited for a key, which leaves
+// the screen as the user saw it last.
+bool RunMenus(TestProgram& t);
+
 }  // namespace tbx
