@@ -136,11 +136,12 @@ TEST(CliAll, ATermToTheParentEndsEveryWorkerAndLeavesNoReplacement) {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
       const std::string name = entry.path().filename().string();
       EXPECT_FALSE(name.starts_with(".tbx-")) << entry.path();
-      if (entry.is_regular_file() && name.ends_with(".parquet"))
+      if (entry.is_regular_file() && name.ends_with(".parquet")) {
         EXPECT_TRUE(CommandOutput("node " + std::string(TBX_SOURCE_DIR) +
                                   "/tests/readers/parquet_table.mjs duckdb '" +
                                   entry.path().string() + "'"))
             << entry.path() << " is not whole";
+      }
     }
     EXPECT_NE(ReadWholeFile(err).find("tbx: interrupted"), std::string::npos)
         << ReadWholeFile(err);
@@ -174,11 +175,16 @@ TEST(CliAll, AParquetDatasetIsReadWholeByDuckDb) {
   }
   EXPECT_EQ(n, 5u);
   EXPECT_EQ(n, dataset["tables"].size());
-  for (const nlohmann::json& column : dataset["columns"])
-    if (column["name"] == "database" || column["name"] == "table")
+  for (const nlohmann::json& column : dataset["columns"]) {
+    if (column["name"] == "database" || column["name"] == "table") {
       EXPECT_EQ(column["type"], "VARCHAR");
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(out.path() + "set"))
-    if (entry.is_regular_file()) EXPECT_EQ(entry.path().filename(), "part-0.parquet");
+    }
+  }
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(out.path() + "set")) {
+    if (entry.is_regular_file()) {
+      EXPECT_EQ(entry.path().filename(), "part-0.parquet");
+    }
+  }
 }
 
 }  // namespace
