@@ -49,7 +49,7 @@ Result<bool> ExtractIntoSink(const DataContext& data, OutputRun& output, const T
       !started.ok())
     return started.error();
   if (run.labels) output.note = run.labels->missingList;
-  setup.notes = SelectionNotes(data, run, output.nameOrder, setup.startedAt);
+  setup.notes = SelectionNotes(data, run, output.nameOrder, setup.startedAt, sink.cellKeys);
   if (sink.column) RunHeaderPass(data, run, sink.headerStyle, sink.column);
   setup.numbers = PreScan(data, run);
   KeepNumberSettings(data.state, setup.numbers);

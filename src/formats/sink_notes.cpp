@@ -181,7 +181,7 @@ CellKeys KeysOfCells(const DataContext& data, std::vector<int32_t> cells) {
 }
 
 SinkNotes SelectionNotes(const DataContext& data, const ExtractionRun& run, bool nameOrder,
-                         std::time_t startedAt) {
+                         std::time_t startedAt, bool withKeys) {
   SinkNotes notes = CommonNotes(data.state, data.definition, startedAt);
   notes.areaCount = data.selection.geoSelectedCount;
   notes.order = nameOrder ? NotesOrder::Names : NotesOrder::Codes;
@@ -189,7 +189,7 @@ SinkNotes SelectionNotes(const DataContext& data, const ExtractionRun& run, bool
   if (!run.labels) return notes;
   for (int k = 1; k <= PositionCount(run.labels->odometer); ++k)
     notes.dimensions.push_back(LabelledDimension(data, *run.labels, k, notes));
-  notes.keys = KeysOfCells(data, CellNumbers(run.labels->odometer));
+  if (withKeys) notes.keys = KeysOfCells(data, notes.cells);
   return notes;
 }
 

@@ -77,9 +77,9 @@ struct SinkNotes {
 CellKeys KeysOfCells(const DataContext& data, std::vector<int32_t> cells);
 
 // The selection's notes, its dimensions from the run's labels (none when it has none), dated
-// by the run's time.
+// by the run's time; the cells' keys with withKeys.
 SinkNotes SelectionNotes(const DataContext& data, const ExtractionRun& run, bool nameOrder,
-                         std::time_t startedAt);
+                         std::time_t startedAt, bool withKeys = true);
 // The worksheet's: one dimension, characteristic, of its columns, each with the cell number it
 // was retrieved from (0 for a column the worksheet computed).
 SinkNotes WorksheetNotes(const ProgramState& state, const DatabaseDefinition& definition,

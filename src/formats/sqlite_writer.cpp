@@ -483,6 +483,7 @@ TableSink SqliteSink(const SinkFiles& files, const std::string& fileName) {
   file->fileName = fileName;
   TableSink sink;
   sink.format = kSqliteFormat;
+  sink.cellKeys = true;
   sink.headerStyle = LabelStyle::Full;
   sink.start = [file](const SinkSetup&) { Start(*file); };
   sink.failure = [file] { return file->failure; };

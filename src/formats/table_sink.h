@@ -63,6 +63,9 @@ struct SinkSetup {
 struct TableSink {
   int format = 0;  // the output menu's number of the format: the geographic order it asks for
   LabelStyle headerStyle = LabelStyle::Full;
+  // Whether the sink reads SinkSetup::notes.keys, the items' lines in both languages, which
+  // the driver reads from the descriptor files for it alone.
+  bool cellKeys = false;
   std::optional<LabelStyle> cellLabelStyle;  // a label with every value
   // Asked after beforeRows of a sink with a cellLabelStyle that gives cells too: whether its
   // layout shows the cells' labels; when it does not, its values come through cells, unlabelled.

@@ -80,8 +80,6 @@ SinkSetup WorksheetSetup(Program& p, const SheetShape& shape, std::time_t starte
   setup.print.stubWidth = shape.areasAsColumns ? w.maxColLabelLength : w.maxRowLabelLength;
   setup.startedAt = startedAt;
   setup.notes = WorksheetNotes(s, p.definition, w, startedAt);
-  setup.notes.keys =
-      KeysOfCells(DataOf(p), {w.colCells.begin() + 1, w.colCells.begin() + 1 + w.colCount});
   return setup;
 }
 
@@ -136,9 +134,11 @@ void WriteWorksheet(Program& p, const SheetShape& shape) {
   } else {
     run.escapePressed = [&p] { return PollEscape(p.machine); };
     const RunStreams streams(p.machine.files);
-    const PassesDone done = DriveSinkFromTable(
-        WorksheetTable(p.worksheet, shape), WorksheetSetup(p, shape, run.startedAt), nullptr,
-        run.escapePressed, SinkOf(p, shape, run, streams.Files()));
+    const TableSink sink = SinkOf(p, shape, run, streams.Files());
+    SinkSetup setup = WorksheetSetup(p, shape, run.startedAt);
+    if (sink.cellKeys) setup.notes.keys = KeysOfCells(DataOf(p), setup.notes.cells);
+    const PassesDone done = DriveSinkFromTable(WorksheetTable(p.worksheet, shape), setup, nullptr,
+                                               run.escapePressed, sink);
     run.rowsWritten = done.rowsWritten;
     written = Outcome(done);
   }
